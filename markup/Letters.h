@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace tintwright {
+
+// The program's one definition of a letter: a user-perceived character, that is an extended
+// grapheme cluster as Unicode defines it ("e" plus a combining accent, a flag, a family emoji
+// joined with zero-width joiners are one letter each). Text is UTF-8. The engine, the
+// command-line tool and the window's text box all count letters through this file.
+
+// Finds where letters begin in a stream of code points, one code point at a time.
+class LetterBoundaries {
+ public:
+  // True when codePoint begins a new letter, given every code point fed before it.
+  bool StartsLetter(char32_t codePoint);
+
+ private:
+  std::int32_t state_ = 0;
+  char32_t previous_ = 0;
+  bool started_ = false;
+};
+
+struct DecodedCodePoint {
+  char32_t codePoint;
+  std::size_t length;  // bytes taken; at least 1
+  bool valid;
+};
+
+// Decodes the code point at the start of bytes (which must not be empty). An ill-formed
+// sequence gives valid = false and length 1; it is then read as U+FFFD, so such a byte is a
+// letter of its own and its bytes are still kept unchanged.
+DecodedCodePoint DecodeCodePoint(std::string_view bytes);
+
+// The first maxLetters letters of text, each as the bytes it takes in text.
+std::vector<std::string_view> SplitLetters(std::string_view text,
+                                           std::size_t maxLetters = std::numeric_limits<std::size_t>::max());
+
+// How many bytes the first maxLetters letters of text take.
+std::size_t LetterPrefixLength(std::string_view text, std::size_t maxLetters);
+
+// Whether text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace tintwright

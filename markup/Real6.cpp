@@ -1,0 +1,229 @@
+#include "markup/Real6.h"
+
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+namespace tintwright {
+
+struct Real6Access {
+  static Real6 Make(std::uint64_t bits) { return Real6(bits); }
+  static std::uint64_t Bits(Real6 x) { return x.bits_; }
+};
+
+namespace real6_detail {
+namespace {
+
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+constexpr std::int32_t kBias = 129;
+
+// A 128-bit magnitude as two words.
+struct U128 {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+};
+
+// Shifts right by count, ORing every bit shifted out into bit 0 of the result.
+U128 ShiftRightJam128(U128 a, std::uint32_t count) {
+  if (count == 0) return a;
+  if (count < 64) {
+    return {a.hi >> count,
+            (a.hi << (64 - count)) | (a.lo >> count) | std::uint64_t{(a.lo << (64 - count)) != 0}};
+  }
+  if (count == 64) return {0, a.hi | std::uint64_t{a.lo != 0}};
+  if (count < 128) {
+    return {0, (a.hi >> (count - 64)) | std::uint64_t{((a.hi << (128 - count)) | a.lo) != 0}};
+  }
+  return {0, std::uint64_t{(a.hi | a.lo) != 0}};
+}
+
+// Precondition: a + b < 2^128 is not required; the carry out is returned separately.
+U128 Add128(U128 a, U128 b, bool& carry) {
+  U128 r{a.hi + b.hi, a.lo + b.lo};
+  const bool carryLo = r.lo < a.lo;
+  r.hi += carryLo;
+  carry = r.hi < a.hi || (carryLo && r.hi == a.hi);
+  return r;
+}
+
+// Precondition: a >= b.
+U128 Sub128(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
+
+// Precondition: a != 0.
+std::uint32_t CountLeadingZeros128(U128 a) {
+  return a.hi != 0 ? static_cast<std::uint32_t>(std::countl_zero(a.hi))
+                   : 64 + static_cast<std::uint32_t>(std::countl_zero(a.lo));
+}
+
+// Precondition: count < 128.
+U128 ShiftLeft128(U128 a, std::uint32_t count) {
+  if (count == 0) return a;
+  if (count < 64) return {(a.hi << count) | (a.lo >> (64 - count)), a.lo << count};
+  return {a.lo << (count - 64), 0};
+}
+
+bool MagnitudeLess(const Extended& a, const Extended& b) {
+  if (a.sig == 0 || b.sig == 0) return a.sig < b.sig;
+  return a.exp != b.exp ? a.exp < b.exp : a.sig < b.sig;
+}
+
+}  // namespace
+
+Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra) {
+  assert((sig & kTopBit) != 0);
+  const bool roundUp = sigExtra > kTopBit || (sigExtra == kTopBit && (sig & 1) != 0);
+  if (roundUp && ++sig == 0) {
+    sig = kTopBit;
+    ++exp;
+  }
+  return {sign, exp, sig};
+}
+
+Real6 RoundPackToReal6(Extended x) {
+  if (x.sig == 0) return Real6{};
+  assert((x.sig & kTopBit) != 0);
+  std::uint64_t sig40 = x.sig >> 24;
+  std::int32_t exp = x.exp;
+  if ((x.sig & (std::uint64_t{1} << 23)) != 0 && ++sig40 == (std::uint64_t{1} << 40)) {
+    sig40 >>= 1;
+    ++exp;
+  }
+  const std::int32_t biased = exp + kBias;
+  if (biased <= 0) return Real6{};
+  assert(biased <= 255);
+  return Real6Access::Make(static_cast<std::uint64_t>(biased) | ((sig40 & Real6::kFractionMask) << 8) |
+                           (std::uint64_t{x.sign} << 47));
+}
+
+Extended ToExtended(Real6 x) {
+  if (x.IsZero()) return {};
+  const std::uint64_t sig40 = (std::uint64_t{1} << 39) | x.Fraction();
+  return {x.Negative(), x.BiasedExponent() - kBias, sig40 << 24};
+}
+
+Extended AddExtended(Extended a, Extended b) {
+  if (MagnitudeLess(a, b)) std::swap(a, b);
+  if (b.sig == 0) return a;
+  const U128 big{a.sig, 0};
+  const U128 small = ShiftRightJam128({b.sig, 0}, static_cast<std::uint32_t>(a.exp - b.exp));
+  std::int32_t exp = a.exp;
+  U128 sum;
+  if (a.sign == b.sign) {
+    bool carry = false;
+    sum = Add128(big, small, carry);
+    if (carry) {
+      sum = ShiftRightJam128(sum, 1);
+      sum.hi |= kTopBit;
+      ++exp;
+    }
+  } else {
+    sum = Sub128(big, small);
+    if (sum.hi == 0 && sum.lo == 0) return {};  // exact cancellation gives +0
+    const std::uint32_t shift = CountLeadingZeros128(sum);
+    sum = ShiftLeft128(sum, shift);
+    exp -= static_cast<std::int32_t>(shift);
+  }
+  return RoundPackToExtended(a.sign, exp, sum.hi, sum.lo);
+}
+
+}  // namespace real6_detail
+
+using real6_detail::Extended;
+using real6_detail::U128;
+
+Real6 Real6::FromBytes(const Bytes& bytes) {
+  std::uint64_t bits = 0;
+  for (int k = 5; k >= 0; --k) bits = (bits << 8) | bytes[static_cast<std::size_t>(k)];
+  return Real6(bits);
+}
+
+Real6::Bytes Real6::ToBytes() const {
+  Bytes bytes{};
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(bits_ >> (8 * k));
+  return bytes;
+}
+
+namespace {
+
+// Exact: any integer below 2^64 in magnitude is an extended value.
+Extended IntegerToExtended(std::int64_t value) {
+  if (value == 0) return {};
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const int shift = std::countl_zero(magnitude);
+  return {value < 0, 63 - shift, magnitude << shift};
+}
+
+}  // namespace
+
+Real6 Real6::FromInteger(std::int64_t value) {
+  return real6_detail::RoundPackToReal6(IntegerToExtended(value));
+}
+
+Real6 Real6::Quotient(std::int32_t numerator, std::int32_t denominator) {
+  assert(denominator != 0);
+  if (numerator == 0) return Real6{};
+  const std::uint64_t n = static_cast<std::uint64_t>(std::llabs(numerator));
+  const std::uint64_t d = static_cast<std::uint64_t>(std::llabs(denominator));
+  // Long division in base 2^32 gives q = floor(n * 2^128 / d), at least 97 bits long,
+  // in three words (q2 holds the integer part), and the remainder as the sticky bit.
+  std::uint64_t words[3] = {};  // q2, q1, q0
+  std::uint64_t rem = n % d;
+  words[0] = n / d;
+  std::uint32_t digits[4];
+  for (std::uint32_t& digit : digits) {
+    rem <<= 32;
+    digit = static_cast<std::uint32_t>(rem / d);
+    rem %= d;
+  }
+  words[1] = (std::uint64_t{digits[0]} << 32) | digits[1];
+  words[2] = (std::uint64_t{digits[2]} << 32) | digits[3];
+  // Normalize so the leading one of q lands on bit 63 of the top word.
+  U128 low{words[1], words[2]};
+  std::uint64_t top = words[0];
+  std::int32_t exp;
+  if (top != 0) {
+    const int lead = 63 - std::countl_zero(top);  // q's leading bit is 2^(lead + 128)
+    exp = lead;
+    const std::uint32_t shift = static_cast<std::uint32_t>(63 - lead);
+    if (shift != 0) {
+      top = (top << shift) | (low.hi >> (64 - shift));
+      low = real6_detail::ShiftLeft128(low, shift);  // bits pushed off the top were moved above
+    }
+  } else {
+    const std::uint32_t zeros = real6_detail::CountLeadingZeros128(low);
+    exp = -1 - static_cast<std::int32_t>(zeros);
+    low = real6_detail::ShiftLeft128(low, zeros);
+    top = low.hi;
+    low = {low.lo, 0};
+  }
+  const std::uint64_t sticky = (low.lo != 0 || rem != 0) ? 1 : 0;
+  const Extended q = real6_detail::RoundPackToExtended((numerator < 0) != (denominator < 0), exp, top, low.hi | sticky);
+  return real6_detail::RoundPackToReal6(q);
+}
+
+Real6 operator+(Real6 a, Real6 b) {
+  using namespace real6_detail;
+  return RoundPackToReal6(AddExtended(ToExtended(a), ToExtended(b)));
+}
+
+std::int64_t Real6::RoundToInteger() const {
+  const Extended x = real6_detail::ToExtended(*this);
+  if (x.sig == 0 || x.exp < -1) return 0;  // |x| < 1/2
+  assert(x.exp < 62);
+  const std::uint64_t whole = x.exp >= 0 ? x.sig >> (63 - x.exp) : 0;
+  const std::uint64_t fraction = x.sig << (x.exp + 1);  // bits below the units, left-aligned
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  const std::uint64_t rounded = whole + ((fraction > half || (fraction == half && (whole & 1) != 0)) ? 1 : 0);
+  const auto magnitude = static_cast<std::int64_t>(rounded);
+  return x.sign ? -magnitude : magnitude;
+}
+
+double Real6::ToDouble() const {
+  if (IsZero()) return 0.0;
+  const double significand = static_cast<double>((std::uint64_t{1} << 39) | Fraction());
+  const double magnitude = std::ldexp(significand, BiasedExponent() - 129 - 39);
+  return Negative() ? -magnitude : magnitude;
+}
+
+}  // namespace tintwright
