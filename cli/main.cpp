@@ -21,7 +21,7 @@ constexpr const char* kProgram = "tintwright-markup";
 
 // The bytes of a line's first letters are held at most this long; a line whose first 50
 // letters need more (a letter of thousands of combining marks) is refused rather than held.
-constexpr std::size_t kMaxHeldBytes = 64 * 1024;
+constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 20;
 
 constexpr const char* kUsage =
     "Usage: tintwright-markup [--from COLOUR] [--to COLOUR] [TEXT]\n"
@@ -181,8 +181,12 @@ class LineColourer {
     ++lineNumber_;
     if (invalid_) {
       anyInvalid_ = true;
-      std::fprintf(stderr, "%s: line %llu: %s\n", kProgram, static_cast<unsigned long long>(lineNumber_),
-                   tooLong_ ? "its first 50 letters take more than 65536 bytes" : "not valid UTF-8");
+      if (tooLong_) {
+        std::fprintf(stderr, "%s: line %llu: its first %zu letters take more than %zu bytes\n", kProgram, lineNumber_,
+                     MaxTextLength, kMaxHeldBytes);
+      } else {
+        std::fprintf(stderr, "%s: line %llu: not valid UTF-8\n", kProgram, lineNumber_);
+      }
     } else {
       const std::string markup = GenerateMarkup(held_, from_, to_).markup;
       std::fwrite(markup.data(), 1, markup.size(), out_);

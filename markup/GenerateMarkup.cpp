@@ -1,5 +1,8 @@
 #include "markup/GenerateMarkup.h"
 
+#include <array>
+#include <span>
+
 #include "markup/ColorRamp.h"
 #include "markup/Letters.h"
 
@@ -22,16 +25,20 @@ std::string LetterFragment(std::string_view letter, Components components) {
 
 GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor) {
   GeneratedMarkup result;
-  const std::vector<std::string_view> letters = SplitLetters(text, MaxTextLength);
-  if (letters.empty()) return result;
+  std::array<std::string_view, MaxTextLength> letters;
+  std::size_t count = 0;
+  std::size_t letterBytes = 0;
+  ForEachLetter(text, MaxTextLength, [&](std::string_view letter) {
+    letters[count++] = letter;
+    letterBytes += letter.size();
+  });
+  if (count == 0) return result;
 
   ColorRamp ramp;
-  ramp.Start(startColor, endColor, static_cast<int>(letters.size()));
-  std::size_t letterBytes = 0;
-  for (std::string_view letter : letters) letterBytes += letter.size();
-  result.markup.reserve(kFragmentOverhead * letters.size() + letterBytes);
-  result.letters.reserve(letters.size());
-  for (std::string_view letter : letters) {
+  ramp.Start(startColor, endColor, static_cast<int>(count));
+  result.markup.reserve(kFragmentOverhead * count + letterBytes);
+  result.letters.reserve(count);
+  for (std::string_view letter : std::span(letters.data(), count)) {
     const Components components = ramp.Current();
     AppendLetterFragment(result.markup, letter, components);
     result.letters.push_back({std::string(letter), components, PreviewColor(components)});

@@ -17,9 +17,21 @@ namespace tintwright {
 class LetterBoundaries {
  public:
   // True when codePoint begins a new letter, given every code point fed before it.
-  bool StartsLetter(char32_t codePoint);
+  bool StartsLetter(char32_t codePoint) {
+    // Between two ASCII characters Unicode breaks always but inside CR LF: none of them
+    // extends, joins, prepends or pairs. The library's state may be reset after a break.
+    if (codePoint < 0x80 && previous_ < 0x80 && started_) {
+      const bool starts = !(previous_ == U'\r' && codePoint == U'\n');
+      if (starts) state_ = 0;
+      previous_ = codePoint;
+      return starts;
+    }
+    return StartsLetterSlow(codePoint);
+  }
 
  private:
+  bool StartsLetterSlow(char32_t codePoint);
+
   std::int32_t state_ = 0;
   char32_t previous_ = 0;
   bool started_ = false;
@@ -34,7 +46,30 @@ struct DecodedCodePoint {
 // Decodes the code point at the start of bytes (which must not be empty). An ill-formed
 // sequence gives valid = false and length 1; it is then read as U+FFFD, so such a byte is a
 // letter of its own and its bytes are still kept unchanged.
-DecodedCodePoint DecodeCodePoint(std::string_view bytes);
+DecodedCodePoint DecodeMultibyteCodePoint(std::string_view bytes);
+inline DecodedCodePoint DecodeCodePoint(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  return lead < 0x80 ? DecodedCodePoint{lead, 1, true} : DecodeMultibyteCodePoint(bytes);
+}
+
+// Calls onLetter(letter) for each of the first maxLetters letters of text, in order.
+template <typename OnLetter>
+void ForEachLetter(std::string_view text, std::size_t maxLetters, OnLetter onLetter) {
+  if (maxLetters == 0) return;
+  LetterBoundaries boundaries;
+  std::size_t begin = 0;
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
+    if (boundaries.StartsLetter(decoded.codePoint) && pos != 0) {
+      onLetter(text.substr(begin, pos - begin));
+      if (++count == maxLetters) return;
+      begin = pos;
+    }
+    pos += decoded.length;
+  }
+  if (begin < text.size() && count < maxLetters) onLetter(text.substr(begin));
+}
 
 // The first maxLetters letters of text, each as the bytes it takes in text.
 std::vector<std::string_view> SplitLetters(std::string_view text,

@@ -7,16 +7,9 @@
 
 namespace tintwright {
 
-struct Real6Access {
-  static Real6 Make(std::uint64_t bits) { return Real6(bits); }
-  static std::uint64_t Bits(Real6 x) { return x.bits_; }
-};
-
 namespace real6_detail {
 namespace {
 
-constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-constexpr std::int32_t kBias = 129;
 
 // A 128-bit magnitude as two words.
 struct U128 {
@@ -80,28 +73,6 @@ Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std
   return {sign, exp, sig};
 }
 
-Real6 RoundPackToReal6(Extended x) {
-  if (x.sig == 0) return Real6{};
-  assert((x.sig & kTopBit) != 0);
-  std::uint64_t sig40 = x.sig >> 24;
-  std::int32_t exp = x.exp;
-  if ((x.sig & (std::uint64_t{1} << 23)) != 0 && ++sig40 == (std::uint64_t{1} << 40)) {
-    sig40 >>= 1;
-    ++exp;
-  }
-  const std::int32_t biased = exp + kBias;
-  if (biased <= 0) return Real6{};
-  assert(biased <= 255);
-  return Real6Access::Make(static_cast<std::uint64_t>(biased) | ((sig40 & Real6::kFractionMask) << 8) |
-                           (std::uint64_t{x.sign} << 47));
-}
-
-Extended ToExtended(Real6 x) {
-  if (x.IsZero()) return {};
-  const std::uint64_t sig40 = (std::uint64_t{1} << 39) | x.Fraction();
-  return {x.Negative(), x.BiasedExponent() - kBias, sig40 << 24};
-}
-
 Extended AddExtended(Extended a, Extended b) {
   if (MagnitudeLess(a, b)) std::swap(a, b);
   if (b.sig == 0) return a;
@@ -127,20 +98,25 @@ Extended AddExtended(Extended a, Extended b) {
   return RoundPackToExtended(a.sign, exp, sum.hi, sum.lo);
 }
 
+Real6 AddFarApart(Real6 a, Real6 b) { return RoundPackToReal6(AddExtended(ToExtended(a), ToExtended(b))); }
+
 }  // namespace real6_detail
 
 using real6_detail::Extended;
 using real6_detail::U128;
 
 Real6 Real6::FromBytes(const Bytes& bytes) {
-  std::uint64_t bits = 0;
-  for (int k = 5; k >= 0; --k) bits = (bits << 8) | bytes[static_cast<std::size_t>(k)];
-  return Real6(bits);
+  if (bytes[0] == 0) return Real6{};
+  std::uint64_t mantissa = 0;  // bytes 1-5: sign and fraction
+  for (std::size_t k = 5; k >= 1; --k) mantissa = (mantissa << 8) | bytes[k];
+  return Real6(Extended{(mantissa >> 39) != 0, bytes[0] - real6_detail::kBias,
+                        (kHiddenBit | (mantissa & kFractionMask)) << 24});
 }
 
 Real6::Bytes Real6::ToBytes() const {
-  Bytes bytes{};
-  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(bits_ >> (8 * k));
+  const std::uint64_t mantissa = Fraction() | (std::uint64_t{Negative()} << 39);
+  Bytes bytes{BiasedExponent()};
+  for (std::size_t k = 1; k <= 5; ++k) bytes[k] = static_cast<std::uint8_t>(mantissa >> (8 * (k - 1)));
   return bytes;
 }
 
@@ -200,23 +176,6 @@ Real6 Real6::Quotient(std::int32_t numerator, std::int32_t denominator) {
   const std::uint64_t sticky = (low.lo != 0 || rem != 0) ? 1 : 0;
   const Extended q = real6_detail::RoundPackToExtended((numerator < 0) != (denominator < 0), exp, top, low.hi | sticky);
   return real6_detail::RoundPackToReal6(q);
-}
-
-Real6 operator+(Real6 a, Real6 b) {
-  using namespace real6_detail;
-  return RoundPackToReal6(AddExtended(ToExtended(a), ToExtended(b)));
-}
-
-std::int64_t Real6::RoundToInteger() const {
-  const Extended x = real6_detail::ToExtended(*this);
-  if (x.sig == 0 || x.exp < -1) return 0;  // |x| < 1/2
-  assert(x.exp < 62);
-  const std::uint64_t whole = x.exp >= 0 ? x.sig >> (63 - x.exp) : 0;
-  const std::uint64_t fraction = x.sig << (x.exp + 1);  // bits below the units, left-aligned
-  const std::uint64_t half = std::uint64_t{1} << 63;
-  const std::uint64_t rounded = whole + ((fraction > half || (fraction == half && (whole & 1) != 0)) ? 1 : 0);
-  const auto magnitude = static_cast<std::int64_t>(rounded);
-  return x.sign ? -magnitude : magnitude;
 }
 
 double Real6::ToDouble() const {

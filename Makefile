@@ -1,0 +1,33 @@
+# make run    installs what is missing, builds, starts Tintwright
+# make test   installs what is missing, builds, runs every test (then again under sanitizers)
+# make bench  builds and runs the benchmarks
+
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench packages build sanitize-test
+
+packages:
+	@tools/ensure-packages
+
+build: packages
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@tools/run-window $(BUILD)/app/tintwright
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory sanitize-test
+
+# The ramp sweep is left out here: it repeats the same code paths 83 million times.
+sanitize-test: packages
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
+
+bench: build
+	$(BUILD)/bench/markup_bench
+	bench/tool-throughput $(BUILD)/tintwright-markup
