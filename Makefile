@@ -16,7 +16,7 @@ build: packages
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@tools/run-window $(BUILD)/app/tintwright
+	@$(BUILD)/app/tintwright
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColorDialog>
+
+#include "markup/TColor.h"
+
+namespace tintwright {
+
+// The colour dialog the three colour buttons share: Qt's own, the same on every desktop. Its
+// sixteen custom colour slots are shared by every button for the rest of the run and kept
+// by nothing after it (see TApplication).
+class TColorDialog {
+ public:
+  explicit TColorDialog(QWidget* owner);
+
+  // The colour offered when the dialog opens and, once the user confirms, the one chosen.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color) { color_ = color; }
+
+  // Runs the dialog modally. Confirmed: takes the chosen colour and keeps the custom colours
+  // as the user left them. Cancelled: the colour and the custom colours stay as they were.
+  bool Execute();
+
+  QColorDialog* Dialog() const { return dialog_; }
+
+ private:
+  QColorDialog* dialog_;  // owned by the window
+  TColor color_ = 0;
+};
+
+}  // namespace tintwright

@@ -1,0 +1,85 @@
+#include "window/Platform.h"
+
+#include <QMessageBox>
+#include <QPalette>
+#include <QSettings>
+#include <QStyleFactory>
+
+namespace tintwright {
+
+TColor FromQColor(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
+         (static_cast<TColor>(rgb.blue()) << 16);
+}
+
+void SetSwatchColor(QLineEdit* swatch, TColor color) {
+  QPalette palette = swatch->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, ToQColor(color));
+  }
+  swatch->setPalette(palette);
+}
+
+TColor SwatchColor(const QLineEdit* swatch) { return FromQColor(swatch->palette().color(QPalette::Disabled, QPalette::Base)); }
+
+void MakeSwatch(QLineEdit* swatch, TColor color) {
+  swatch->setEnabled(false);
+  swatch->setReadOnly(true);
+  swatch->setFocusPolicy(Qt::NoFocus);
+  swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SetSwatchColor(swatch, color);
+}
+
+QFont WindowFont() {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
+
+QFont CourierFont() {
+  QFont font;
+  font.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(16);
+  font.setBold(true);
+  return font;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Tintwright");
+  setApplicationVersion("3.97.0.0");
+  setDesktopFileName("tintwright");
+  // No application display name: Qt would append it to every window caption.
+  setStyle(QStyleFactory::create("Fusion"));  // the same look on every desktop
+  // Every run starts afresh and keeps nothing. Qt's colour dialog would otherwise read and
+  // write its custom colours in the user's QtProject.conf, so user and system settings are
+  // pointed at a path that can never exist: nothing is read and nothing can be written.
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, "/dev/null/tintwright-keeps-no-settings");
+    }
+  }
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+  QString message = "Unknown error";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    message = QString::fromLocal8Bit(error.what());
+  } catch (...) {
+  }
+  QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, activeWindow());
+  box.exec();
+}
+
+void HandleException(std::exception_ptr failure) {
+  if (auto* application = dynamic_cast<TApplication*>(QCoreApplication::instance())) {
+    application->HandleException(failure);
+  }
+}
+
+}  // namespace tintwright

@@ -1,0 +1,169 @@
+#include "window/Unit1.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "markup/GenerateMarkup.h"
+#include "window/LetterLimit.h"
+#include "window/Pictures.h"
+#include "window/Platform.h"
+
+namespace tintwright {
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setGeometry(place);
+  button->setAutoDefault(true);  // Enter presses the button that has the focus
+  return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setGeometry(place);
+  return edit;
+}
+
+void Describe(QWidget* widget, const QString& what) {
+  widget->setAccessibleName(what);
+  widget->setToolTip(what);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ColorDialog1(this) {
+  setObjectName("Form1");
+  setWindowTitle("Tintwright 3.097");
+  setWindowIcon(ApplicationIcon());
+  setFixedSize(529, 126);
+  setFont(WindowFont());
+
+  BitBtn1 = MakeButton(this, "BitBtn1", QString(11, ' '), {8, 96, 73, 25});
+  BitBtn1->setIcon(HandLeftPicture());
+  BitBtn2 = MakeButton(this, "BitBtn2", QString(10, ' '), {120, 96, 73, 25});
+  BitBtn2->setIcon(HandRightPicture());
+  BitBtn2->setLayoutDirection(Qt::RightToLeft);  // its picture stands right of the caption
+  Edit5 = MakeEdit(this, "Edit5", {8, 8, 513, 21});
+  Edit5->setFont(CourierFont());
+  Edit5->setMaxLength(std::numeric_limits<int>::max());  // letters are counted, not UTF-16 units
+  Edit5->setValidator(new LetterLimit(MaxTextLength, Edit5));
+  Edit5->setAccessibleName("Text");
+  BitBtn3 = MakeButton(this, "BitBtn3", "OK", {336, 96, 75, 25});
+  BitBtn3->setIcon(OkPicture());
+  BitBtn3->setDefault(true);
+  Panel1 = CreatePanel(clLightYellow);
+  BitBtn4 = MakeButton(this, "BitBtn4", "Clear", {448, 96, 75, 25});
+  BitBtn4->setIcon(ClearPicture());
+  BitBtn4->setEnabled(false);
+  Edit3 = MakeEdit(this, "Edit3", {9, 71, 512, 21});
+  Edit3->setEnabled(false);
+  Edit3->setFocusPolicy(Qt::NoFocus);
+  Edit3->setMaxLength(std::numeric_limits<int>::max());  // the markup is never cut
+  Edit3->setAccessibleName("Markup");
+  Button1 = MakeButton(this, "Button1", QString(), {224, 96, 75, 25});
+
+  // The swatches lie on their buttons, above them.
+  Edit1 = MakeEdit(this, "Edit1", {40, 103, 25, 11});
+  MakeSwatch(Edit1, clRed);
+  Edit2 = MakeEdit(this, "Edit2", {128, 103, 25, 11});
+  MakeSwatch(Edit2, clBlue);
+  Edit4 = MakeEdit(this, "Edit4", {232, 100, 59, 17});
+  MakeSwatch(Edit4, clLightYellow);
+  for (auto [button, swatch, what] : {std::tuple{BitBtn1, Edit1, "Start colour"}, std::tuple{BitBtn2, Edit2, "End colour"},
+                                      std::tuple{Button1, Edit4, "Preview background"}}) {
+    Describe(button, what);
+    Describe(swatch, what);
+  }
+
+  setTabOrder(BitBtn1, BitBtn2);
+  setTabOrder(BitBtn2, Edit5);
+  setTabOrder(Edit5, BitBtn3);
+  setTabOrder(BitBtn3, BitBtn4);
+  setTabOrder(BitBtn4, Button1);
+  Edit5->setFocus();
+
+  OnClick(BitBtn1, this, &TForm1::BitBtn1Click);
+  OnClick(BitBtn2, this, &TForm1::BitBtn2Click);
+  OnClick(Button1, this, &TForm1::Button1Click);
+  OnClick(BitBtn3, this, &TForm1::BitBtn3Click);
+  OnClick(BitBtn4, this, &TForm1::BitBtn4Click);
+}
+
+TPanel* TForm1::CreatePanel(TColor color) {
+  auto* panel = new TPanel(this);
+  panel->setObjectName("Panel1");
+  panel->setGeometry(8, 40, 513, 25);
+  panel->SetColor(color);
+  panel->show();
+  return panel;
+}
+
+void TForm1::PickColour(QLineEdit* swatch) {
+  ColorDialog1.SetColor(SwatchColor(swatch));
+  ColorDialog1.Execute();  // after a cancel the dialog still holds the swatch's own colour
+  SetSwatchColor(swatch, ColorDialog1.Color());
+}
+
+void TForm1::BitBtn1Click() { PickColour(Edit1); }
+
+void TForm1::BitBtn2Click() { PickColour(Edit2); }
+
+void TForm1::Button1Click() {
+  PickColour(Edit4);
+  Panel1->SetColor(SwatchColor(Edit4));  // the letters' backgrounds follow; their colours stay
+}
+
+void TForm1::BitBtn3Click() {
+  const QByteArray text = Edit5->text().toUtf8();
+  BitBtn3->setEnabled(false);
+  BitBtn4->setEnabled(true);
+  const TColor startColor = SwatchColor(Edit1);
+  const TColor endColor = SwatchColor(Edit2);
+  if (text.isEmpty()) return;
+
+  const GeneratedMarkup generated =
+      GenerateMarkup({text.constData(), static_cast<std::size_t>(text.size())}, startColor, endColor);
+  Edit3->setText(Edit3->text() + QString::fromStdString(generated.markup));
+  int k = 0;
+  for (const LetterPaint& paint : generated.letters) {
+    auto* label = new QLabel(QString::fromStdString(paint.letter), Panel1);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(CourierFont());
+    QPalette colours;
+    colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
+    label->setPalette(colours);       // only the text colour: the background follows the panel
+    label->setAutoFillBackground(true);  // opaque
+    label->move(3 + 10 * k++, 3);
+    label->adjustSize();
+    label->show();
+  }
+  Edit3->selectAll();
+  Edit3->copy();
+}
+
+void TForm1::BitBtn4Click() {
+  Edit3->setText(QString());
+  BitBtn3->setEnabled(true);
+  BitBtn4->setEnabled(false);
+  delete Panel1;  // and its letters with it
+  Panel1 = CreatePanel(SwatchColor(Edit4));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // A focused button takes Enter itself; anywhere else Enter presses OK, unless a modifier
+  // is held or OK is disabled.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool modified = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+  if (enter && !modified && qobject_cast<QAbstractButton*>(focusWidget()) == nullptr && BitBtn3->isEnabled()) {
+    BitBtn3->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace tintwright
