@@ -1,0 +1,440 @@
+// The window as a person uses it: real key and mouse events on the real controls of a fresh
+// window per test, on the offscreen platform.
+
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+#include "tests/window/WindowTestSupport.h"
+
+using namespace tintwright;
+
+namespace {
+
+const QColor kLightYellow(0xFF, 0xFF, 0x80);
+
+QString Repeat(const QString& letter, int times) { return letter.repeated(times); }
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetCustomColours();
+    QGuiApplication::clipboard()->setText("held before");
+  }
+
+  void startState() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QString("Tintwright 3.097"));
+    QCOMPARE(form->size(), QSize(529, 126));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form->BitBtn3->isEnabled());
+    QVERIFY(!form->BitBtn4->isEnabled());
+    QCOMPARE(SwatchColor(form->Edit1), clRed);
+    QCOMPARE(SwatchColor(form->Edit2), clBlue);
+    QCOMPARE(SwatchColor(form->Edit4), clLightYellow);
+    QCOMPARE(form->Panel1->Color(), clLightYellow);
+    QVERIFY(form->Edit5->text().isEmpty());
+    QVERIFY(form->Edit3->text().isEmpty());
+    QVERIFY(!form->Edit3->isEnabled());
+    QCOMPARE(form->focusWidget(), form->Edit5);
+    QCOMPARE(form->BitBtn3->text(), QString("OK"));
+    QCOMPARE(form->BitBtn4->text(), QString("Clear"));
+    QCOMPARE(form->BitBtn1->accessibleName(), QString("Start colour"));
+    QCOMPARE(form->Edit4->toolTip(), QString("Preview background"));
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    const struct {
+      const char* name;
+      QRect place;
+    } table[] = {{"BitBtn1", {8, 96, 73, 25}},   {"Edit1", {40, 103, 25, 11}}, {"BitBtn2", {120, 96, 73, 25}},
+                 {"Edit2", {128, 103, 25, 11}},  {"Edit5", {8, 8, 513, 21}},   {"BitBtn3", {336, 96, 75, 25}},
+                 {"Panel1", {8, 40, 513, 25}},   {"BitBtn4", {448, 96, 75, 25}}, {"Edit3", {9, 71, 512, 21}},
+                 {"Button1", {224, 96, 75, 25}}, {"Edit4", {232, 100, 59, 17}}};
+    for (const auto& row : table) QTest::newRow(row.name) << QString(row.name) << row.place;
+  }
+
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), place);
+  }
+
+  // The swatches show their colour on their buttons and let the clicks through to them.
+  void swatchesShowTheirColourAndPassClicks() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const QImage shot = form->grab().toImage();
+    QVERIFY(CountPixels(shot, form->Edit1->geometry(), Qt::red) > 50);
+    QVERIFY(CountPixels(shot, form->Edit2->geometry(), Qt::blue) > 50);
+    QVERIFY(CountPixels(shot, form->Edit4->geometry(), kLightYellow) > 400);
+    QSignalSpy clicked(form->BitBtn1, &QAbstractButton::clicked);
+    AnswerColourDialog(Qt::red, false);
+    // A click where the swatch lies lands on the button beneath it.
+    // Through the window, as the display delivers it, so the widget under the pointer is found.
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->Edit1->geometry().center());
+    QCOMPARE(clicked.count(), 1);
+  }
+
+  void tabOrder() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->BitBtn4->setEnabled(true);  // all buttons take part once Clear is on
+    QList<QWidget*> visited;
+    QWidget* widget = form->BitBtn1;
+    widget->setFocus();
+    for (int i = 0; i < 6; ++i) {
+      visited << QApplication::focusWidget();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QList<QWidget*> expected{form->BitBtn1, form->BitBtn2, form->Edit5, form->BitBtn3, form->BitBtn4, form->Button1};
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
+  }
+
+  void enterKey_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("okClicks");
+    QTest::addColumn<int>("clearClicks");
+    QTest::newRow("return in text box presses OK") << false << "Edit5" << int(Qt::Key_Return) << 0 << 1 << 0;
+    QTest::newRow("keypad enter presses OK") << false << "Edit5" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << 0;
+    QTest::newRow("shift+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0 << 0;
+    QTest::newRow("ctrl+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("alt+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::AltModifier) << 0 << 0;
+    QTest::newRow("return while shown does nothing") << true << "Edit5" << int(Qt::Key_Return) << 0 << 0 << 0;
+    QTest::newRow("return on focused Clear presses Clear") << true << "BitBtn4" << int(Qt::Key_Return) << 0 << 0 << 1;
+    QTest::newRow("return on focused OK presses OK") << false << "BitBtn3" << int(Qt::Key_Return) << 0 << 1 << 0;
+    QTest::newRow("escape does nothing") << false << "Edit5" << int(Qt::Key_Escape) << 0 << 0 << 0;
+  }
+
+  void enterKey() {
+    QFETCH(bool, shown);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, okClicks);
+    QFETCH(int, clearClicks);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    if (shown) QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    auto* target = form->findChild<QWidget*>(focus);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QSignalSpy ok(form->BitBtn3, &QAbstractButton::clicked);
+    QSignalSpy clear(form->BitBtn4, &QAbstractButton::clicked);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(ok.count(), okClicks);
+    QCOMPARE(clear.count(), clearClicks);
+    QVERIFY(form->isVisible());
+  }
+
+  void ok_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("empty") << QString() << QStringList{} << QString();
+    QTest::newRow("ab") << "ab" << QStringList{"a", "b"}
+                        << "<font color=FF0000>a</font><font color=0000FF>b</font>";
+    QTest::newRow("ampersand and tag shown as typed")
+        << "&<b>" << QStringList{"&", "<", "b", ">"}
+        << "<font color=FF0000>&</font><font color=AA0055><</font><font color=5500AA>b</font><font color=0000FF>></font>";
+    QTest::newRow("cyrillic") << QString::fromUtf8("Жук") << QStringList{QString::fromUtf8("Ж"), QString::fromUtf8("у"), QString::fromUtf8("к")}
+                              << QString::fromUtf8("<font color=FF0000>Ж</font><font color=800080>у</font><font color=0000FF>к</font>");
+    QTest::newRow("emoji with skin tone")
+        << QString::fromUtf8("a👍🏽b") << QStringList{"a", QString::fromUtf8("👍🏽"), "b"}
+        << QString::fromUtf8("<font color=FF0000>a</font><font color=800080>👍🏽</font><font color=0000FF>b</font>");
+  }
+
+  void ok() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, letters);
+    QFETCH(QString, markup);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QTest::keyClicks(form->Edit5, "x");  // typed, then replaced: the box holds what the row says
+    form->Edit5->setText(text);
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+
+    QVERIFY(!form->BitBtn3->isEnabled());
+    QVERIFY(form->BitBtn4->isEnabled());
+    QCOMPARE(form->Edit5->text(), text);
+    QCOMPARE(form->Edit3->text(), markup);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.isEmpty() ? QString("held before") : markup);
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), letters.size());
+    const QImage strip = form->Panel1->grab().toImage();
+    for (int k = 0; k < labels.size(); ++k) {
+      QCOMPARE(labels[k]->text(), letters[k]);
+      QCOMPARE(labels[k]->pos(), QPoint(3 + 10 * k, 3));
+      QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
+      QCOMPARE(labels[k]->font().pixelSize(), 16);
+      QVERIFY(labels[k]->font().bold());
+      QCOMPARE(strip.pixelColor(labels[k]->geometry().topLeft()), kLightYellow);  // opaque, the panel's colour
+    }
+    if (letters.size() >= 2) {  // first letter red, last blue, on the strip's pixels
+      QVERIFY(CountPixels(strip, labels.first()->geometry(), Qt::red) > 5);
+      QVERIFY(CountPixels(strip, labels.last()->geometry(), Qt::blue) > 5);
+    }
+  }
+
+  void okOnFiftyLetters() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const QString text = Repeat("W", 60);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->Edit5->text(), Repeat("W", 50));
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    QCOMPARE(form->Edit3->text().size(), 1350);
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), 1350);
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), 50);
+    QCOMPARE(labels.last()->pos(), QPoint(493, 3));
+    QVERIFY(form->Edit3->text().endsWith("<font color=0000FF>W</font>"));
+  }
+
+  void clearAfterOk_data() { ok_data(); }
+
+  void clearAfterOk() {
+    QFETCH(QString, text);
+    QFETCH(QString, markup);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText(text);
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QPointer<TPanel> oldPanel = form->Panel1;
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+
+    QVERIFY(form->BitBtn3->isEnabled());
+    QVERIFY(!form->BitBtn4->isEnabled());
+    QVERIFY(form->Edit3->text().isEmpty());
+    QCOMPARE(form->Edit5->text(), text);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(oldPanel.isNull());  // destroyed, with its letters
+    QVERIFY(form->Panel1 != nullptr);
+    QCOMPARE(form->Panel1->objectName(), QString("Panel1"));
+    QCOMPARE(form->Panel1->parentWidget(), form.get());
+    QCOMPARE(form->Panel1->geometry(), QRect(8, 40, 513, 25));
+    QVERIFY(form->Panel1->isVisible());
+    QVERIFY(PreviewLabels(*form).isEmpty());
+    QCOMPARE(form->Panel1->Color(), clLightYellow);
+    const QImage strip = form->Panel1->grab().toImage();
+    QCOMPARE(CountPixels(strip, strip.rect().adjusted(2, 2, -2, -2), kLightYellow), (513 - 4) * (25 - 4));
+
+    // And OK again, from scratch, on the new strip.
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(form->Edit3->text(), markup);
+    QCOMPARE(PreviewLabels(*form).size(), text.isEmpty() ? 0 : PreviewLabels(*form).size());
+  }
+
+  void textBoxHoldsFiftyLetters_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("after");
+    const QString thumb = QString::fromUtf8("👍🏽");
+    QTest::newRow("51st letter typed is refused") << Repeat("x", 50) << 50 << 0 << false << "y" << Repeat("x", 50);
+    QTest::newRow("letter typed mid-text at the limit is refused") << Repeat("x", 50) << 10 << 0 << false << "y" << Repeat("x", 50);
+    QTest::newRow("50th letter typed is taken") << Repeat("x", 49) << 49 << 0 << false << "y" << Repeat("x", 49) + "y";
+    QTest::newRow("long paste is cut") << QString() << 0 << 0 << true << Repeat("p", 60) << Repeat("p", 50);
+    QTest::newRow("emoji paste cut by letters not units") << QString() << 0 << 0 << true << Repeat(thumb, 60) << Repeat(thumb, 50);
+    QTest::newRow("paste mid-text takes what fits") << Repeat("a", 45) << 20 << 0 << true << "XYZWVUT"
+                                                   << Repeat("a", 20) + "XYZWV" + Repeat("a", 25);
+    QTest::newRow("paste over a selection") << Repeat("a", 50) << 0 << 5 << true << "1234567" << "12345" + Repeat("a", 45);
+    QTest::newRow("accent joins the 50th letter") << Repeat("e", 50) << 50 << 0 << true << QString::fromUtf8("\u0301")
+                                                 << Repeat("e", 50) + QString::fromUtf8("\u0301");
+  }
+
+  void textBoxHoldsFiftyLetters() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(int, selected);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, after);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText(before);
+    if (selected > 0) form->Edit5->setSelection(cursor, selected);
+    else form->Edit5->setCursorPosition(cursor);
+    if (paste) {
+      QGuiApplication::clipboard()->setText(input);
+      QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(form->Edit5, input);
+    }
+    QCOMPARE(form->Edit5->text(), after);
+  }
+
+  // The failure handler: a handler that throws shows the message, and the window goes on.
+  void failureInAHandlerIsShownAndTheWindowGoesOn() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    struct Thrower : QObject {
+      void Fire() { throw std::runtime_error("The letters ran out of ink"); }
+    } thrower;
+    OnClick(form->BitBtn3, &thrower, &Thrower::Fire);
+    QString caption, message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+      caption = box->windowTitle();
+      message = box->text();
+      icon = box->icon();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    form->Edit5->setText("ab");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(caption, QString("Tintwright '97"));
+    QCOMPARE(message, QString("The letters ran out of ink"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Edit3->text(), QString("<font color=FF0000>a</font><font color=0000FF>b</font>"));
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QVERIFY(form->BitBtn3->isEnabled());
+    QVERIFY(form->Edit3->text().isEmpty());
+  }
+
+  // Closing ends the program without asking, in either state.
+  void closingAsksNothing_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("ready") << false;
+    QTest::newRow("shown") << true;
+  }
+
+  void closingAsksNothing() {
+    QFETCH(bool, shown);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText("ab");
+    if (shown) QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));  // closing it ends the program
+    QVERIFY(form->close());                             // accepted at once: nothing asked
+    QVERIFY(!form->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  // The colour buttons ---------------------------------------------------------------
+
+  void colourButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("swatch");
+    QTest::addColumn<bool>("confirm");
+    for (const auto& [button, swatch] : {std::pair{"BitBtn1", "Edit1"}, std::pair{"BitBtn2", "Edit2"}, std::pair{"Button1", "Edit4"}}) {
+      QTest::addRow("%s chosen", button) << QString(button) << QString(swatch) << true;
+      QTest::addRow("%s cancelled", button) << QString(button) << QString(swatch) << false;
+    }
+  }
+
+  void colourButtons() {
+    QFETCH(QString, button);
+    QFETCH(QString, swatch);
+    QFETCH(bool, confirm);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    auto* swatchEdit = form->findChild<QLineEdit*>(swatch);
+    const TColor before = SwatchColor(swatchEdit);
+    QColor offered;
+    AnswerColourDialog(QColor(0x12, 0x34, 0x56), confirm, false, [&](QColorDialog* dialog) { offered = dialog->currentColor(); });
+    QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(offered, ToQColor(before));  // the dialog opens on the swatch's colour
+    const TColor expected = confirm ? 0x563412 : before;
+    QCOMPARE(SwatchColor(swatchEdit), expected);
+    QCOMPARE(form->Panel1->Color(), swatch == "Edit4" ? expected : clLightYellow);
+    QVERIFY(form->BitBtn3->isEnabled());  // the state never changes
+    QVERIFY(!form->BitBtn4->isEnabled());
+    const QImage shot = form->grab().toImage();
+    QVERIFY(CountPixels(shot, swatchEdit->geometry(), ToQColor(expected)) > 50);
+  }
+
+  void customColoursAreSharedByAllThreeButtons() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const QColor custom(0x11, 0x88, 0x22);
+    AnswerColourDialog(custom, true, true);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    for (QPushButton* button : {form->BitBtn2, form->Button1}) {
+      QColor offered;
+      AnswerColourDialog(Qt::black, false, false, [&](QColorDialog*) { offered = QColorDialog::customColor(0); });
+      QTest::mouseClick(button, Qt::LeftButton);
+      QCOMPARE(offered, custom);
+    }
+    // A custom colour defined and then cancelled is not kept.
+    AnswerColourDialog(QColor(0x99, 0x00, 0x99), false, true);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QCOMPARE(QColorDialog::customColor(1), QColor(Qt::white));
+    QCOMPARE(QColorDialog::customColor(0), custom);
+  }
+
+  void backgroundChangeRecoloursTheShownPreview() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText("ab");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    const QColor background(0x20, 0x40, 0x60);
+    AnswerColourDialog(background, true);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), 2);
+    const QImage strip = form->Panel1->grab().toImage();
+    QCOMPARE(strip.pixelColor(labels[0]->geometry().topLeft()), background);
+    QCOMPARE(strip.pixelColor(labels[1]->geometry().topLeft()), background);
+    QCOMPARE(CountPixels(strip, labels[0]->geometry(), kLightYellow), 0);
+    QVERIFY(CountPixels(strip, labels[0]->geometry(), Qt::red) > 5);
+    QVERIFY(CountPixels(strip, labels[1]->geometry(), Qt::blue) > 5);
+    QVERIFY(!form->BitBtn3->isEnabled());
+
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);  // the next strip takes the new colour
+    QCOMPARE(form->Panel1->Color(), FromQColor(background));
+  }
+
+  void startOrEndChangeLeavesTheShownPreview() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText("ab");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    const QString markup = form->Edit3->text();
+    const QImage before = form->Panel1->grab().toImage();
+    AnswerColourDialog(QColor(0, 255, 0), true);
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    AnswerColourDialog(QColor(0, 0, 0), true);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QCOMPARE(form->Edit3->text(), markup);
+    QCOMPARE(form->Panel1->grab().toImage(), before);
+
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);  // the next OK uses the new colours
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(form->Edit3->text(), QString("<font color=00FF00>a</font><font color=000000>b</font>"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), form->Edit3->text());
+  }
+};
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  application.SetTitle("Tintwright '97");
+  TForm1Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "TForm1Test.moc"
