@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Tintwright used as a person would: the real program on a real X display (Xvfb) under a
+# real window manager, typed at with xdotool, its clipboard read with xclip, its window
+# photographed with ImageMagick. Usage: window-e2e.sh PROGRAM [SCREENSHOT.png]
+set -euo pipefail
+program=$(realpath "$1")
+screenshot=${2:-}
+if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
+  exec xvfb-run -a -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+fi
+
+work=$(mktemp -d)
+app=
+wm=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+checks=0
+pass() { checks=$((checks + 1)); echo "ok: $*"; }
+
+# Waits up to ten seconds for a command to succeed.
+eventually() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+# How many pixels of COLOUR lie in the window's client area rectangle W H X Y.
+pixels() {
+  import -window "$window" "$work/shot.png"
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -ci "$5" || true
+}
+
+# The first visible window whose name matches, or nothing.
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+window_up() { window=$(visible_window "$1"); [ -n "$window" ]; }
+
+HOME=$work/wm openbox >/dev/null 2>&1 &
+wm=$!
+eventually wm_ready || fail "no window manager"
+
+mkdir -p "$work/home"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$program" 2>"$work/stderr" &
+app=$!
+eventually window_up '^Tintwright' || fail "no window appeared: $(cat "$work/stderr")"
+[ "$(xdotool getwindowname "$window")" = "Tintwright 3.097" ] || fail "caption is '$(xdotool getwindowname "$window")'"
+pass "the window opens with the caption Tintwright 3.097"
+xdotool windowactivate --sync "$window"
+
+# Type, press Enter: the markup reaches the real clipboard, the letters the strip.
+xdotool type --delay 40 'ab'
+xdotool key Return
+eventually clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
+pass "Enter puts the markup on the clipboard"
+[ "$(pixels 11 43 10 19 '#FF0000')" -gt 5 ] || fail "no red letter at 3 on the strip"
+[ "$(pixels 21 43 10 19 '#0000FF')" -gt 5 ] || fail "no blue letter at 13 on the strip"
+[ "$(pixels 10 42 509 21 '#FFFF80')" -gt 9000 ] || fail "the strip is not light yellow"
+pass "the strip shows a in red and b in blue on light yellow"
+[ -n "$screenshot" ] && import -frame -window "$window" "$screenshot"
+
+# Clear, clicked with the mouse where the button is.
+xdotool mousemove --window "$window" 485 108 click 1
+eventually test "$(pixels 10 42 509 21 '#FFFF80')" -ge 10600 || fail "Clear left letters on the strip"
+clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "Clear changed the clipboard"
+pass "Clear empties the strip and leaves the clipboard"
+
+# A start colour chosen in the real dialog, by keyboard, reaches the next markup. The click
+# lands on the swatch, which hands it to its button.
+xdotool mousemove --window "$window" 52 108 click 1
+main=$window
+eventually window_up 'Select Color' || fail "no colour dialog appeared"
+xdotool windowactivate --sync "$window"
+window=$main
+xdotool key alt+h ctrl+a
+xdotool type --delay 40 '#00ff00'
+xdotool key Return
+eventually test -z "$(visible_window 'Select Color')" || fail "the colour dialog stayed open"
+[ "$(pixels 40 103 25 11 '#00FF00')" -gt 20 ] || fail "the start swatch did not turn green"
+xdotool mousemove --window "$window" 100 18 click 1
+xdotool key Return
+eventually clipboard_is '<font color=00FF00>a</font><font color=0000FF>b</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
+pass "a colour chosen in the dialog reaches the markup"
+
+# Alt+F4 ends the program, asking nothing, with status 0.
+xdotool key alt+F4
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+pass "Alt+F4 ends the program with status 0"
+[ -z "$(find "$work/home" -mindepth 1)" ] || fail "the program left files: $(find "$work/home" -mindepth 1)"
+pass "the program wrote nothing in its home folder"
+echo "$checks passed, 0 failed"
