@@ -12,7 +12,7 @@ packages:
 	@tools/ensure-packages
 
 build: packages
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=ON > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -24,9 +24,10 @@ test: build
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
 sanitize-test: packages
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
 
 bench: build
 	$(BUILD)/bench/markup_bench

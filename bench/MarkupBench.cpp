@@ -3,14 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "markup/ColorRamp.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -58,29 +58,11 @@ void BM_SplitLetters(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitLetters);
 
-// Prints the ratio of the two, measured in this one run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double generate = nanoseconds_["BM_GenerateMarkup"];
-    const double floor = nanoseconds_["BM_FragmentFloor"];
-    if (generate > 0 && floor > 0) std::printf("GenerateMarkup / floor: %.2f (target: at most 2)\n", generate / floor);
-  }
-
- private:
-  std::map<std::string, double> nanoseconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter({{"BM_GenerateMarkup", "BM_FragmentFloor", 2.0}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

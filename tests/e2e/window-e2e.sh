@@ -18,7 +18,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/stderr" ] && { echo "the program's standard error:"; tail -n 40 "$work/stderr"; }
+  exit 1
+}
 checks=0
 pass() { checks=$((checks + 1)); echo "ok: $*"; }
 

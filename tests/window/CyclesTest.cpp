@@ -47,7 +47,14 @@ class CyclesTest : public QObject {
     const long after = ResidentKiB();
     QVERIFY(form->BitBtn3->isEnabled());
     QVERIFY(PreviewLabels(*form).isEmpty());
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back in quarantine, so resident memory says
+    // nothing here; its leak check at exit does the work instead.
+    Q_UNUSED(before);
+    Q_UNUSED(after);
+#else
     QVERIFY2(after - before < 2048, qPrintable(QString("resident memory grew from %1 KiB to %2 KiB").arg(before).arg(after)));
+#endif
   }
 };
 

@@ -1,0 +1,130 @@
+// The window's two costs, each against a floor measured by the same harness in the same run:
+//  - start to shown: a child process starting Tintwright's window until it is exposed,
+//    against a child showing a bare Qt window of the same size (target: at most 1.2 times);
+//  - one OK plus Clear on 50 letters, against creating and destroying 50 labels on a panel
+//    (target: at most 1.5 times).
+// The platform is whatever QT_QPA_PLATFORM says; offscreen unless a display is set.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QTest>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include "bench/RatioReporter.h"
+#include "markup/GenerateMarkup.h"
+#include "window/Platform.h"
+#include "window/Unit1.h"
+
+namespace {
+
+using namespace tintwright;
+
+const char* gSelf = nullptr;
+
+// In the child: start the application and one window the way the program does, and write a
+// byte to standard output once the window is exposed.
+int RunChild(int argc, char** argv, bool form) {
+  std::unique_ptr<QApplication> application;
+  std::unique_ptr<QWidget> window;
+  if (form) {
+    auto tintwright = std::make_unique<TApplication>(argc, argv);
+    tintwright->SetTitle("Tintwright '97");
+    application = std::move(tintwright);
+    window = std::make_unique<TForm1>();
+  } else {
+    application = std::make_unique<QApplication>(argc, argv);
+    window = std::make_unique<QWidget>();
+    window->setFixedSize(529, 126);
+  }
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+  return write(STDOUT_FILENO, "!", 1) == 1 ? 0 : 1;
+}
+
+// From fork to the child's byte.
+double SecondsToShown(const char* mode) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDOUT_FILENO);
+    close(pipeEnds[0]);
+    execl(gSelf, gSelf, mode, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  char byte = 0;
+  const bool shown = read(pipeEnds[0], &byte, 1) == 1;
+  const auto end = std::chrono::steady_clock::now();
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return shown ? std::chrono::duration<double>(end - start).count() : 0;
+}
+
+void BM_StartToShown(benchmark::State& state, const char* mode) {
+  for (auto _ : state) {
+    const double seconds = SecondsToShown(mode);
+    if (seconds == 0) state.SkipWithError("the child showed no window");
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK_CAPTURE(BM_StartToShown, Form1, "--child-form")->Name("BM_StartToShownForm1")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToShown, Bare, "--child-bare")->Name("BM_StartToShownBare")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+const QString kFiftyLetters = QString("Tintwright colours every letter of this line, 50!!");
+
+void BM_OkAndClear(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  form.Edit5->setText(kFiftyLetters);
+  for (auto _ : state) {
+    form.BitBtn3Click();
+    form.BitBtn4Click();
+  }
+}
+BENCHMARK(BM_OkAndClear)->Unit(benchmark::kMicrosecond);
+
+void BM_FiftyLabelsFloor(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  QTest::qWaitForWindowExposed(&form);
+  const QFont font = CourierFont();
+  for (auto _ : state) {
+    std::vector<QLabel*> labels;
+    for (int k = 0; k < 50; ++k) {
+      auto* label = new QLabel(kFiftyLetters.mid(k, 1), form.Panel1);
+      label->setFont(font);
+      label->move(3 + 10 * k, 3);
+      label->adjustSize();
+      label->show();
+      labels.push_back(label);
+    }
+    for (QLabel* label : labels) delete label;
+  }
+}
+BENCHMARK(BM_FiftyLabelsFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gSelf = argv[0];
+  if (argc > 1 && std::strncmp(argv[1], "--child-", 8) == 0) {
+    int childArgc = 1;
+    return RunChild(childArgc, argv, std::strcmp(argv[1], "--child-form") == 0);
+  }
+  if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter({{"BM_StartToShownForm1", "BM_StartToShownBare", 1.2}, {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5}});
+  // The in-process pair needs an application; the start pair makes its own in children.
+  TApplication application(argc, argv);
+  application.SetTitle("Tintwright '97");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
