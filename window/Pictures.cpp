@@ -32,30 +32,6 @@ const char* const kHandLeftXpm[] = {
     "................",
 };
 
-const char* const kHandRightXpm[] = {
-    "16 16 4 1",
-    ". c None",
-    "k c #000000",
-    "y c #FFFF00",
-    "c c #00FFFF",
-    "................",
-    "................",
-    "................",
-    "................",
-    "......kkkk......",
-    "kkkk.kyyyykkkkk.",
-    "kcckkyyyyyyyyyyk",
-    "kcckkyyyyykkkkk.",
-    "kcckkyyyyyyk....",
-    "kcckkyyyykkk....",
-    "kcckkyyyyyyk....",
-    "kcckkyyykkk.....",
-    "kcckkyyyyyk.....",
-    "kkkk.kkkkk......",
-    "................",
-    "................",
-};
-
 const char* const kCheckXpm[] = {
     "16 16 3 1",
     ". c None",
@@ -102,8 +78,7 @@ const char* const kCrossXpm[] = {
     "................",
 };
 
-QIcon ButtonPicture(const char* const* xpm) {
-  const QPixmap normal(xpm);
+QIcon ButtonPicture(const QPixmap& normal) {
   QIcon icon(normal);
   icon.addPixmap(Greyed(normal), QIcon::Disabled);
   return icon;
@@ -132,10 +107,12 @@ QPixmap Greyed(const QPixmap& picture) {
   return QPixmap::fromImage(greyed);
 }
 
-QIcon HandLeftPicture() { return ButtonPicture(kHandLeftXpm); }
-QIcon HandRightPicture() { return ButtonPicture(kHandRightXpm); }
-QIcon OkPicture() { return ButtonPicture(kCheckXpm); }
-QIcon ClearPicture() { return ButtonPicture(kCrossXpm); }
+QIcon HandLeftPicture() { return ButtonPicture(QPixmap(kHandLeftXpm)); }
+QIcon HandRightPicture() {
+  return ButtonPicture(QPixmap::fromImage(QPixmap(kHandLeftXpm).toImage().mirrored(true, false)));
+}
+QIcon OkPicture() { return ButtonPicture(QPixmap(kCheckXpm)); }
+QIcon ClearPicture() { return ButtonPicture(QPixmap(kCrossXpm)); }
 QIcon ApplicationIcon() { return QIcon(QPixmap(tintwright_xpm)); }
 
 }  // namespace tintwright
