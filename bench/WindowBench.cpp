@@ -28,10 +28,10 @@ const char* gSelf = nullptr;
 
 // In the child: start the application and one window the way the program does, and write a
 // byte to standard output once the window is exposed.
-int RunChild(int argc, char** argv, bool form) {
+int RunChild(int argc, char** argv, const char* mode) {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QWidget> window;
-  if (form) {
+  if (std::strcmp(mode, "--child-form") == 0) {
     auto tintwright = std::make_unique<TApplication>(argc, argv);
     tintwright->SetTitle("Tintwright '97");
     application = std::move(tintwright);
@@ -40,6 +40,9 @@ int RunChild(int argc, char** argv, bool form) {
     application = std::make_unique<QApplication>(argc, argv);
     window = std::make_unique<QWidget>();
     window->setFixedSize(529, 126);
+    // One line of text, only to show how much of the start is the font database, which a
+    // window without text never loads.
+    if (std::strcmp(mode, "--child-text") == 0) new QLabel("Tintwright", window.get());
   }
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
@@ -76,6 +79,7 @@ void BM_StartToShown(benchmark::State& state, const char* mode) {
 }
 BENCHMARK_CAPTURE(BM_StartToShown, Form1, "--child-form")->Name("BM_StartToShownForm1")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToShown, Bare, "--child-bare")->Name("BM_StartToShownBare")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToShown, Text, "--child-text")->Name("BM_StartToShownBareWithText")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 const QString kFiftyLetters = QString("Tintwright colours every letter of this line, 50!!");
 
@@ -91,16 +95,21 @@ void BM_OkAndClear(benchmark::State& state) {
 }
 BENCHMARK(BM_OkAndClear)->Unit(benchmark::kMicrosecond);
 
+// The same 50 labels the preview shows, in their colours, made and destroyed on the strip.
 void BM_FiftyLabelsFloor(benchmark::State& state) {
   TForm1 form;
   form.show();
   QTest::qWaitForWindowExposed(&form);
-  const QFont font = CourierFont();
+  const GeneratedMarkup generated = GenerateMarkup(kFiftyLetters.toStdString(), clRed, clBlue);
   for (auto _ : state) {
     std::vector<QLabel*> labels;
     for (int k = 0; k < 50; ++k) {
       auto* label = new QLabel(kFiftyLetters.mid(k, 1), form.Panel1);
-      label->setFont(font);
+      label->setTextFormat(Qt::PlainText);
+      QPalette colours;
+      colours.setColor(QPalette::WindowText, ToQColor(generated.letters[static_cast<std::size_t>(k)].previewColor));
+      label->setPalette(colours);
+      label->setAutoFillBackground(true);
       label->move(3 + 10 * k, 3);
       label->adjustSize();
       label->show();
@@ -117,11 +126,13 @@ int main(int argc, char** argv) {
   gSelf = argv[0];
   if (argc > 1 && std::strncmp(argv[1], "--child-", 8) == 0) {
     int childArgc = 1;
-    return RunChild(childArgc, argv, std::strcmp(argv[1], "--child-form") == 0);
+    return RunChild(childArgc, argv, argv[1]);
   }
   if (getenv("QT_QPA_PLATFORM") == nullptr && getenv("DISPLAY") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({{"BM_StartToShownForm1", "BM_StartToShownBare", 1.2}, {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5}});
+  RatioReporter reporter({{"BM_StartToShownForm1", "BM_StartToShownBare", 1.2},
+                          {"BM_StartToShownForm1", "BM_StartToShownBareWithText", 1.2},
+                          {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5}});
   // The in-process pair needs an application; the start pair makes its own in children.
   TApplication application(argc, argv);
   application.SetTitle("Tintwright '97");

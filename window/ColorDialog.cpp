@@ -6,18 +6,25 @@
 
 namespace tintwright {
 
-TColorDialog::TColorDialog(QWidget* owner) : dialog_(new QColorDialog(owner)) {
-  dialog_->setObjectName("ColorDialog1");
-  dialog_->setOption(QColorDialog::DontUseNativeDialog);
-  dialog_->setModal(true);
+TColorDialog::TColorDialog(QWidget* owner) : owner_(owner) {}
+
+QColorDialog* TColorDialog::Dialog() {
+  if (dialog_ == nullptr) {
+    dialog_ = new QColorDialog(owner_);
+    dialog_->setObjectName("ColorDialog1");
+    dialog_->setOption(QColorDialog::DontUseNativeDialog);
+    dialog_->setModal(true);
+  }
+  return dialog_;
 }
 
 bool TColorDialog::Execute() {
   std::array<QColor, 16> customColours;
   for (int i = 0; i < QColorDialog::customCount(); ++i) customColours[static_cast<std::size_t>(i)] = QColorDialog::customColor(i);
-  dialog_->setCurrentColor(ToQColor(color_));
-  if (dialog_->exec() == QDialog::Accepted) {
-    color_ = FromQColor(dialog_->selectedColor());
+  QColorDialog* dialog = Dialog();
+  dialog->setCurrentColor(ToQColor(color_));
+  if (dialog->exec() == QDialog::Accepted) {
+    color_ = FromQColor(dialog->selectedColor());
     return true;
   }
   for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, customColours[static_cast<std::size_t>(i)]);

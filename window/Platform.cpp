@@ -1,5 +1,6 @@
 #include "window/Platform.h"
 
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSettings>
@@ -31,9 +32,23 @@ void MakeSwatch(QLineEdit* swatch, TColor color) {
   SetSwatchColor(swatch, color);
 }
 
+namespace {
+
+// The wanted families this machine has, in order of preference: asking for a missing family
+// first sends every font lookup through fontconfig's slow search for a substitute.
+QStringList InstalledFamilies(const QStringList& wanted) {
+  QStringList installed;
+  for (const QString& family : wanted) {
+    if (QFontDatabase::hasFamily(family)) installed << family;
+  }
+  return installed.isEmpty() ? wanted : installed;
+}
+
+}  // namespace
+
 QFont WindowFont() {
   QFont font;
-  font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+  font.setFamilies(InstalledFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}));
   font.setPixelSize(11);
   font.setBold(true);
   return font;
@@ -41,7 +56,7 @@ QFont WindowFont() {
 
 QFont CourierFont() {
   QFont font;
-  font.setFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
+  font.setFamilies(InstalledFamilies({"Courier New", "Liberation Mono", "DejaVu Sans Mono"}));
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(16);
   font.setBold(true);

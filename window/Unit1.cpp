@@ -99,6 +99,7 @@ TPanel* TForm1::CreatePanel(TColor color) {
   panel->setObjectName("Panel1");
   panel->setGeometry(8, 40, 513, 25);
   panel->SetColor(color);
+  panel->setFont(Edit5->font());  // the letters' font, which their labels take from the strip
   panel->show();
   return panel;
 }
@@ -133,7 +134,6 @@ void TForm1::BitBtn3Click() {
   for (const LetterPaint& paint : generated.letters) {
     auto* label = new QLabel(QString::fromStdString(paint.letter), Panel1);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(CourierFont());
     QPalette colours;
     colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
     label->setPalette(colours);       // only the text colour: the background follows the panel
