@@ -31,4 +31,5 @@ sanitize-test: packages
 
 bench: build
 	$(BUILD)/bench/markup_bench
+	$(BUILD)/bench/window_bench
 	bench/tool-throughput $(BUILD)/tintwright-markup
