@@ -15,18 +15,4 @@ void ColorRamp::Start(TColor startColor, TColor endColor, int letterCount) {
   }
 }
 
-Components ColorRamp::Current() const {
-  std::array<std::uint8_t, 3> rounded{};
-  for (std::size_t c = 0; c < channels_.size(); ++c) {
-    const std::int64_t value = channels_[c].current.RoundToInteger();
-    assert(value >= 0 && value <= 255);  // the accumulated value never strays past half a unit
-    rounded[c] = static_cast<std::uint8_t>(value);
-  }
-  return {rounded[0], rounded[1], rounded[2]};
-}
-
-void ColorRamp::Advance() {
-  for (RampChannel& channel : channels_) channel.current = channel.current + channel.step;
-}
-
 }  // namespace tintwright

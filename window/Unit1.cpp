@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <limits>
+#include <tuple>
 
 #include "markup/GenerateMarkup.h"
 #include "window/LetterLimit.h"
