@@ -86,7 +86,10 @@ const QString kFiftyLetters = QString("Tintwright colours every letter of this l
 void BM_OkAndClear(benchmark::State& state) {
   TForm1 form;
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) {
+    state.SkipWithError("the window was never shown");
+    return;
+  }
   form.Edit5->setText(kFiftyLetters);
   for (auto _ : state) {
     form.BitBtn3Click();
@@ -99,7 +102,10 @@ BENCHMARK(BM_OkAndClear)->Unit(benchmark::kMicrosecond);
 void BM_FiftyLabelsFloor(benchmark::State& state) {
   TForm1 form;
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) {
+    state.SkipWithError("the window was never shown");
+    return;
+  }
   const GeneratedMarkup generated = GenerateMarkup(kFiftyLetters.toStdString(), clRed, clBlue);
   for (auto _ : state) {
     std::vector<QLabel*> labels;

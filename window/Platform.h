@@ -15,7 +15,7 @@
 
 namespace tintwright {
 
-constexpr QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+inline QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 TColor FromQColor(const QColor& color);
 
 // A swatch is a disabled line edit without text whose background is the colour it holds. It

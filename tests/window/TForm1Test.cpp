@@ -216,6 +216,7 @@ class TForm1Test : public QObject {
 
   void clearAfterOk() {
     QFETCH(QString, text);
+    QFETCH(QStringList, letters);
     QFETCH(QString, markup);
     auto form = ShowForm1();
     QVERIFY(form);
@@ -244,7 +245,8 @@ class TForm1Test : public QObject {
     // And OK again, from scratch, on the new strip.
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     QCOMPARE(form->Edit3->text(), markup);
-    QCOMPARE(PreviewLabels(*form).size(), text.isEmpty() ? 0 : PreviewLabels(*form).size());
+    QCOMPARE(PreviewLabels(*form).size(), letters.size());
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.isEmpty() ? clipboard : markup);
   }
 
   void textBoxHoldsFiftyLetters_data() {
