@@ -81,15 +81,18 @@ BENCHMARK_CAPTURE(BM_StartToShown, Form1, "--child-form")->Name("BM_StartToShown
 BENCHMARK_CAPTURE(BM_StartToShown, Bare, "--child-bare")->Name("BM_StartToShownBare")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToShown, Text, "--child-text")->Name("BM_StartToShownBareWithText")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
+bool Shown(TForm1& form, benchmark::State& state) {
+  form.show();
+  if (QTest::qWaitForWindowExposed(&form)) return true;
+  state.SkipWithError("the window was never shown");
+  return false;
+}
+
 const QString kFiftyLetters = QString("Tintwright colours every letter of this line, 50!!");
 
 void BM_OkAndClear(benchmark::State& state) {
   TForm1 form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) {
-    state.SkipWithError("the window was never shown");
-    return;
-  }
+  if (!Shown(form, state)) return;
   form.Edit5->setText(kFiftyLetters);
   for (auto _ : state) {
     form.BitBtn3Click();
@@ -101,11 +104,7 @@ BENCHMARK(BM_OkAndClear)->Unit(benchmark::kMicrosecond);
 // The same 50 labels the preview shows, in their colours, made and destroyed on the strip.
 void BM_FiftyLabelsFloor(benchmark::State& state) {
   TForm1 form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) {
-    state.SkipWithError("the window was never shown");
-    return;
-  }
+  if (!Shown(form, state)) return;
   const GeneratedMarkup generated = GenerateMarkup(kFiftyLetters.toStdString(), clRed, clBlue);
   for (auto _ : state) {
     std::vector<QLabel*> labels;

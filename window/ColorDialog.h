@@ -21,11 +21,11 @@ class TColorDialog {
   // as the user left them. Cancelled: the colour and the custom colours stay as they were.
   bool Execute();
 
+ private:
   // Qt's dialog behind it, built on first use: it is the heaviest thing in the window and
   // the window should open without waiting for it.
   QColorDialog* Dialog();
 
- private:
   QWidget* owner_;
   QColorDialog* dialog_ = nullptr;  // owned by the window
   TColor color_ = 0;

@@ -6,11 +6,12 @@
 
 namespace tintwright {
 
+namespace {
+
+// How many letters text has, counting no further than stopAt.
 std::size_t CountLetters(const QString& text, std::size_t stopAt) {
   return SplitLetters(text.toUtf8().toStdString(), stopAt).size();
 }
-
-namespace {
 
 // The first count letters of text.
 QString FirstLetters(const QString& text, std::size_t count) {

@@ -19,6 +19,4 @@ class LetterLimit : public QValidator {
   mutable QString accepted_;  // the text as it stood after the last change
 };
 
-std::size_t CountLetters(const QString& text, std::size_t stopAt);
-
 }  // namespace tintwright
