@@ -1,12 +1,13 @@
 # make run    installs what is missing, builds, starts Tintwright
 # make test   installs what is missing, builds, runs every test (then again under sanitizers)
 # make bench  builds and runs the benchmarks
+# make deb    builds the Debian packages tintwright and tintwright-markup into dist/
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench packages build sanitize-test
+.PHONY: run test bench deb packages build sanitize-test package-test
 
 packages:
 	@tools/ensure-packages
@@ -21,6 +22,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory sanitize-test
+	$(MAKE) --no-print-directory package-test
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
 sanitize-test: packages
@@ -28,6 +30,14 @@ sanitize-test: packages
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
+
+deb: packages
+	@JOBS=$(JOBS) tools/build-debs
+
+# The suites above ran on this same source, so the package build leaves its own out.
+package-test: packages
+	@DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) tools/build-debs
+	tests/packaging/check-packages.sh dist
 
 bench: build
 	$(BUILD)/bench/markup_bench
