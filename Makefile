@@ -1,6 +1,7 @@
 # make run    installs what is missing, builds, starts Tintwright
 # make test   installs what is missing, builds, runs every test (then again under sanitizers)
 # make bench  builds and runs the benchmarks
+# make deb    builds the Debian packages tintwright and tintwright-markup into dist/
 # make fuzz   builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS
 
 BUILD ?= build
@@ -10,7 +11,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_assembler colour_stops
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz packages build sanitize-test
+.PHONY: run test bench deb fuzz packages build sanitize-test package-test
 
 packages:
 	@tools/ensure-packages
@@ -25,6 +26,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory sanitize-test
+	$(MAKE) --no-print-directory package-test
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
 sanitize-test: packages
@@ -32,6 +34,14 @@ sanitize-test: packages
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
+
+deb: packages
+	@JOBS=$(JOBS) tools/build-debs
+
+# The suites above ran on this same source, so the package build leaves its own out.
+package-test: packages
+	@DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) tools/build-debs
+	tests/packaging/check-packages.sh dist
 
 bench: build
 	$(BUILD)/bench/markup_bench
