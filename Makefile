@@ -1,12 +1,14 @@
 # make run    installs what is missing, builds, starts Tintwright
 # make test   installs what is missing, builds, runs every test (then again under sanitizers)
 # make bench  builds and runs the benchmarks
+# make web    builds dist/tintwright.html, the page with the engine inside
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench packages build sanitize-test
+.PHONY: run test bench packages build sanitize-test web web-test
 
 packages:
 	@tools/ensure-packages
@@ -20,6 +22,7 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory web-test
 	$(MAKE) --no-print-directory sanitize-test
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
@@ -33,3 +36,54 @@ bench: build
 	$(BUILD)/bench/markup_bench
 	$(BUILD)/bench/window_bench
 	bench/tool-throughput $(BUILD)/tintwright-markup
+
+# The page: the engine's own sources and Debian's utf8proc source, built with Debian's emscripten.
+# Its JavaScript helpers live in Debian's node module folder, which another node may not search.
+EMXX = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} em++
+EMCC = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} emcc
+WEB_CXXFLAGS = -O2 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
+WEB_OBJECTS = $(addprefix $(WEB_BUILD)/obj/,Real6.o ColorRamp.o Letters.o GenerateMarkup.o Engine.o utf8proc.o)
+# Exported by hand rather than through embind, which would double the script.
+WEB_LDFLAGS = -O2 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
+  -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 \
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+
+web: dist/tintwright.html
+
+# Fetched again only when the installed libutf8proc-dev comes from another source version.
+$(WEB_BUILD)/utf8proc/utf8proc.c: FORCE | packages
+	@web/fetch-utf8proc $(WEB_BUILD)
+
+$(WEB_BUILD)/obj/utf8proc.o: $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMCC) -O2 -std=c99 -DUTF8PROC_STATIC -c $< -o $@
+
+$(WEB_BUILD)/obj/%.o: markup/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_BUILD)/obj/%.o: web/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_BUILD)/engine.js: $(WEB_OBJECTS)
+	$(EMXX) $(WEB_LDFLAGS) $^ -o $@
+
+dist/tintwright.html: $(WEB_BUILD)/engine.js web/page.html web/page.css web/page.js web/assemble.mjs
+	@mkdir -p $(@D)
+	node web/assemble.mjs $(WEB_BUILD)/engine.js $(WEB_BUILD)/engine.wasm $@
+	@echo "$@: $$(stat -c %s $@) bytes"
+
+# playwright-core from npm, at the version the lock file pins, drives Debian's Chromium: no
+# browser of its own is downloaded.
+WEB_NODE_MODULES = $(WEB_BUILD)/npm/node_modules
+$(WEB_NODE_MODULES)/.package-lock.json: tests/web/package.json tests/web/package-lock.json | packages
+	@mkdir -p $(WEB_BUILD)/npm
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/npm/
+	cd $(WEB_BUILD)/npm && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
+
+web-test: build dist/tintwright.html $(WEB_NODE_MODULES)/.package-lock.json
+	TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
+	  TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html node --test tests/web/page.test.mjs
+
+FORCE:
