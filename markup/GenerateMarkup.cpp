@@ -1,10 +1,7 @@
 #include "markup/GenerateMarkup.h"
 
-#include <array>
-#include <span>
-
-#include "markup/ColorRamp.h"
 #include "markup/Letters.h"
+#include "markup/MarkupWriter.h"
 
 namespace tintwright {
 
@@ -23,28 +20,21 @@ std::string LetterFragment(std::string_view letter, Components components) {
   return fragment;
 }
 
-GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor) {
+GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options) {
+  const std::vector<std::string_view> letters = SplitLetters(text, options.maxLetters);
+  MarkupWriter writer(options);
   GeneratedMarkup result;
-  std::array<std::string_view, MaxTextLength> letters;
-  std::size_t count = 0;
-  std::size_t letterBytes = 0;
-  ForEachLetter(text, MaxTextLength, [&](std::string_view letter) {
-    letters[count++] = letter;
-    letterBytes += letter.size();
-  });
-  if (count == 0) return result;
-
-  ColorRamp ramp;
-  ramp.Start(startColor, endColor, static_cast<int>(count));
-  result.markup.reserve(kFragmentOverhead * count + letterBytes);
-  result.letters.reserve(count);
-  for (std::string_view letter : std::span(letters.data(), count)) {
-    const Components components = ramp.Current();
-    AppendLetterFragment(result.markup, letter, components);
-    result.letters.push_back({std::string(letter), components, PreviewColor(components)});
-    ramp.Advance();
+  writer.AppendLine(result.markup, letters);
+  const std::span<const Components> colours = writer.Colours(letters.size());
+  result.letters.reserve(letters.size());
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    result.letters.push_back({std::string(letters[i]), colours[i], PreviewColor(colours[i])});
   }
   return result;
+}
+
+GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor) {
+  return GenerateMarkup(text, MarkupOptions{{startColor, endColor}});
 }
 
 }  // namespace tintwright

@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/OutputFormat.h"
 #include "markup/TColor.h"
 
 namespace tintwright {
 
-// Only the first MaxTextLength letters of a text are ever coloured.
+// Only the first MaxTextLength letters of a text are ever coloured, unless asked otherwise.
 inline constexpr std::size_t MaxTextLength = 50;
+// The most letters of a line that may be coloured.
+inline constexpr std::size_t MaxLettersLimit = 100000;
 
 // Every fragment is this long plus the bytes of its letter.
 inline constexpr std::size_t kFragmentOverhead = 26;
@@ -26,10 +29,21 @@ struct GeneratedMarkup {
   std::vector<LetterPaint> letters;
 };
 
-// Turns the first MaxTextLength letters of a UTF-8 text into one line of HTML in which each
-// letter stands in its own font tag, coloured in equal steps from startColor to endColor, and
-// returns the same colours letter by letter. Letters are not escaped: each is closed at once
-// by "</font>". Has no side effects and keeps nothing between calls.
+struct MarkupOptions {
+  std::vector<TColor> stops{clRed, clBlue};  // two or more
+  OutputFormat format = OutputFormat::Font;
+  std::size_t maxLetters = MaxTextLength;  // 1 .. MaxLettersLimit
+};
+
+// Turns the first options.maxLetters letters of a UTF-8 text into one line of markup in
+// options.format (no line break at its end), the colours spread over options.stops as
+// LetterColours does, and returns the same colours letter by letter. Has no side effects and
+// keeps nothing between calls.
+GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options);
+
+// The window's markup: the first MaxTextLength letters, each in its own font tag, coloured in
+// equal steps from startColor to endColor. Letters are not escaped: each is closed at once by
+// "</font>". The same as GenerateMarkup(text, {{startColor, endColor}}).
 GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor);
 
 // "<font color=RRGGBB>" + letter + "</font>", digits upper-case.

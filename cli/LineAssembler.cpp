@@ -1,0 +1,103 @@
+#include "cli/LineAssembler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace tintwright {
+
+namespace {
+
+// Whether bytes are a well-formed beginning of a code point that runs past their end.
+bool IsCutShort(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (lead < 0xC2 || lead > 0xF4 || bytes.size() >= need) return false;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LineAssembler::LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine)
+    : maxLetters_(maxLetters), maxHeldBytes_(maxHeldBytes), onLine_(std::move(onLine)) {}
+
+std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (bytes[pos] == '\n') {
+      pendingCarriageReturn_ = false;  // a CR before the LF belongs to the line's end
+      EndLine();
+      ++pos;
+      continue;
+    }
+    lineHasBytes_ = true;
+    if (notUtf8_) {  // the rest of the line only needs its end found
+      const void* newline = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+      pos = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) : bytes.size();
+      continue;
+    }
+    const DecodedCodePoint decoded = DecodeCodePoint(bytes.substr(pos));
+    if (!decoded.valid) {
+      if (!atEnd && IsCutShort(bytes.substr(pos))) return pos;
+      notUtf8_ = true;
+      pendingCarriageReturn_ = false;
+      continue;
+    }
+    if (pendingCarriageReturn_) {
+      pendingCarriageReturn_ = false;
+      AddCodePoint(U'\r', "\r");
+    }
+    if (decoded.codePoint == U'\r') {
+      pendingCarriageReturn_ = true;
+    } else {
+      AddCodePoint(decoded.codePoint, bytes.substr(pos, decoded.length));
+    }
+    pos += decoded.length;
+  }
+  if (atEnd) {
+    if (pendingCarriageReturn_) {  // the input's last byte: a letter, the line not refused
+      pendingCarriageReturn_ = false;
+      AddCodePoint(U'\r', "\r");
+    }
+    if (lineHasBytes_) EndLine();
+  }
+  return pos;
+}
+
+void LineAssembler::AddCodePoint(char32_t codePoint, std::string_view bytes) {
+  if (tooLong_ || starts_.size() > maxLetters_) return;  // nothing more of this line is held
+  if (boundaries_.StartsLetter(codePoint)) {
+    starts_.push_back(held_.size());
+    if (starts_.size() > maxLetters_) return;
+  }
+  if (held_.size() + bytes.size() > maxHeldBytes_) {
+    tooLong_ = true;
+    return;
+  }
+  held_.append(bytes);
+}
+
+void LineAssembler::EndLine() {
+  AssembledLine line;
+  line.number = ++lineNumber_;
+  line.verdict = notUtf8_ ? LineVerdict::NotUtf8 : tooLong_ ? LineVerdict::TooLong : LineVerdict::Coloured;
+  letters_.clear();
+  if (line.verdict == LineVerdict::Coloured) {
+    const std::size_t count = std::min(starts_.size(), maxLetters_);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t end = i + 1 < count ? starts_[i + 1] : held_.size();
+      letters_.emplace_back(held_.data() + starts_[i], end - starts_[i]);
+    }
+    line.letters = letters_;
+  }
+  onLine_(line);
+  held_.clear();
+  starts_.clear();
+  boundaries_ = LetterBoundaries{};
+  notUtf8_ = tooLong_ = lineHasBytes_ = pendingCarriageReturn_ = false;
+}
+
+}  // namespace tintwright

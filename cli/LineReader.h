@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+
+#include "cli/LineAssembler.h"
+
+namespace tintwright {
+
+// Reads a file descriptor as it fills, with read(2), and hands the bytes to a LineAssembler:
+// a line typed at a terminal or written to a pipe is passed on as soon as it is there, not
+// when a buffer is full, and the first end of input ends it.
+class LineReader {
+ public:
+  LineReader(int fd, LineAssembler& lines);
+
+  // Waits for input if there is none, reads what there is and hands it on. Returns false once
+  // the input has ended (the last line then handed on too) or a read has failed (see Error).
+  bool ReadSome();
+  // Whether more input can be read at once, without waiting.
+  bool MoreReady() const;
+  // The errno of a failed read, 0 if none.
+  int Error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+
+  int fd_;
+  LineAssembler& lines_;
+  bool regularFile_;  // always has more ready until its end
+  std::size_t kept_ = 0;  // bytes of a code point cut by the last read, at the buffer's front
+  int error_ = 0;
+  char buffer_[kBufferSize];
+};
+
+}  // namespace tintwright

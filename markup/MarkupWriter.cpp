@@ -1,0 +1,245 @@
+#include "markup/MarkupWriter.h"
+
+#include <array>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "markup/ColourStops.h"
+
+namespace tintwright {
+
+namespace {
+
+// Rendered colours kept for all letter counts together; past this the cache starts afresh.
+constexpr std::size_t kCacheBudget = std::size_t{16} << 20;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendHex(std::string& out, Components c) {
+  const char digits[6] = {kHexDigits[c.red >> 4],   kHexDigits[c.red & 15],  kHexDigits[c.green >> 4],
+                          kHexDigits[c.green & 15], kHexDigits[c.blue >> 4], kHexDigits[c.blue & 15]};
+  out.append(digits, 6);
+}
+
+void AppendDecimal(std::string& out, unsigned value) {
+  if (value >= 100) out += static_cast<char>('0' + value / 100);
+  if (value >= 10) out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+// What one letter of the line is wrapped in. first and last mark the line's ends, where some
+// formats open or close the whole line.
+void AppendBefore(std::string& out, OutputFormat format, Components c, bool first) {
+  switch (format) {
+    case OutputFormat::Font:
+      out.append("<font color=");
+      AppendHex(out, c);
+      out += '>';
+      break;
+    case OutputFormat::Span:
+      out.append("<span style=\"color:#");
+      AppendHex(out, c);
+      out.append("\">");
+      break;
+    case OutputFormat::BBCode:
+      out.append("[color=#");
+      AppendHex(out, c);
+      out += ']';
+      break;
+    case OutputFormat::Ansi:
+      out.append("\x1b[38;2;");
+      AppendDecimal(out, c.red);
+      out += ';';
+      AppendDecimal(out, c.green);
+      out += ';';
+      AppendDecimal(out, c.blue);
+      out += 'm';
+      break;
+    case OutputFormat::Ansi256:
+      out.append("\x1b[38;5;");
+      AppendDecimal(out, NearestAnsi256(c));
+      out += 'm';
+      break;
+    case OutputFormat::Json:
+      out.append(first ? "[{\"letter\":\"" : ",{\"letter\":\"");
+      break;
+  }
+}
+
+void AppendAfter(std::string& out, OutputFormat format, Components c, bool last) {
+  switch (format) {
+    case OutputFormat::Font:
+      out.append("</font>");
+      break;
+    case OutputFormat::Span:
+      out.append("</span>");
+      break;
+    case OutputFormat::BBCode:
+      out.append("[/color]");
+      break;
+    case OutputFormat::Ansi:
+    case OutputFormat::Ansi256:
+      if (last) out.append("\x1b[0m");
+      break;
+    case OutputFormat::Json:
+      out.append("\",\"color\":\"#");
+      AppendHex(out, c);
+      out.append(last ? "\"}]" : "\"}");
+      break;
+  }
+}
+
+char* Put(char* p, const char* bytes, std::size_t size) {
+  std::memcpy(p, bytes, size);
+  return p + size;
+}
+
+enum class Escape { None, Html, Json };
+
+// Each byte of a letter becomes at most this many.
+constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
+
+char* PutHtmlEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    switch (ch) {
+      case '&': p = Put(p, "&amp;", 5); break;
+      case '<': p = Put(p, "&lt;", 4); break;
+      case '>': p = Put(p, "&gt;", 4); break;
+      case '"': p = Put(p, "&quot;", 6); break;
+      default: *p++ = ch;
+    }
+  }
+  return p;
+}
+
+char* PutJsonEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      *p++ = '\\';
+      *p++ = ch;
+    } else if (byte < 0x20) {
+      static constexpr char kShort[] = "btnvfr";  // \b \t \n, no \v in JSON, \f \r
+      if (byte >= 8 && byte <= 13 && byte != 11) {
+        *p++ = '\\';
+        *p++ = kShort[byte - 8];
+      } else {
+        p = Put(p, "\\u00", 4);
+        *p++ = kHexDigits[byte >> 4];
+        *p++ = kHexDigits[byte & 15];
+      }
+    } else {
+      *p++ = ch;
+    }
+  }
+  return p;
+}
+
+template <Escape escape>
+char* PutLetters(char* p, const char* pieces, const std::uint32_t* ends, std::span<const std::string_view> letters) {
+  for (const std::string_view letter : letters) {
+    p = Put(p, pieces + ends[0], ends[1] - ends[0]);
+    if constexpr (escape == Escape::Html) {
+      p = PutHtmlEscaped(p, letter);
+    } else if constexpr (escape == Escape::Json) {
+      p = PutJsonEscaped(p, letter);
+    } else {
+      p = Put(p, letter.data(), letter.size());
+    }
+    p = Put(p, pieces + ends[1], ends[2] - ends[1]);
+    ends += 2;
+  }
+  return p;
+}
+
+Escape EscapeOf(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Span: return Escape::Html;
+    case OutputFormat::Json: return Escape::Json;
+    default: return Escape::None;
+  }
+}
+
+}  // namespace
+
+MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options)) {
+  assert(options_.stops.size() >= 2);
+  assert(options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit);
+}
+
+const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
+  if (const auto found = cache_.find(letterCount); found != cache_.end()) return found->second;
+  Rendered rendered;
+  rendered.colours = LetterColours(options_.stops, letterCount);
+  rendered.ends.reserve(2 * letterCount + 1);
+  rendered.ends.push_back(0);
+  for (std::size_t i = 0; i < letterCount; ++i) {
+    AppendBefore(rendered.pieces, options_.format, rendered.colours[i], i == 0);
+    rendered.ends.push_back(static_cast<std::uint32_t>(rendered.pieces.size()));
+    AppendAfter(rendered.pieces, options_.format, rendered.colours[i], i + 1 == letterCount);
+    rendered.ends.push_back(static_cast<std::uint32_t>(rendered.pieces.size()));
+  }
+  const std::size_t bytes = rendered.pieces.size() + 7 * letterCount;  // pieces, ends, colours
+  if (cachedBytes_ + bytes > kCacheBudget) {
+    cache_.clear();
+    cachedBytes_ = 0;
+  }
+  cachedBytes_ += bytes;
+  return cache_.emplace(letterCount, std::move(rendered)).first->second;
+}
+
+void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters) {
+  assert(letters.size() <= options_.maxLetters);
+  if (letters.empty()) {
+    if (options_.format == OutputFormat::Json) out.append("[]");
+    return;
+  }
+  const Rendered& rendered = RenderedFor(letters.size());
+  const Escape escape = EscapeOf(options_.format);
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t old = out.size();
+  out.resize(old + rendered.pieces.size() + letterBytes * (escape == Escape::None ? 1 : kMostEscapedBytes));
+  char* p = out.data() + old;
+  const char* pieces = rendered.pieces.data();
+  const std::uint32_t* ends = rendered.ends.data();
+  switch (escape) {
+    case Escape::None: p = PutLetters<Escape::None>(p, pieces, ends, letters); break;
+    case Escape::Html: p = PutLetters<Escape::Html>(p, pieces, ends, letters); break;
+    case Escape::Json: p = PutLetters<Escape::Json>(p, pieces, ends, letters); break;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::uint8_t NearestAnsi256(Components c) {
+  static constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
+  const int channels[3] = {c.red, c.green, c.blue};
+  // The cube's distance is a sum over independent channels: take each channel's nearest level,
+  // the lower one on a tie, which also gives the lowest index among equally near cube colours.
+  int cubeIndex = 0;
+  int cubeDistance = 0;
+  for (int channel : channels) {
+    int best = 0;
+    for (int level = 1; level < 6; ++level) {
+      if (std::abs(channel - kCubeLevels[level]) < std::abs(channel - kCubeLevels[best])) best = level;
+    }
+    cubeIndex = cubeIndex * 6 + best;
+    cubeDistance += (channel - kCubeLevels[best]) * (channel - kCubeLevels[best]);
+  }
+  int greyIndex = 0;
+  int greyDistance = 0;
+  for (int i = 0; i < 24; ++i) {
+    const int grey = 8 + 10 * i;
+    int distance = 0;
+    for (int channel : channels) distance += (channel - grey) * (channel - grey);
+    if (i == 0 || distance < greyDistance) {
+      greyIndex = i;
+      greyDistance = distance;
+    }
+  }
+  return static_cast<std::uint8_t>(cubeDistance <= greyDistance ? 16 + cubeIndex : 232 + greyIndex);
+}
+
+}  // namespace tintwright
