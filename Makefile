@@ -42,7 +42,8 @@ bench: build
 EMXX = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} em++
 EMCC = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} emcc
 WEB_CXXFLAGS = -O2 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
-WEB_OBJECTS = $(addprefix $(WEB_BUILD)/obj/,Real6.o ColorRamp.o Letters.o GenerateMarkup.o Engine.o utf8proc.o)
+WEB_OBJECTS = $(patsubst markup/%.cpp,$(WEB_BUILD)/obj/%.o,$(wildcard markup/*.cpp)) \
+  $(WEB_BUILD)/obj/Engine.o $(WEB_BUILD)/obj/utf8proc.o
 # Exported by hand rather than through embind, which would double the script.
 WEB_LDFLAGS = -O2 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
   -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 \

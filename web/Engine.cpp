@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
+#include "markup/OutputFormat.h"
 
 using namespace tintwright;
 
@@ -34,8 +36,12 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t 
 EMSCRIPTEN_KEEPALIVE GeneratedMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
                                                   std::size_t stopCount, const char* formatName,
                                                   std::size_t formatNameSize) {
-  if (stopCount < 2 || std::string_view(formatName, formatNameSize) != "font") return nullptr;
-  return new GeneratedMarkup(GenerateMarkup({text, size}, stops[0], stops[stopCount - 1]));
+  const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
+  if (stopCount < 2 || !format) return nullptr;
+  MarkupOptions options;
+  options.stops.assign(stops, stops + stopCount);
+  options.format = *format;
+  return new GeneratedMarkup(GenerateMarkup({text, size}, options));
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_release(GeneratedMarkup* generated) { delete generated; }
