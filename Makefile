@@ -41,11 +41,11 @@ bench: build
 # Its JavaScript helpers live in Debian's node module folder, which another node may not search.
 EMXX = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} em++
 EMCC = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} emcc
-WEB_CXXFLAGS = -O2 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
+WEB_CXXFLAGS = -O3 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
 WEB_OBJECTS = $(patsubst markup/%.cpp,$(WEB_BUILD)/obj/%.o,$(wildcard markup/*.cpp)) \
   $(WEB_BUILD)/obj/Engine.o $(WEB_BUILD)/obj/utf8proc.o
 # Exported by hand rather than through embind, which would double the script.
-WEB_LDFLAGS = -O2 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
+WEB_LDFLAGS = -O3 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
   -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 \
   -sEXPORTED_FUNCTIONS=_malloc,_free
 
@@ -57,7 +57,7 @@ $(WEB_BUILD)/utf8proc/utf8proc.c: FORCE | packages
 
 $(WEB_BUILD)/obj/utf8proc.o: $(WEB_BUILD)/utf8proc/utf8proc.c
 	@mkdir -p $(@D)
-	$(EMCC) -O2 -std=c99 -DUTF8PROC_STATIC -c $< -o $@
+	$(EMCC) -O3 -std=c99 -DUTF8PROC_STATIC -c $< -o $@
 
 $(WEB_BUILD)/obj/%.o: markup/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
 	@mkdir -p $(@D)

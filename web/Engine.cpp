@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
@@ -30,37 +33,44 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t 
   return count;
 }
 
+// One OK's result as the page reads it: the markup, and for each letter its length in bytes
+// and its preview colour (0x00BBGGRR), in arrays the page views in place rather than asking
+// letter by letter.
+struct PageMarkup {
+  std::string markup;
+  std::vector<std::uint32_t> letterSizes;
+  std::vector<TColor> letterColours;
+};
+
 // The markup of text in the format named formatName, its colours running through the
 // stopCount colours at stops; release it with tw_release. Null for an unknown format or fewer
 // than two stops.
-EMSCRIPTEN_KEEPALIVE GeneratedMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
-                                                  std::size_t stopCount, const char* formatName,
-                                                  std::size_t formatNameSize) {
+EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
+                                             std::size_t stopCount, const char* formatName,
+                                             std::size_t formatNameSize) {
   const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
   if (stopCount < 2 || !format) return nullptr;
   MarkupOptions options;
   options.stops.assign(stops, stops + stopCount);
   options.format = *format;
-  return new GeneratedMarkup(GenerateMarkup({text, size}, options));
+  GeneratedMarkup generated = GenerateMarkup({text, size}, options);
+  auto* page = new PageMarkup{std::move(generated.markup), {}, {}};
+  page->letterSizes.reserve(generated.letters.size());
+  page->letterColours.reserve(generated.letters.size());
+  for (const LetterPaint& paint : generated.letters) {
+    page->letterSizes.push_back(static_cast<std::uint32_t>(paint.letter.size()));
+    page->letterColours.push_back(paint.previewColor);
+  }
+  return page;
 }
 
-EMSCRIPTEN_KEEPALIVE void tw_release(GeneratedMarkup* generated) { delete generated; }
+EMSCRIPTEN_KEEPALIVE void tw_release(PageMarkup* page) { delete page; }
 
-EMSCRIPTEN_KEEPALIVE const char* tw_markup(const GeneratedMarkup* generated) { return generated->markup.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t tw_markup_size(const GeneratedMarkup* generated) { return generated->markup.size(); }
-EMSCRIPTEN_KEEPALIVE std::size_t tw_letter_count(const GeneratedMarkup* generated) {
-  return generated->letters.size();
-}
-EMSCRIPTEN_KEEPALIVE const char* tw_letter(const GeneratedMarkup* generated, std::size_t index) {
-  return generated->letters[index].letter.data();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t tw_letter_size(const GeneratedMarkup* generated, std::size_t index) {
-  return generated->letters[index].letter.size();
-}
-// The letter's colour as the preview shows it, 0x00BBGGRR.
-EMSCRIPTEN_KEEPALIVE TColor tw_letter_colour(const GeneratedMarkup* generated, std::size_t index) {
-  return generated->letters[index].previewColor;
-}
+EMSCRIPTEN_KEEPALIVE const char* tw_markup(const PageMarkup* page) { return page->markup.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_markup_size(const PageMarkup* page) { return page->markup.size(); }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_letter_count(const PageMarkup* page) { return page->letterSizes.size(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_letter_sizes(const PageMarkup* page) { return page->letterSizes.data(); }
+EMSCRIPTEN_KEEPALIVE const TColor* tw_letter_colours(const PageMarkup* page) { return page->letterColours.data(); }
 
 EMSCRIPTEN_KEEPALIVE const char* tw_utf8proc_version() { return utf8proc_version(); }
 EMSCRIPTEN_KEEPALIVE const char* tw_unicode_version() { return utf8proc_unicode_version(); }

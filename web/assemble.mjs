@@ -5,12 +5,13 @@
 // forbids every request.
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 
 const [engineJsPath, engineWasmPath, outputPath] = process.argv.slice(2);
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
-const wasm = readFileSync(engineWasmPath).toString('base64');
+const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
 const page = read(new URL('page.js', web));
 if (!page.includes("'@ENGINE_WASM@'")) throw new Error('page.js has no place for the module');
 // A function as replacement, so that "$" in the code is taken literally.

@@ -7,66 +7,114 @@
   const MaxTextLength = 50;
   // One colour per letter at most: further stops could not all show.
   const MaxColours = MaxTextLength;
-  const engineWasmBase64 = '@ENGINE_WASM@';
+  // The module, gzipped: a third of the page's bytes to read and parse before it starts.
+  const engineWasmGzipBase64 = '@ENGINE_WASM@';
 
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
+
+  // Text goes into the module as UTF-8 written here rather than by TextEncoder, whose call
+  // costs more than a short text's bytes; a lone surrogate is written as U+FFFD, as
+  // TextEncoder would. Returns the bytes written; heap needs 3 bytes per UTF-16 unit.
+  const writeUtf8 = (text, heap, at) => {
+    const begin = at;
+    for (let i = 0; i < text.length; ++i) {
+      let c = text.charCodeAt(i);
+      if (c < 0x80) {
+        heap[at++] = c;
+      } else if (c < 0x800) {
+        heap[at++] = 0xc0 | (c >> 6);
+        heap[at++] = 0x80 | (c & 0x3f);
+      } else if ((c & 0xfc00) === 0xd800 && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+        c = 0x10000 + ((c & 0x3ff) << 10) + (text.charCodeAt(++i) & 0x3ff);
+        heap[at++] = 0xf0 | (c >> 18);
+        heap[at++] = 0x80 | ((c >> 12) & 0x3f);
+        heap[at++] = 0x80 | ((c >> 6) & 0x3f);
+        heap[at++] = 0x80 | (c & 0x3f);
+      } else {
+        if ((c & 0xf800) === 0xd800) c = 0xfffd;
+        heap[at++] = 0xe0 | (c >> 12);
+        heap[at++] = 0x80 | ((c >> 6) & 0x3f);
+        heap[at++] = 0x80 | (c & 0x3f);
+      }
+    }
+    return at - begin;
+  };
+
+  // The engine's letters are the text's own bytes, one after another: this cuts text into
+  // pieces of those UTF-8 lengths, counted as writeUtf8 writes them, and pairs each with its
+  // colour.
+  const lettersOf = (text, sizes, colours) => {
+    const letters = [];
+    let at = 0;
+    for (let i = 0; i < sizes.length; ++i) {
+      const begin = at;
+      for (let bytes = 0; bytes < sizes[i] && at < text.length;) {
+        const unit = text.charCodeAt(at);
+        const paired = (unit & 0xfc00) === 0xd800 && (text.charCodeAt(at + 1) & 0xfc00) === 0xdc00;
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : paired ? 4 : 3;
+        at += paired ? 2 : 1;
+      }
+      letters.push({ letter: text.slice(begin, at), colour: colours[i] });
+    }
+    return letters;
+  };
 
   // Calls into the module. Strings go in and come out as UTF-8 in the module's memory, which
   // may grow during a call, so its byte view is looked up afresh each time.
   class Engine {
     constructor(module) {
       this.module = module;
+      this.formatNames = new Map();  // name to its bytes: encoding a short string costs more than colouring a letter
     }
 
-    // Copies each array of bytes into the module, calls use with their addresses, frees them.
-    withBytes(arrays, use) {
+    // Writes text into the module as UTF-8, calls use with its address and length, frees it.
+    withText(text, use) {
       const m = this.module;
-      const pointers = arrays.map((bytes) => {
-        const pointer = m._malloc(Math.max(bytes.length, 1));
-        m.HEAPU8.set(bytes, pointer);
-        return pointer;
-      });
+      const at = m._malloc(3 * text.length + 1);
       try {
-        return use(...pointers);
+        return use(at, writeUtf8(text, m.HEAPU8, at));
       } finally {
-        pointers.forEach((pointer) => m._free(pointer));
+        m._free(at);
       }
     }
 
     // How many letters text has, counting no further than stopAt.
     countLetters(text, stopAt) {
-      const bytes = encoder.encode(text);
-      return this.withBytes([bytes], (p) => this.module._tw_count_letters(p, bytes.length, stopAt));
+      return this.withText(text, (at, size) => this.module._tw_count_letters(at, size, stopAt));
     }
 
     // The first count letters of text.
     firstLetters(text, count) {
-      const bytes = encoder.encode(text);
-      const length = this.withBytes([bytes], (p) => this.module._tw_letter_prefix(p, bytes.length, count));
-      return decoder.decode(bytes.subarray(0, length));
+      return this.withText(text, (at, size) => {
+        const length = this.module._tw_letter_prefix(at, size, count);
+        return lettersOf(text, [length], [0])[0].letter;
+      });
     }
 
     // The markup of text in format, its colours running through stops (TColor values), and
     // each letter with the colour the preview gives it.
     generate(text, stops, format) {
       const m = this.module;
-      const bytes = encoder.encode(text);
-      const stopBytes = new Uint8Array(Uint32Array.from(stops).buffer);
-      const formatBytes = encoder.encode(format);
-      const generated = this.withBytes([bytes, stopBytes, formatBytes], (t, s, f) =>
-        m._tw_generate(t, bytes.length, s, stops.length, f, formatBytes.length));
+      // One block for the stops, the format's name and the text.
+      if (!this.formatNames.has(format)) this.formatNames.set(format, encoder.encode(format));
+      const formatBytes = this.formatNames.get(format);
+      const formatAt = 4 * stops.length;
+      const textAt = formatAt + formatBytes.length;
+      const block = m._malloc(textAt + 3 * text.length + 1);
+      m.HEAPU32.set(stops, block >>> 2);
+      m.HEAPU8.set(formatBytes, block + formatAt);
+      const size = writeUtf8(text, m.HEAPU8, block + textAt);
+      const generated = m._tw_generate(block + textAt, size, block, stops.length, block + formatAt, formatBytes.length);
+      m._free(block);
       if (generated === 0) throw new Error(`the engine refused the format ${format}`);
       try {
-        const read = (pointer, size) => decoder.decode(m.HEAPU8.subarray(pointer, pointer + size));
-        const letters = [];
-        for (let i = 0, count = m._tw_letter_count(generated); i < count; ++i) {
-          letters.push({
-            letter: read(m._tw_letter(generated, i), m._tw_letter_size(generated, i)),
-            colour: m._tw_letter_colour(generated, i) >>> 0,
-          });
-        }
-        return { markup: read(m._tw_markup(generated), m._tw_markup_size(generated)), letters };
+        const count = m._tw_letter_count(generated);
+        const sizes = m.HEAPU32.subarray(m._tw_letter_sizes(generated) >>> 2).subarray(0, count);
+        const colours = m.HEAPU32.subarray(m._tw_letter_colours(generated) >>> 2).subarray(0, count);
+        const markupAt = m._tw_markup(generated);
+        const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + m._tw_markup_size(generated)));
+        return { markup, letters: lettersOf(text, sizes, colours) };
       } finally {
         m._tw_release(generated);
       }
@@ -277,9 +325,20 @@
     text.focus();
   }
 
-  const wasmBinary = Uint8Array.from(atob(engineWasmBase64), (c) => c.charCodeAt(0));
-  TintwrightEngine({ wasmBinary }).then((module) => {
-    startPage(new Engine(module));
+  const decoded = atob(engineWasmGzipBase64);
+  const gzipped = new Uint8Array(decoded.length);
+  for (let i = 0; i < decoded.length; ++i) gzipped[i] = decoded.charCodeAt(i);
+  // Unpacked by the browser from memory; a Response made from a stream fetches nothing.
+  const unpacked = new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')));
+  unpacked.arrayBuffer().then((wasm) => TintwrightEngine({ wasmBinary: new Uint8Array(wasm) })).then((module) => {
+    const engine = new Engine(module);
+    startPage(engine);
+    // The engine as OK calls it, for the browser's console and the benchmark:
+    // tintwright.generate('text', ['#ff0000', '#00ff00', '#0000ff'], 'span').
+    window.tintwright = Object.freeze({
+      generate: (text, colours = ['#ff0000', '#0000ff'], format = 'font') =>
+        engine.generate(text, colours.map(colourOf), format),
+    });
     document.documentElement.dataset.ready = 'true';
     performance.mark('tintwright-ready');
   }, (error) => {
