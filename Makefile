@@ -8,7 +8,7 @@ SANITIZE_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench packages build sanitize-test web web-test
+.PHONY: run test bench packages build sanitize-test web web-test web-tools
 
 packages:
 	@tools/ensure-packages
@@ -22,7 +22,7 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
-	$(MAKE) --no-print-directory web-test
+	$(MAKE) --no-print-directory -j $(JOBS) web-test
 	$(MAKE) --no-print-directory sanitize-test
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
@@ -32,10 +32,11 @@ sanitize-test: packages
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
 
-bench: build
+bench: build web-tools
 	$(BUILD)/bench/markup_bench
 	$(BUILD)/bench/window_bench
 	bench/tool-throughput $(BUILD)/tintwright-markup
+	$(WEB_ENV) node bench/web-bench.mjs $(BUILD)/bench/markup_bench
 
 # The page: the engine's own sources and Debian's utf8proc source, built with Debian's emscripten.
 # Its JavaScript helpers live in Debian's node module folder, which another node may not search.
@@ -83,8 +84,11 @@ $(WEB_NODE_MODULES)/.package-lock.json: tests/web/package.json tests/web/package
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/npm/
 	cd $(WEB_BUILD)/npm && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
 
-web-test: build dist/tintwright.html $(WEB_NODE_MODULES)/.package-lock.json
-	TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
-	  TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html node --test tests/web/page.test.mjs
+web-tools: dist/tintwright.html $(WEB_NODE_MODULES)/.package-lock.json
+WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
+  TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
+
+web-test: build web-tools
+	$(WEB_ENV) node --test tests/web/page.test.mjs
 
 FORCE:
