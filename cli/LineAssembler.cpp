@@ -39,6 +39,16 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
       pos = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) : bytes.size();
       continue;
     }
+    if (tooLong_ || starts_.size() > maxLetters_) {  // nothing more is held: only check the rest
+      while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80 && bytes[pos] != '\n') ++pos;
+      pendingCarriageReturn_ = false;
+      if (pos == bytes.size() || bytes[pos] == '\n') continue;
+    } else if (!pendingCarriageReturn_ && boundaries_.AtAsciiBoundary()) {
+      if (const std::size_t run = TakeAsciiLetters(bytes.substr(pos)); run > 0) {
+        pos += run;
+        continue;
+      }
+    }
     const DecodedCodePoint decoded = DecodeCodePoint(bytes.substr(pos));
     if (!decoded.valid) {
       if (!atEnd && IsCutShort(bytes.substr(pos))) return pos;
@@ -67,6 +77,20 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
   return pos;
 }
 
+std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
+  const std::size_t most = std::min({bytes.size(), maxLetters_ - starts_.size(), maxHeldBytes_ - held_.size()});
+  std::size_t run = 0;
+  while (run < most && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\n' && bytes[run] != '\r') ++run;
+  if (run > 0) {
+    const std::size_t first = starts_.size();
+    starts_.resize(first + run);
+    for (std::size_t i = 0; i < run; ++i) starts_[first + i] = held_.size() + i;
+    held_.append(bytes.data(), run);
+    boundaries_.TakeAsciiLetters(static_cast<unsigned char>(bytes[run - 1]));
+  }
+  return run;
+}
+
 void LineAssembler::AddCodePoint(char32_t codePoint, std::string_view bytes) {
   if (tooLong_ || starts_.size() > maxLetters_) return;  // nothing more of this line is held
   if (boundaries_.StartsLetter(codePoint)) {
@@ -87,9 +111,10 @@ void LineAssembler::EndLine() {
   letters_.clear();
   if (line.verdict == LineVerdict::Coloured) {
     const std::size_t count = std::min(starts_.size(), maxLetters_);
+    letters_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
       const std::size_t end = i + 1 < count ? starts_[i + 1] : held_.size();
-      letters_.emplace_back(held_.data() + starts_[i], end - starts_[i]);
+      letters_[i] = {held_.data() + starts_[i], end - starts_[i]};
     }
     line.letters = letters_;
   }

@@ -44,6 +44,9 @@ class LineAssembler {
   std::size_t Feed(std::string_view bytes, bool atEnd);
 
  private:
+  // Holds the ASCII letters at the start of bytes, up to a CR or LF, the line's letter count or
+  // its byte bound; returns how many bytes it took.
+  std::size_t TakeAsciiLetters(std::string_view bytes);
   void AddCodePoint(char32_t codePoint, std::string_view bytes);
   void EndLine();
 

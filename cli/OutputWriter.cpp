@@ -3,22 +3,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace tintwright {
 
-OutputWriter::OutputWriter(int fd) : fd_(fd) { buffer_.reserve(2 * kChunkSize); }
+OutputWriter::OutputWriter(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(2 * kChunkSize)), capacity_(2 * kChunkSize) {}
+
+char* OutputWriter::Reserve(std::size_t size) {
+  if (capacity_ - used_ < size) {
+    Flush();
+    if (capacity_ < size) {  // a line longer than the buffer: it grows, and stays grown
+      buffer_ = std::make_unique_for_overwrite<char[]>(size);
+      capacity_ = size;
+    }
+  }
+  return buffer_.get() + used_;
+}
+
+void OutputWriter::Write(std::string_view bytes) {
+  char* room = Reserve(bytes.size());
+  std::memcpy(room, bytes.data(), bytes.size());
+  Commit(room + bytes.size());
+}
 
 bool OutputWriter::Flush() {
   std::size_t done = 0;
-  while (error_ == 0 && done < buffer_.size()) {
-    const ssize_t wrote = write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (error_ == 0 && done < used_) {
+    const ssize_t wrote = write(fd_, buffer_.get() + done, used_ - done);
     if (wrote >= 0) {
       done += static_cast<std::size_t>(wrote);
     } else if (errno != EINTR) {
       error_ = errno;
     }
   }
-  buffer_.clear();
+  used_ = 0;
   return error_ == 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace tintwright {
@@ -12,15 +12,14 @@ class OutputWriter {
  public:
   explicit OutputWriter(int fd);
 
-  // Where output is appended; call Wrote() after appending.
-  std::string& Buffer() { return buffer_; }
-  void Wrote() {
-    if (buffer_.size() >= kChunkSize) Flush();
+  // Room for at least size bytes of output, to be ended by Commit before the next call.
+  char* Reserve(std::size_t size);
+  // Ends the output written into the room at end; writes out a full buffer.
+  void Commit(char* end) {
+    used_ = static_cast<std::size_t>(end - buffer_.get());
+    if (used_ >= kChunkSize) Flush();
   }
-  void Write(std::string_view bytes) {
-    buffer_.append(bytes);
-    Wrote();
-  }
+  void Write(std::string_view bytes);
   // Writes out everything gathered. False once any write has failed.
   bool Flush();
   bool Failed() const { return error_ != 0; }
@@ -28,10 +27,12 @@ class OutputWriter {
   int Error() const { return error_; }
 
  private:
-  static constexpr std::size_t kChunkSize = std::size_t{1} << 16;
+  static constexpr std::size_t kChunkSize = std::size_t{1} << 17;
 
   int fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // not cleared between uses: only used_ bytes count
+  std::size_t capacity_;
+  std::size_t used_ = 0;
   int error_ = 0;
 };
 

@@ -18,6 +18,12 @@
 namespace tintwright {
 namespace {
 
+void WriteLine(MarkupWriter& markup, std::span<const std::string_view> letters, OutputWriter& out) {
+  char* end = markup.WriteLine(out.Reserve(markup.LineBound(letters) + 1), letters);
+  *end++ = '\n';
+  out.Commit(end);
+}
+
 // Writes each assembled line's markup, or reports why a line is refused and writes the
 // format's empty line in its place, so that output lines stay aligned with input lines.
 class LineColourer {
@@ -26,9 +32,7 @@ class LineColourer {
 
   void operator()(const AssembledLine& line) {
     if (line.verdict != LineVerdict::Coloured) Refuse(line);
-    markup_.AppendLine(out_.Buffer(), line.letters);
-    out_.Buffer() += '\n';
-    out_.Wrote();
+    WriteLine(markup_, line.letters, out_);
   }
   bool AnyRefused() const { return anyRefused_; }
 
@@ -53,13 +57,12 @@ int ColourText(const std::string& text, const MarkupOptions& options, OutputWrit
   int status = 0;
   MarkupWriter markup(options);
   if (IsValidUtf8(text)) {
-    markup.AppendLine(out.Buffer(), SplitLetters(text, options.maxLetters));
+    WriteLine(markup, SplitLetters(text, options.maxLetters), out);
   } else {
     std::fprintf(stderr, "%s: TEXT is not valid UTF-8\n", kProgram);
-    markup.AppendLine(out.Buffer(), {});
+    WriteLine(markup, {}, out);
     status = 1;
   }
-  out.Write("\n");
   return status;
 }
 

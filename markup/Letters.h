@@ -29,6 +29,15 @@ class LetterBoundaries {
     return StartsLetterSlow(codePoint);
   }
 
+  // Whether each ASCII code point fed next, other than CR and LF, starts a letter.
+  bool AtAsciiBoundary() const { return started_ && previous_ < 0x80 && previous_ != U'\r'; }
+  // Takes a run of ASCII code points without CR or LF, each a letter of its own, as StartsLetter
+  // would one by one. Precondition: AtAsciiBoundary(); last is the run's last code point.
+  void TakeAsciiLetters(char32_t last) {
+    state_ = 0;
+    previous_ = last;
+  }
+
  private:
   bool StartsLetterSlow(char32_t codePoint);
 

@@ -137,29 +137,34 @@ char* PutJsonEscaped(char* p, std::string_view letter) {
   return p;
 }
 
-template <Escape escape>
-char* PutLetters(char* p, const char* pieces, const std::uint32_t* ends, std::span<const std::string_view> letters) {
-  for (const std::string_view letter : letters) {
-    p = Put(p, pieces + ends[0], ends[1] - ends[0]);
-    if constexpr (escape == Escape::Html) {
-      p = PutHtmlEscaped(p, letter);
-    } else if constexpr (escape == Escape::Json) {
-      p = PutJsonEscaped(p, letter);
-    } else {
-      p = Put(p, letter.data(), letter.size());
-    }
-    p = Put(p, pieces + ends[1], ends[2] - ends[1]);
-    ends += 2;
-  }
-  return p;
-}
-
 Escape EscapeOf(OutputFormat format) {
   switch (format) {
     case OutputFormat::Span: return Escape::Html;
     case OutputFormat::Json: return Escape::Json;
     default: return Escape::None;
   }
+}
+
+// Writes p[0 .. kSlot) though only the wrap's size counts: the caller leaves kSlot bytes spare.
+template <Escape escape, typename Wrap>
+char* PutLetters(char* p, const Wrap* wraps, std::span<const std::string_view> letters) {
+  for (const std::string_view letter : letters) {
+    std::memcpy(p, wraps->before, Wrap::kSlot);
+    p += wraps->beforeSize;
+    if constexpr (escape == Escape::Html) {
+      p = PutHtmlEscaped(p, letter);
+    } else if constexpr (escape == Escape::Json) {
+      p = PutJsonEscaped(p, letter);
+    } else if (letter.size() == 1) {
+      *p++ = letter.front();
+    } else {
+      p = Put(p, letter.data(), letter.size());
+    }
+    std::memcpy(p, wraps->after, Wrap::kSlot);
+    p += wraps->afterSize;
+    ++wraps;
+  }
+  return p;
 }
 
 }  // namespace
@@ -170,47 +175,66 @@ MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options))
 }
 
 const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
-  if (const auto found = cache_.find(letterCount); found != cache_.end()) return found->second;
+  if (last_ != nullptr && lastCount_ == letterCount) return *last_;
+  lastCount_ = letterCount;
+  if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
   Rendered rendered;
   rendered.colours = LetterColours(options_.stops, letterCount);
-  rendered.ends.reserve(2 * letterCount + 1);
-  rendered.ends.push_back(0);
+  rendered.wraps.resize(letterCount);
+  std::string piece;
   for (std::size_t i = 0; i < letterCount; ++i) {
-    AppendBefore(rendered.pieces, options_.format, rendered.colours[i], i == 0);
-    rendered.ends.push_back(static_cast<std::uint32_t>(rendered.pieces.size()));
-    AppendAfter(rendered.pieces, options_.format, rendered.colours[i], i + 1 == letterCount);
-    rendered.ends.push_back(static_cast<std::uint32_t>(rendered.pieces.size()));
+    Wrap& wrap = rendered.wraps[i];
+    piece.clear();
+    AppendBefore(piece, options_.format, rendered.colours[i], i == 0);
+    assert(piece.size() < Wrap::kSlot);
+    piece.copy(wrap.before, piece.size());
+    wrap.beforeSize = static_cast<std::uint8_t>(piece.size());
+    piece.clear();
+    AppendAfter(piece, options_.format, rendered.colours[i], i + 1 == letterCount);
+    assert(piece.size() < Wrap::kSlot);
+    piece.copy(wrap.after, piece.size());
+    wrap.afterSize = static_cast<std::uint8_t>(piece.size());
+    rendered.wrapBytes += wrap.beforeSize + wrap.afterSize;
   }
-  const std::size_t bytes = rendered.pieces.size() + 7 * letterCount;  // pieces, ends, colours
+  const std::size_t bytes = letterCount * (sizeof(Wrap) + sizeof(Components));
   if (cachedBytes_ + bytes > kCacheBudget) {
     cache_.clear();
+    last_ = nullptr;
     cachedBytes_ = 0;
   }
   cachedBytes_ += bytes;
-  return cache_.emplace(letterCount, std::move(rendered)).first->second;
+  return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
+}
+
+std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
+  if (letters.empty()) return 2;
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = EscapeOf(options_.format) == Escape::None ? 1 : kMostEscapedBytes;
+  return RenderedFor(letters.size()).wrapBytes + letterBytes * perByte + Wrap::kSlot;
+}
+
+char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
+  assert(letters.size() <= options_.maxLetters);
+  if (letters.empty()) {
+    if (options_.format != OutputFormat::Json) return out;
+    *out++ = '[';
+    *out++ = ']';
+    return out;
+  }
+  const Wrap* wraps = RenderedFor(letters.size()).wraps.data();
+  switch (EscapeOf(options_.format)) {
+    case Escape::None: return PutLetters<Escape::None>(out, wraps, letters);
+    case Escape::Html: return PutLetters<Escape::Html>(out, wraps, letters);
+    case Escape::Json: return PutLetters<Escape::Json>(out, wraps, letters);
+  }
+  return out;
 }
 
 void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters) {
-  assert(letters.size() <= options_.maxLetters);
-  if (letters.empty()) {
-    if (options_.format == OutputFormat::Json) out.append("[]");
-    return;
-  }
-  const Rendered& rendered = RenderedFor(letters.size());
-  const Escape escape = EscapeOf(options_.format);
-  std::size_t letterBytes = 0;
-  for (const std::string_view letter : letters) letterBytes += letter.size();
   const std::size_t old = out.size();
-  out.resize(old + rendered.pieces.size() + letterBytes * (escape == Escape::None ? 1 : kMostEscapedBytes));
-  char* p = out.data() + old;
-  const char* pieces = rendered.pieces.data();
-  const std::uint32_t* ends = rendered.ends.data();
-  switch (escape) {
-    case Escape::None: p = PutLetters<Escape::None>(p, pieces, ends, letters); break;
-    case Escape::Html: p = PutLetters<Escape::Html>(p, pieces, ends, letters); break;
-    case Escape::Json: p = PutLetters<Escape::Json>(p, pieces, ends, letters); break;
-  }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  out.resize(old + LineBound(letters));
+  out.resize(static_cast<std::size_t>(WriteLine(out.data() + old, letters) - out.data()));
 }
 
 std::uint8_t NearestAnsi256(Components c) {

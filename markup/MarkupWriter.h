@@ -25,22 +25,35 @@ class MarkupWriter {
   // Appends the markup of a line made of letters (at most Options().maxLetters of them);
   // a line without letters gives the format's empty line ("[]" in JSON, nothing otherwise).
   void AppendLine(std::string& out, std::span<const std::string_view> letters);
+  // The same written at out, which has room for LineBound(letters) bytes (a little more than
+  // the markup takes); returns the end of the markup.
+  char* WriteLine(char* out, std::span<const std::string_view> letters);
+  std::size_t LineBound(std::span<const std::string_view> letters);
 
   // The colour of each letter of a line of letterCount letters.
   std::span<const Components> Colours(std::size_t letterCount) { return RenderedFor(letterCount).colours; }
 
  private:
-  // For each letter, what goes before it and what after it: pieces[ends[2i] .. ends[2i+1])
-  // and pieces[ends[2i+1] .. ends[2i+2]), separators included.
+  // What goes before one letter and what after it, separators and the line's ends included,
+  // each in a slot of fixed size so that it is copied in one move.
+  struct Wrap {
+    static constexpr std::size_t kSlot = 32;
+    char before[kSlot - 1];
+    std::uint8_t beforeSize;
+    char after[kSlot - 1];
+    std::uint8_t afterSize;
+  };
   struct Rendered {
     std::vector<Components> colours;
-    std::string pieces;
-    std::vector<std::uint32_t> ends;
+    std::vector<Wrap> wraps;
+    std::size_t wrapBytes = 0;  // the sizes of all wraps together
   };
   const Rendered& RenderedFor(std::size_t letterCount);
 
   MarkupOptions options_;
   std::unordered_map<std::size_t, Rendered> cache_;
+  const Rendered* last_ = nullptr;  // the count most recently asked for, which the next line often has
+  std::size_t lastCount_ = 0;
   std::size_t cachedBytes_ = 0;
 };
 

@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,17 +23,30 @@ struct ToolResult {
   std::string err;
   int status = -1;
   long maxResidentKb = 0;
+  bool stoppedReading = false;  // the tool ended while input was still coming
+};
+
+// Where the tool's standard output goes.
+enum class Destination {
+  Pipe,       // read to its end
+  Full,       // /dev/full: every write fails
+  Closed,     // no standard output at all
+  HeadOnly,   // a pipe closed once the first bytes have come, as "| head -c 10" does
 };
 
 // Runs the tool with args, feeding standard input from nextInput until it returns false.
-ToolResult RunTool(const std::vector<std::string>& args, const std::function<bool(std::string&)>& nextInput) {
+ToolResult RunTool(const std::vector<std::string>& args, const std::function<bool(std::string&)>& nextInput,
+                   Destination destination = Destination::Pipe) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  std::signal(SIGPIPE, SIG_IGN);  // the tool too: a closed pipe is then a write error it must report
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (destination == Destination::Full) dup2(open("/dev/full", O_WRONLY), 1);
+    if (destination == Destination::Closed) close(1);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     std::vector<char*> argv{const_cast<char*>(TOOL_PATH)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -42,13 +57,17 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  std::signal(SIGPIPE, SIG_IGN);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
   ToolResult result;
   std::string pending;
   std::size_t sent = 0;
   bool inputOpen = true;
   int openOutputs = 2;
+  if (destination == Destination::Full || destination == Destination::Closed) {
+    close(out[0]);
+    out[0] = -1;
+    --openOutputs;
+  }
   while (openOutputs > 0) {
     if (inputOpen && sent == pending.size()) {
       pending.clear();
@@ -66,7 +85,8 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got > 0) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(got));
-      } else {
+      }
+      if (got <= 0 || (i == 0 && destination == Destination::HeadOnly)) {
         close(fds[i].fd);
         (i == 0 ? out[0] : err[0]) = -1;
         --openOutputs;
@@ -77,12 +97,16 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
       if (wrote > 0) {
         sent += static_cast<std::size_t>(wrote);
       } else if (errno != EAGAIN) {
+        result.stoppedReading = errno == EPIPE;
         close(in[1]);
         inputOpen = false;
       }
     }
   }
-  if (inputOpen) close(in[1]);
+  if (inputOpen) {
+    result.stoppedReading = true;
+    close(in[1]);
+  }
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
@@ -91,14 +115,18 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
   return result;
 }
 
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                   Destination destination = Destination::Pipe) {
   bool given = false;
-  return RunTool(args, [&](std::string& chunk) {
-    if (given) return false;
-    chunk = input;
-    given = true;
-    return true;
-  });
+  return RunTool(
+      args,
+      [&](std::string& chunk) {
+        if (given) return false;
+        chunk = input;
+        given = true;
+        return true;
+      },
+      destination);
 }
 
 std::string Fragment(const char* colour, const std::string& letter) {
@@ -130,6 +158,8 @@ const std::string kAb = Fragment("FF0000", "a") + Fragment("0000FF", "b");
 const std::string kTry = "Try 'tintwright-markup --help' for more information.\n";
 
 std::string UsageError(const std::string& message) { return "tintwright-markup: " + message + "\n" + kTry; }
+const std::string kTextLineBreak = UsageError(
+    "TEXT may not hold a line break (CR or LF): it is coloured as one line; give several lines on standard input");
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, MarkupToolTest,
@@ -163,23 +193,231 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"truncated_at_end_of_input", {}, "ab\na\xE2\x82", kAb + "\n\n",
                    "tintwright-markup: line 2: not valid UTF-8\n", 1},
         Invocation{"version", {"--version"}, "", "Tintwright 3.97.0.0\n", "", 0},
-        Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unknown option '--frm'"), 2},
-        Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' needs a colour"), 2},
+        Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
+        Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
         Invocation{"bad_hex_digit", {"--from", "#GG0000", "ab"}, "", "",
-                   UsageError("'#GG0000' is not a colour: give six hexadecimal digits, #RRGGBB or RRGGBB"), 2},
-        Invocation{"short_colour", {"--to", "#FFF"}, "", "",
-                   UsageError("'#FFF' is not a colour: give six hexadecimal digits, #RRGGBB or RRGGBB"), 2},
+                   UsageError("'#GG0000' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+        Invocation{"short_colour", {"--to", "#FFFF"}, "", "",
+                   UsageError("'#FFFF' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
         Invocation{"long_colour", {"--to=FF00001"}, "", "",
-                   UsageError("'FF00001' is not a colour: give six hexadecimal digits, #RRGGBB or RRGGBB"), 2},
+                   UsageError("'FF00001' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
         Invocation{"two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"),
-                   2}),
+                   2},
+        // GNU conventions: abbreviations, options after TEXT, "-" for standard input.
+        Invocation{"abbreviated_options", {"x", "--fr", "#0F0", "--t=00ff00"}, "", Fragment("00FF00", "x") + "\n", "", 0},
+        Invocation{"ambiguous_abbreviation", {"--f", "x"}, "", "",
+                   UsageError("option '--f' is ambiguous; possibilities: '--from' '--format'"), 2},
+        Invocation{"help_takes_no_argument", {"--help=x"}, "", "", UsageError("option '--help' doesn't allow an argument"),
+                   2},
+        Invocation{"colour_option_takes_the_next_word", {"--from", "--help"}, "", "",
+                   UsageError("'--help' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+        Invocation{"lone_dash_is_standard_input", {"-"}, "ab\n", kAb + "\n", "", 0},
+        Invocation{"text_with_lf", {"a\nb"}, "", "", kTextLineBreak, 2},
+        Invocation{"text_with_cr", {"ab\r"}, "", "", kTextLineBreak, 2},
+        // Colour stops: 255 to 0 over three letters passes 127.5, which rounds to the even 128.
+        Invocation{"three_stops",
+                   {"--colours", "#FF0000,00ff00,#00F", "abcde"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("808000", "b") + Fragment("00FF00", "c") + Fragment("008080", "d") +
+                       Fragment("0000FF", "e") + "\n",
+                   "",
+                   0},
+        Invocation{"to_replaces_the_last_stop",
+                   {"--to=#00F", "--col=#000,#FFF,#000", "abc"},
+                   "",
+                   Fragment("000000", "a") + Fragment("FFFFFF", "b") + Fragment("0000FF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"colors_spelling_fewer_letters", {"--colors", "#F00,#0F0,#00F", "ab"}, "", kAb + "\n", "", 0},
+        Invocation{"one_stop", {"--colours", "#FFF"}, "", "",
+                   UsageError("--colours needs two or more colours, separated by commas"), 2},
+        Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
+                   UsageError("'' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+        Invocation{"letters", {"--letters", "3"}, "abcdef\nab\n",
+                   Fragment("FF0000", "a") + Fragment("800080", "b") + Fragment("0000FF", "c") + "\n" + kAb + "\n", "",
+                   0},
+        Invocation{"letters_zero", {"--letters=0", "a"}, "", "",
+                   UsageError("invalid letter count '0': give a whole number from 1 to 100000"), 2},
+        Invocation{"letters_too_many", {"--letters=100001", "a"}, "", "",
+                   UsageError("invalid letter count '100001': give a whole number from 1 to 100000"), 2},
+        Invocation{"letters_not_a_number", {"--letters", "5x", "a"}, "", "",
+                   UsageError("invalid letter count '5x': give a whole number from 1 to 100000"), 2},
+        Invocation{"unknown_format", {"--format", "html", "a"}, "", "",
+                   UsageError("invalid argument 'html' for '--format'; valid formats are font, span, bbcode, ansi, "
+                              "ansi256, json"),
+                   2},
+        // Every output line stays a JSON value, refused lines included.
+        Invocation{"json_lines", {"--format=json"}, "ab\n\n\xff\n",
+                   "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n[]\n",
+                   "tintwright-markup: line 3: not valid UTF-8\n", 1},
+        Invocation{"json_invalid_text", {"--format=json", "\xff"}, "", "[]\n", "tintwright-markup: TEXT is not valid UTF-8\n",
+                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MarkupTool, HelpNamesTheOptions) {
-  const ToolResult result = RunTool({"--help"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [--from COLOUR] [--to COLOUR] [TEXT]\n", 0), 0u);
+// --help anywhere, however abbreviated, wins over every other option and error.
+TEST(MarkupTool, HelpWinsAnywhere) {
+  const std::vector<std::vector<std::string>> invocations{
+      {"--help"}, {"--frm", "--help"}, {"a", "b", "--he"}, {"-h", "--letters=0"}, {"--from=bad", "-h", "a\nb"}};
+  for (const std::vector<std::string>& args : invocations) {
+    const ToolResult result = RunTool(args);
+    EXPECT_EQ(result.status, 0) << args.front();
+    EXPECT_EQ(result.err, "") << args.front();
+    EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]\n", 0), 0u) << args.front();
+  }
+}
+
+struct WriteFailure {
+  const char* name;
+  std::vector<std::string> args;
+  bool endlessInput;  // "yes | tintwright-markup", 64 MiB of it
+  Destination destination;
+  std::string reason;
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
+
+class WriteFailureTest : public testing::TestWithParam<WriteFailure> {};
+
+// The first failed write stops the tool with a message, even while input keeps coming.
+TEST_P(WriteFailureTest, StopsAndSaysWhy) {
+  const WriteFailure& c = GetParam();
+  const std::string lines = [] {
+    std::string many;
+    for (int i = 0; i < 4096; ++i) many += "yes\n";
+    return many;
+  }();
+  int chunks = 0;
+  const ToolResult result = RunTool(
+      c.args,
+      [&](std::string& chunk) {
+        chunk = lines;
+        return c.endlessInput && ++chunks <= 4096;
+      },
+      c.destination);
+  EXPECT_EQ(result.err, "tintwright-markup: cannot write standard output: " + c.reason + "\n");
+  EXPECT_EQ(result.status, 1);
+  if (c.endlessInput) {
+    EXPECT_TRUE(result.stoppedReading) << "the tool read all the input";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, WriteFailureTest,
+    testing::Values(WriteFailure{"text_to_full", {"ab"}, false, Destination::Full, "No space left on device"},
+                    WriteFailure{"lines_to_full", {}, true, Destination::Full, "No space left on device"},
+                    WriteFailure{"lines_to_closed_pipe", {"--format=ansi"}, true, Destination::HeadOnly, "Broken pipe"},
+                    WriteFailure{"help_to_full", {"--help"}, false, Destination::Full, "No space left on device"},
+                    WriteFailure{"version_to_full", {"--version"}, false, Destination::Full, "No space left on device"},
+                    WriteFailure{"version_to_closed", {"--version"}, false, Destination::Closed,
+                                 "Bad file descriptor"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tool on a pipe or a terminal, driven a line at a time as a person or a co-process does.
+class Conversation {
+ public:
+  explicit Conversation(bool terminal) {
+    int childEnd = -1;
+    if (terminal) {
+      termios settings{};
+      openpty(&input_, &childEnd, nullptr, nullptr, nullptr);
+      tcgetattr(childEnd, &settings);
+      settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // only the tool's output comes back
+      tcsetattr(childEnd, TCSANOW, &settings);
+      output_ = input_;
+    } else {
+      int in[2], out[2];
+      if (pipe(in) != 0 || pipe(out) != 0) return;
+      input_ = in[1];
+      output_ = out[0];
+      childIn_ = in[0];
+      childOut_ = out[1];
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(terminal ? childEnd : childIn_, 0);
+      dup2(terminal ? childEnd : childOut_, 1);
+      for (int fd : {input_, output_, childEnd, childIn_, childOut_}) {
+        if (fd > 2) close(fd);
+      }
+      execl(TOOL_PATH, TOOL_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int fd : {childEnd, childIn_, childOut_}) {
+      if (fd >= 0) close(fd);
+    }
+    terminal_ = terminal;
+  }
+  ~Conversation() {
+    if (pid_ > 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+    if (input_ >= 0) close(input_);
+    if (output_ >= 0 && output_ != input_) close(output_);
+  }
+
+  void Send(const std::string& bytes) { ASSERT_EQ(write(input_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  // Ends the input once: Ctrl-D at a terminal, closing the pipe otherwise.
+  void EndInput() {
+    if (terminal_) return Send("\x04");
+    close(input_);
+    input_ = -1;
+  }
+  // The next line of output, or what came of it if the tool gave none within the deadline
+  // (which no working tool comes near) or ended.
+  std::string NextLine() {
+    for (;;) {
+      if (const auto newline = pending_.find('\n'); newline != std::string::npos) {
+        std::string line = pending_.substr(0, newline);
+        pending_.erase(0, newline + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // the terminal's own CR
+        return line;
+      }
+      if (!ReadMore()) return pending_;
+    }
+  }
+  // The exit status once the output has ended, -1 if it does not end within the deadline.
+  int Status() {
+    while (ReadMore()) {
+    }
+    if (!ended_) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  bool ReadMore() {
+    pollfd output{output_, POLLIN, 0};
+    if (ended_ || poll(&output, 1, 30000) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got <= 0) {  // a terminal says EIO once the tool has gone
+      ended_ = true;
+      return false;
+    }
+    pending_.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, childIn_ = -1, childOut_ = -1;
+  bool terminal_ = false;
+  bool ended_ = false;
+  std::string pending_;
+};
+
+// Each line's markup comes out while the input is still open, and one end of input ends it.
+TEST(MarkupTool, AnswersEachLineAsItComes) {
+  for (bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal ? "terminal" : "pipe");
+    Conversation tool(terminal);
+    tool.Send("ab\n");
+    EXPECT_EQ(tool.NextLine(), kAb);
+    tool.Send("a");
+    tool.Send("b\n");
+    EXPECT_EQ(tool.NextLine(), kAb);
+    tool.EndInput();
+    EXPECT_EQ(tool.Status(), 0);
+  }
 }
 
 TEST(MarkupTool, ColoursOnlyTheFirstFiftyLettersOfALine) {
@@ -204,25 +442,58 @@ TEST(MarkupTool, RefusesLettersTooLongToHold) {
   const ToolResult result = RunTool({}, line + "\nab\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "\n" + kAb + "\n");
-  EXPECT_EQ(result.err, "tintwright-markup: line 1: its first 50 letters take more than 1048576 bytes\n");
+  EXPECT_EQ(result.err, "tintwright-markup: line 1: its first 50 letters take more than 1061376 bytes\n");
+  // 1 MiB + 256 bytes a letter: the same line fits when more letters are coloured.
+  const ToolResult wider = RunTool({"--letters=2000"}, line + "ab\n");
+  EXPECT_EQ(wider.status, 0);
+  EXPECT_EQ(wider.out, Fragment("FF0000", line) + Fragment("800080", "a") + Fragment("0000FF", "b") + "\n");
 }
 
-// A 100 MB line is coloured from its first letters without the tool holding it.
+// A refused line gives the same verdict whether or not a newline ends the input after it; a
+// line that is not valid UTF-8 is reported as such even when it is also too long.
+TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
+  std::string exactlyHeld = "\u00e9";  // its first letters take exactly the 1,061,376 bytes allowed
+  for (int i = 0; i < 530687; ++i) exactlyHeld += "\u0301";
+  std::string tooLong = "x";
+  for (int i = 0; i < 600000; ++i) tooLong += "\u0301";
+  const std::string notUtf8 = "tintwright-markup: line 1: not valid UTF-8\n";
+  const std::string overBound = "tintwright-markup: line 1: its first 50 letters take more than 1061376 bytes\n";
+  const struct {
+    std::string line;
+    std::string err;
+  } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
+  for (const auto& c : cases) {
+    for (const std::string ending : {"", "\n"}) {
+      const ToolResult result = RunTool({}, c.line + ending);
+      EXPECT_EQ(result.err, c.err) << "ending " << ending.size();
+      EXPECT_EQ(result.out, "\n");
+      EXPECT_EQ(result.status, 1);
+    }
+  }
+}
+
+// A 100 MB line is coloured from its first letters without the tool holding it, in every format.
 TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
   const ToolResult small = RunTool({}, "ab\n");
   const std::string block(1 << 20, 'q');
-  int blocks = 0;
-  const ToolResult huge = RunTool({}, [&](std::string& chunk) {
-    if (blocks == 100) return false;
-    chunk = ++blocks == 1 ? "ab" + block.substr(2) : block;
-    return true;
-  });
-  EXPECT_EQ(huge.status, 0);
-  EXPECT_EQ(huge.err, "");
-  EXPECT_EQ(huge.out.size(), 1351u);
-  EXPECT_EQ(huge.out.substr(0, 54), Fragment("FF0000", "a") + Fragment("FA0005", "b"));
-  EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024) << "resident: " << huge.maxResidentKb << " KiB against "
-                                                                << small.maxResidentKb << " KiB for a short line";
+  for (const char* format : {"font", "span", "bbcode", "ansi", "ansi256", "json"}) {
+    int blocks = 0;
+    const ToolResult huge = RunTool({"--format", format}, [&](std::string& chunk) {
+      if (blocks == 100) return false;
+      chunk = ++blocks == 1 ? "ab" + block.substr(2) : block;
+      return true;
+    });
+    EXPECT_EQ(huge.status, 0) << format;
+    EXPECT_EQ(huge.err, "") << format;
+    EXPECT_EQ(huge.out.find('\n'), huge.out.size() - 1) << format;
+    EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024)
+        << format << ": resident " << huge.maxResidentKb << " KiB against " << small.maxResidentKb
+        << " KiB for a short line";
+    if (std::string(format) == "font") {
+      EXPECT_EQ(huge.out.size(), 1351u);
+      EXPECT_EQ(huge.out.substr(0, 54), Fragment("FF0000", "a") + Fragment("FA0005", "b"));
+    }
+  }
 }
 
 }  // namespace
