@@ -24,6 +24,8 @@ const policy = [
   "default-src 'none'",
   `script-src ${hash(script)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
+  // The page's empty icon, so that no browser asks a host for one.
+  "img-src data:",
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

@@ -197,6 +197,7 @@
         }
       }
       text.value = old;
+      text.setSelectionRange(begin, begin);
     };
 
     const colourInputs = () => [start, ...stops.querySelectorAll('input'), end];

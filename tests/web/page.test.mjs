@@ -197,6 +197,7 @@ test('the text box holds at most 50 letters, typed or pasted', async () => {
   };
   const rows = [
     { name: 'typing past 50', start: '', type: 'x'.repeat(55), expected: 'x'.repeat(50) },
+    { name: 'a letter typed inside a full box', start: fifty, caret: 10, type: 'Q', expected: fifty, caretAfter: 10 },
     { name: 'a mark joins the 50th letter', start: fifty, type: '\u0301', expected: `${fifty}\u0301` },
     { name: 'a flag completed at the 50th letter', start: fifty.slice(1), type: '\u{1F1FA}\u{1F1E6}z',
       expected: `${fifty.slice(1)}\u{1F1FA}\u{1F1E6}` },
