@@ -78,7 +78,7 @@ try {
 const m = Object.fromEntries(Object.entries(rounds).map(([name, values]) => [name, median(values)]));
 const fixed = (value, digits = 1) => value.toFixed(digits);
 console.log(`page ready after opening the file: ${fixed(m.ready)} ms (parsed at ${fixed(m.parsed)} ms); `
-  + `a bare page parsed at ${fixed(m.bare)} ms; medians of ${rounds.ready.length} loads`);
+  + `a bare page parsed at ${fixed(m.bare)} ms; ratio ${fixed(m.ready / m.bare, 2)}; medians of ${rounds.ready.length} loads`);
 console.log(`engine for one OK, 50 letters: page ${fixed(m.engine, 2)} µs, native ${fixed(m.native, 2)} µs; `
   + `ratio ${fixed(m.engine / m.native, 2)} (target: at most 3); medians of ${rounds.engine.length} rounds`);
 console.log(`one OK plus Clear through the page's buttons, 50 letters: ${fixed(m.okClear)} µs`);
