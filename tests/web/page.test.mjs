@@ -281,6 +281,31 @@ test('OK and Clear move the page between its two states', async () => {
   await expectToolMarkup(page, 'ab', { stops: ['00FF00', '0000FF'], format: 'json' });
 });
 
+test('a refused copy says so and leaves the Copy button to the user', async () => {
+  const { page } = session;
+  // As a browser does that copies only on a click of its own.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('Refused', 'NotAllowedError'));
+    document.execCommand = () => false;
+  });
+  await page.getByRole('textbox', { name: 'Text' }).fill('ab');
+  await page.getByRole('button', { name: 'OK' }).click();
+  await waitForCopy(page);
+  let shown = await readPage(page);
+  assert.equal(shown.status, 'Not copied: press Copy');
+  assert.equal(shown.markup, '<font color=FF0000>a</font><font color=0000FF>b</font>');
+  assert.notEqual(shown.clipboard, shown.markup);
+
+  await page.evaluate(() => {
+    delete navigator.clipboard.writeText;
+    delete document.execCommand;
+  });
+  await page.getByRole('button', { name: 'Copy' }).click();
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Copied');
+  shown = await readPage(page);
+  assert.equal(shown.clipboard, shown.markup);
+});
+
 test('every control is named and reached by Tab in order', async () => {
   const { page } = session;
   const focused = (locator) => locator.evaluate((el) => el === document.activeElement);
