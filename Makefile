@@ -1,14 +1,18 @@
 # make run    installs what is missing, builds, starts Tintwright
 # make test   installs what is missing, builds, runs every test (then again under sanitizers)
 # make bench  builds and runs the benchmarks
+# make fuzz   builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS
 # make web    builds dist/tintwright.html, the page with the engine inside
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = line_assembler colour_stops
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench packages build sanitize-test web web-test web-tools
+.PHONY: run test bench fuzz packages build sanitize-test web web-test web-tools
 
 packages:
 	@tools/ensure-packages
@@ -92,3 +96,18 @@ web-test: build web-tools
 	$(WEB_ENV) node --test tests/web/page.test.mjs
 
 FORCE:
+
+# New inputs go to $(FUZZ_BUILD)/found/TARGET, faults to $(FUZZ_BUILD)/found/TARGET-crash-*;
+# an input that found a fault joins fuzz/corpus/TARGET, which make test replays.
+fuzz: packages
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+	  -DTINTWRIGHT_FUZZ=ON -DTINTWRIGHT_WINDOW=OFF -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for target in $(FUZZ_TARGETS); do \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/found/$$target; \
+	  $(FUZZ_BUILD)/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/found/$$target- $(FUZZ_BUILD)/found/$$target fuzz/corpus/$$target \
+	    2> $(FUZZ_BUILD)/found/$$target.log || { tail -40 $(FUZZ_BUILD)/found/$$target.log; exit 1; }; \
+	  grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ_BUILD)/found/$$target.log; \
+	done
