@@ -115,6 +115,7 @@ std::size_t LettersArgument(std::string_view text) {
 class OptionScan {
  public:
   OptionScan(int argc, char** argv, bool report) : args_(argv, argv + argc) {
+    if (args_.empty()) args_.push_back(nullptr);  // started without even its own name
     args_[0] = const_cast<char*>(kProgram);
     args_.push_back(nullptr);
     optind = 0;  // start afresh

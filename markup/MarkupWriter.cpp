@@ -17,83 +17,60 @@ constexpr std::size_t kCacheBudget = std::size_t{16} << 20;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void AppendHex(std::string& out, Components c) {
-  const char digits[6] = {kHexDigits[c.red >> 4],   kHexDigits[c.red & 15],  kHexDigits[c.green >> 4],
-                          kHexDigits[c.green & 15], kHexDigits[c.blue >> 4], kHexDigits[c.blue & 15]};
-  out.append(digits, 6);
-}
-
-void AppendDecimal(std::string& out, unsigned value) {
-  if (value >= 100) out += static_cast<char>('0' + value / 100);
-  if (value >= 10) out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
-// What one letter of the line is wrapped in. first and last mark the line's ends, where some
-// formats open or close the whole line.
-void AppendBefore(std::string& out, OutputFormat format, Components c, bool first) {
-  switch (format) {
-    case OutputFormat::Font:
-      out.append("<font color=");
-      AppendHex(out, c);
-      out += '>';
-      break;
-    case OutputFormat::Span:
-      out.append("<span style=\"color:#");
-      AppendHex(out, c);
-      out.append("\">");
-      break;
-    case OutputFormat::BBCode:
-      out.append("[color=#");
-      AppendHex(out, c);
-      out += ']';
-      break;
-    case OutputFormat::Ansi:
-      out.append("\x1b[38;2;");
-      AppendDecimal(out, c.red);
-      out += ';';
-      AppendDecimal(out, c.green);
-      out += ';';
-      AppendDecimal(out, c.blue);
-      out += 'm';
-      break;
-    case OutputFormat::Ansi256:
-      out.append("\x1b[38;5;");
-      AppendDecimal(out, NearestAnsi256(c));
-      out += 'm';
-      break;
-    case OutputFormat::Json:
-      out.append(first ? "[{\"letter\":\"" : ",{\"letter\":\"");
-      break;
-  }
-}
-
-void AppendAfter(std::string& out, OutputFormat format, Components c, bool last) {
-  switch (format) {
-    case OutputFormat::Font:
-      out.append("</font>");
-      break;
-    case OutputFormat::Span:
-      out.append("</span>");
-      break;
-    case OutputFormat::BBCode:
-      out.append("[/color]");
-      break;
-    case OutputFormat::Ansi:
-    case OutputFormat::Ansi256:
-      if (last) out.append("\x1b[0m");
-      break;
-    case OutputFormat::Json:
-      out.append("\",\"color\":\"#");
-      AppendHex(out, c);
-      out.append(last ? "\"}]" : "\"}");
-      break;
-  }
-}
-
 char* Put(char* p, const char* bytes, std::size_t size) {
   std::memcpy(p, bytes, size);
   return p + size;
+}
+
+template <std::size_t N>
+char* Put(char* p, const char (&literal)[N]) {
+  return Put(p, literal, N - 1);
+}
+
+char* PutHex(char* p, Components c) {
+  for (std::uint8_t channel : {c.red, c.green, c.blue}) {
+    *p++ = kHexDigits[channel >> 4];
+    *p++ = kHexDigits[channel & 15];
+  }
+  return p;
+}
+
+char* PutDecimal(char* p, unsigned value) {
+  if (value >= 100) *p++ = static_cast<char>('0' + value / 100);
+  if (value >= 10) *p++ = static_cast<char>('0' + value / 10 % 10);
+  *p++ = static_cast<char>('0' + value % 10);
+  return p;
+}
+
+// What one letter of the line is wrapped in. first and last mark the line's ends, where some
+// formats open or close the whole line. Each writes fewer than MarkupWriter's slot of 32 bytes.
+char* PutBefore(char* p, OutputFormat format, Components c, bool first) {
+  switch (format) {
+    case OutputFormat::Font: return Put(PutHex(Put(p, "<font color="), c), ">");
+    case OutputFormat::Span: return Put(PutHex(Put(p, "<span style=\"color:#"), c), "\">");
+    case OutputFormat::BBCode: return Put(PutHex(Put(p, "[color=#"), c), "]");
+    case OutputFormat::Ansi:
+      p = PutDecimal(Put(p, "\x1b[38;2;"), c.red);
+      p = PutDecimal(Put(p, ";"), c.green);
+      return Put(PutDecimal(Put(p, ";"), c.blue), "m");
+    case OutputFormat::Ansi256: return Put(PutDecimal(Put(p, "\x1b[38;5;"), NearestAnsi256(c)), "m");
+    case OutputFormat::Json: return first ? Put(p, "[{\"letter\":\"") : Put(p, ",{\"letter\":\"");
+  }
+  return p;
+}
+
+char* PutAfter(char* p, OutputFormat format, Components c, bool last) {
+  switch (format) {
+    case OutputFormat::Font: return Put(p, "</font>");
+    case OutputFormat::Span: return Put(p, "</span>");
+    case OutputFormat::BBCode: return Put(p, "[/color]");
+    case OutputFormat::Ansi:
+    case OutputFormat::Ansi256: return last ? Put(p, "\x1b[0m") : p;
+    case OutputFormat::Json:
+      p = PutHex(Put(p, "\",\"color\":\"#"), c);
+      return last ? Put(p, "\"}]") : Put(p, "\"}");
+  }
+  return p;
 }
 
 enum class Escape { None, Html, Json };
@@ -104,10 +81,10 @@ constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
 char* PutHtmlEscaped(char* p, std::string_view letter) {
   for (char ch : letter) {
     switch (ch) {
-      case '&': p = Put(p, "&amp;", 5); break;
-      case '<': p = Put(p, "&lt;", 4); break;
-      case '>': p = Put(p, "&gt;", 4); break;
-      case '"': p = Put(p, "&quot;", 6); break;
+      case '&': p = Put(p, "&amp;"); break;
+      case '<': p = Put(p, "&lt;"); break;
+      case '>': p = Put(p, "&gt;"); break;
+      case '"': p = Put(p, "&quot;"); break;
       default: *p++ = ch;
     }
   }
@@ -126,7 +103,7 @@ char* PutJsonEscaped(char* p, std::string_view letter) {
         *p++ = '\\';
         *p++ = kShort[byte - 8];
       } else {
-        p = Put(p, "\\u00", 4);
+        p = Put(p, "\\u00");
         *p++ = kHexDigits[byte >> 4];
         *p++ = kHexDigits[byte & 15];
       }
@@ -181,19 +158,11 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
   Rendered rendered;
   rendered.colours = LetterColours(options_.stops, letterCount);
   rendered.wraps.resize(letterCount);
-  std::string piece;
   for (std::size_t i = 0; i < letterCount; ++i) {
     Wrap& wrap = rendered.wraps[i];
-    piece.clear();
-    AppendBefore(piece, options_.format, rendered.colours[i], i == 0);
-    assert(piece.size() < Wrap::kSlot);
-    piece.copy(wrap.before, piece.size());
-    wrap.beforeSize = static_cast<std::uint8_t>(piece.size());
-    piece.clear();
-    AppendAfter(piece, options_.format, rendered.colours[i], i + 1 == letterCount);
-    assert(piece.size() < Wrap::kSlot);
-    piece.copy(wrap.after, piece.size());
-    wrap.afterSize = static_cast<std::uint8_t>(piece.size());
+    const Components c = rendered.colours[i];
+    wrap.beforeSize = static_cast<std::uint8_t>(PutBefore(wrap.before, options_.format, c, i == 0) - wrap.before);
+    wrap.afterSize = static_cast<std::uint8_t>(PutAfter(wrap.after, options_.format, c, i + 1 == letterCount) - wrap.after);
     rendered.wrapBytes += wrap.beforeSize + wrap.afterSize;
   }
   const std::size_t bytes = letterCount * (sizeof(Wrap) + sizeof(Components));

@@ -478,9 +478,12 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
   const std::string block(1 << 20, 'q');
   for (const char* format : {"font", "span", "bbcode", "ansi", "ansi256", "json"}) {
     int blocks = 0;
+    // The chunks are copied into the same string, not allocated afresh: the tool's peak resident
+    // size counts this process's pages when it was forked, and a sanitizer keeps freed blocks.
     const ToolResult huge = RunTool({"--format", format}, [&](std::string& chunk) {
       if (blocks == 100) return false;
-      chunk = ++blocks == 1 ? "ab" + block.substr(2) : block;
+      chunk.assign(block);
+      if (++blocks == 1) chunk.replace(0, 2, "ab");
       return true;
     });
     EXPECT_EQ(huge.status, 0) << format;
