@@ -19,11 +19,45 @@
 
 using namespace tintwright;
 
+namespace {
+
+// How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
+// two for a code point above U+FFFF. The page cuts its own string with these lengths.
+std::uint32_t Utf16Length(std::string_view utf8) {
+  std::uint32_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += ((byte & 0xC0) != 0x80 ? 1 : 0) + (byte >= 0xF0 ? 1 : 0);
+  }
+  return units;
+}
+
+// One OK's result, kept until the page releases it.
+struct PageMarkup {
+  std::string markup;
+  std::vector<std::uint32_t> letterUnits;  // each letter's length in the page's string
+  std::vector<TColor> letterColours;       // each letter's preview colour, 0x00BBGGRR
+};
+
+// Where the page finds a PageMarkup's parts: five 32-bit words it reads in place, rather than
+// asking part by part.
+struct PageView {
+  std::uint32_t markup;
+  std::uint32_t markupSize;
+  std::uint32_t letterCount;
+  std::uint32_t letterUnits;
+  std::uint32_t letterColours;
+};
+
+std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+}  // namespace
+
 extern "C" {
 
-// How many bytes the first maxLetters letters of text take.
-EMSCRIPTEN_KEEPALIVE std::size_t tw_letter_prefix(const char* text, std::size_t size, std::size_t maxLetters) {
-  return LetterPrefixLength({text, size}, maxLetters);
+// How many UTF-16 units the first maxLetters letters of text (UTF-8, size bytes) take.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_letter_prefix(const char* text, std::size_t size, std::size_t maxLetters) {
+  return Utf16Length({text, LetterPrefixLength({text, size}, maxLetters)});
 }
 
 // How many letters text has, counting no further than stopAt.
@@ -33,21 +67,12 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t 
   return count;
 }
 
-// One OK's result as the page reads it: the markup, and for each letter its length in bytes
-// and its preview colour (0x00BBGGRR), in arrays the page views in place rather than asking
-// letter by letter.
-struct PageMarkup {
-  std::string markup;
-  std::vector<std::uint32_t> letterSizes;
-  std::vector<TColor> letterColours;
-};
-
-// The markup of text in the format named formatName, its colours running through the
-// stopCount colours at stops; release it with tw_release. Null for an unknown format or fewer
-// than two stops.
+// The markup of text (well-formed UTF-8) in the format named formatName, its colours running
+// through the stopCount colours at stops. Fills *view and returns the handle to release with
+// tw_release; null for an unknown format or fewer than two stops.
 EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
                                              std::size_t stopCount, const char* formatName,
-                                             std::size_t formatNameSize) {
+                                             std::size_t formatNameSize, PageView* view) {
   const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
   if (stopCount < 2 || !format) return nullptr;
   MarkupOptions options;
@@ -55,22 +80,19 @@ EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size,
   options.format = *format;
   GeneratedMarkup generated = GenerateMarkup({text, size}, options);
   auto* page = new PageMarkup{std::move(generated.markup), {}, {}};
-  page->letterSizes.reserve(generated.letters.size());
+  page->letterUnits.reserve(generated.letters.size());
   page->letterColours.reserve(generated.letters.size());
   for (const LetterPaint& paint : generated.letters) {
-    page->letterSizes.push_back(static_cast<std::uint32_t>(paint.letter.size()));
+    page->letterUnits.push_back(Utf16Length(paint.letter));
     page->letterColours.push_back(paint.previewColor);
   }
+  *view = {AddressOf(page->markup.data()), static_cast<std::uint32_t>(page->markup.size()),
+           static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
+           AddressOf(page->letterColours.data())};
   return page;
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_release(PageMarkup* page) { delete page; }
-
-EMSCRIPTEN_KEEPALIVE const char* tw_markup(const PageMarkup* page) { return page->markup.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t tw_markup_size(const PageMarkup* page) { return page->markup.size(); }
-EMSCRIPTEN_KEEPALIVE std::size_t tw_letter_count(const PageMarkup* page) { return page->letterSizes.size(); }
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_letter_sizes(const PageMarkup* page) { return page->letterSizes.data(); }
-EMSCRIPTEN_KEEPALIVE const TColor* tw_letter_colours(const PageMarkup* page) { return page->letterColours.data(); }
 
 EMSCRIPTEN_KEEPALIVE const char* tw_utf8proc_version() { return utf8proc_version(); }
 EMSCRIPTEN_KEEPALIVE const char* tw_unicode_version() { return utf8proc_unicode_version(); }

@@ -41,25 +41,6 @@
     return at - begin;
   };
 
-  // The engine's letters are the text's own bytes, one after another: this cuts text into
-  // pieces of those UTF-8 lengths, counted as writeUtf8 writes them, and pairs each with its
-  // colour.
-  const lettersOf = (text, sizes, colours) => {
-    const letters = [];
-    let at = 0;
-    for (let i = 0; i < sizes.length; ++i) {
-      const begin = at;
-      for (let bytes = 0; bytes < sizes[i] && at < text.length;) {
-        const unit = text.charCodeAt(at);
-        const paired = (unit & 0xfc00) === 0xd800 && (text.charCodeAt(at + 1) & 0xfc00) === 0xdc00;
-        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : paired ? 4 : 3;
-        at += paired ? 2 : 1;
-      }
-      letters.push({ letter: text.slice(begin, at), colour: colours[i] });
-    }
-    return letters;
-  };
-
   // Calls into the module. Strings go in and come out as UTF-8 in the module's memory, which
   // may grow during a call, so its byte view is looked up afresh each time.
   class Engine {
@@ -86,37 +67,42 @@
 
     // The first count letters of text.
     firstLetters(text, count) {
-      return this.withText(text, (at, size) => {
-        const length = this.module._tw_letter_prefix(at, size, count);
-        return lettersOf(text, [length], [0])[0].letter;
-      });
+      return text.slice(0, this.withText(text, (at, size) => this.module._tw_letter_prefix(at, size, count)));
     }
 
     // The markup of text in format, its colours running through stops (TColor values), and
     // each letter with the colour the preview gives it.
     generate(text, stops, format) {
       const m = this.module;
-      // One block for the stops, the format's name and the text.
+      // One block for where the result lies (five words), the stops, the format's name and
+      // the text.
       if (!this.formatNames.has(format)) this.formatNames.set(format, encoder.encode(format));
       const formatBytes = this.formatNames.get(format);
-      const formatAt = 4 * stops.length;
+      const stopsAt = 20;
+      const formatAt = stopsAt + 4 * stops.length;
       const textAt = formatAt + formatBytes.length;
       const block = m._malloc(textAt + 3 * text.length + 1);
-      m.HEAPU32.set(stops, block >>> 2);
-      m.HEAPU8.set(formatBytes, block + formatAt);
-      const size = writeUtf8(text, m.HEAPU8, block + textAt);
-      const generated = m._tw_generate(block + textAt, size, block, stops.length, block + formatAt, formatBytes.length);
-      m._free(block);
-      if (generated === 0) throw new Error(`the engine refused the format ${format}`);
       try {
-        const count = m._tw_letter_count(generated);
-        const sizes = m.HEAPU32.subarray(m._tw_letter_sizes(generated) >>> 2).subarray(0, count);
-        const colours = m.HEAPU32.subarray(m._tw_letter_colours(generated) >>> 2).subarray(0, count);
-        const markupAt = m._tw_markup(generated);
-        const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + m._tw_markup_size(generated)));
-        return { markup, letters: lettersOf(text, sizes, colours) };
-      } finally {
+        m.HEAPU32.set(stops, (block + stopsAt) >>> 2);
+        m.HEAPU8.set(formatBytes, block + formatAt);
+        const size = writeUtf8(text, m.HEAPU8, block + textAt);
+        const generated = m._tw_generate(block + textAt, size, block + stopsAt, stops.length, block + formatAt,
+          formatBytes.length, block);
+        if (generated === 0) throw new Error(`the engine refused the format ${format}`);
+        const words = m.HEAPU32;
+        const [markupAt, markupSize, count, unitsAt, coloursAt] = words.subarray(block >>> 2, (block >>> 2) + 5);
+        const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
+        // Each letter is the next piece of the text, of the length the engine measured.
+        const letters = new Array(count);
+        for (let i = 0, at = 0; i < count; ++i) {
+          const units = words[(unitsAt >>> 2) + i];
+          letters[i] = { letter: text.slice(at, at + units), colour: words[(coloursAt >>> 2) + i] };
+          at += units;
+        }
         m._tw_release(generated);
+        return { markup, letters };
+      } finally {
+        m._free(block);
       }
     }
 
