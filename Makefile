@@ -3,15 +3,17 @@
 # make bench  builds and runs the benchmarks
 # make deb    builds the Debian packages tintwright and tintwright-markup into dist/
 # make fuzz   builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS
+# make web    builds dist/tintwright.html, the page with the engine inside
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = line_assembler colour_stops
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deb fuzz packages build sanitize-test package-test
+.PHONY: run test bench deb fuzz packages build sanitize-test package-test web web-test web-tools
 
 packages:
 	@tools/ensure-packages
@@ -25,6 +27,7 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory -j $(JOBS) web-test
 	$(MAKE) --no-print-directory sanitize-test
 	$(MAKE) --no-print-directory package-test
 
@@ -43,10 +46,66 @@ package-test: packages
 	@DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) tools/build-debs
 	tests/packaging/check-packages.sh dist
 
-bench: build
+bench: build web-tools
 	$(BUILD)/bench/markup_bench
 	$(BUILD)/bench/window_bench
 	bench/tool-throughput $(BUILD)/tintwright-markup
+	$(WEB_ENV) node bench/web-bench.mjs $(BUILD)/bench/markup_bench
+
+# The page: the engine's own sources and Debian's utf8proc source, built with Debian's emscripten.
+# Its JavaScript helpers live in Debian's node module folder, which another node may not search.
+EMXX = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} em++
+EMCC = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} emcc
+WEB_CXXFLAGS = -O3 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
+WEB_OBJECTS = $(patsubst markup/%.cpp,$(WEB_BUILD)/obj/%.o,$(wildcard markup/*.cpp)) \
+  $(WEB_BUILD)/obj/Engine.o $(WEB_BUILD)/obj/utf8proc.o
+# Exported by hand rather than through embind, which would double the script.
+WEB_LDFLAGS = -O3 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
+  -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 \
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+
+web: dist/tintwright.html
+
+# Fetched again only when the installed libutf8proc-dev comes from another source version.
+$(WEB_BUILD)/utf8proc/utf8proc.c: FORCE | packages
+	@web/fetch-utf8proc $(WEB_BUILD)
+
+$(WEB_BUILD)/obj/utf8proc.o: $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMCC) -O3 -std=c99 -DUTF8PROC_STATIC -c $< -o $@
+
+$(WEB_BUILD)/obj/%.o: markup/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_BUILD)/obj/%.o: web/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
+	@mkdir -p $(@D)
+	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_BUILD)/engine.js: $(WEB_OBJECTS)
+	$(EMXX) $(WEB_LDFLAGS) $^ -o $@
+
+dist/tintwright.html: $(WEB_BUILD)/engine.js web/page.html web/page.css web/page.js web/assemble.mjs
+	@mkdir -p $(@D)
+	node web/assemble.mjs $(WEB_BUILD)/engine.js $(WEB_BUILD)/engine.wasm $@
+	@echo "$@: $$(stat -c %s $@) bytes"
+
+# playwright-core from npm, at the version the lock file pins, drives Debian's Chromium: no
+# browser of its own is downloaded.
+WEB_NODE_MODULES = $(WEB_BUILD)/npm/node_modules
+$(WEB_NODE_MODULES)/.package-lock.json: tests/web/package.json tests/web/package-lock.json | packages
+	@mkdir -p $(WEB_BUILD)/npm
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/npm/
+	cd $(WEB_BUILD)/npm && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
+
+web-tools: dist/tintwright.html $(WEB_NODE_MODULES)/.package-lock.json
+WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
+  TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
+
+web-test: build web-tools
+	$(WEB_ENV) node --test tests/web/page.test.mjs
+
+FORCE:
 
 # New inputs go to $(FUZZ_BUILD)/found/TARGET, faults to $(FUZZ_BUILD)/found/TARGET-crash-*;
 # an input that found a fault joins fuzz/corpus/TARGET, which make test replays.

@@ -1,0 +1,100 @@
+// The engine's entry points for the page, compiled to WebAssembly together with markup/ and
+// utf8proc. The page hands UTF-8 bytes in and reads results out of the module's memory;
+// nothing is kept between calls except what the page holds a handle to.
+
+#include <emscripten/emscripten.h>
+#include <utf8proc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "markup/GenerateMarkup.h"
+#include "markup/Letters.h"
+#include "markup/OutputFormat.h"
+
+using namespace tintwright;
+
+namespace {
+
+// How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
+// two for a code point above U+FFFF. The page cuts its own string with these lengths.
+std::uint32_t Utf16Length(std::string_view utf8) {
+  std::uint32_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += ((byte & 0xC0) != 0x80 ? 1 : 0) + (byte >= 0xF0 ? 1 : 0);
+  }
+  return units;
+}
+
+// One OK's result, kept until the page releases it.
+struct PageMarkup {
+  std::string markup;
+  std::vector<std::uint32_t> letterUnits;  // each letter's length in the page's string
+  std::vector<TColor> letterColours;       // each letter's preview colour, 0x00BBGGRR
+};
+
+// Where the page finds a PageMarkup's parts: five 32-bit words it reads in place, rather than
+// asking part by part.
+struct PageView {
+  std::uint32_t markup;
+  std::uint32_t markupSize;
+  std::uint32_t letterCount;
+  std::uint32_t letterUnits;
+  std::uint32_t letterColours;
+};
+
+std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+}  // namespace
+
+extern "C" {
+
+// How many UTF-16 units the first maxLetters letters of text (UTF-8, size bytes) take.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_letter_prefix(const char* text, std::size_t size, std::size_t maxLetters) {
+  return Utf16Length({text, LetterPrefixLength({text, size}, maxLetters)});
+}
+
+// How many letters text has, counting no further than stopAt.
+EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t size, std::size_t stopAt) {
+  std::size_t count = 0;
+  ForEachLetter({text, size}, stopAt, [&](std::string_view) { ++count; });
+  return count;
+}
+
+// The markup of text (well-formed UTF-8) in the format named formatName, its colours running
+// through the stopCount colours at stops. Fills *view and returns the handle to release with
+// tw_release; null for an unknown format or fewer than two stops.
+EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
+                                             std::size_t stopCount, const char* formatName,
+                                             std::size_t formatNameSize, PageView* view) {
+  const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
+  if (stopCount < 2 || !format) return nullptr;
+  MarkupOptions options;
+  options.stops.assign(stops, stops + stopCount);
+  options.format = *format;
+  GeneratedMarkup generated = GenerateMarkup({text, size}, options);
+  auto* page = new PageMarkup{std::move(generated.markup), {}, {}};
+  page->letterUnits.reserve(generated.letters.size());
+  page->letterColours.reserve(generated.letters.size());
+  for (const LetterPaint& paint : generated.letters) {
+    page->letterUnits.push_back(Utf16Length(paint.letter));
+    page->letterColours.push_back(paint.previewColor);
+  }
+  *view = {AddressOf(page->markup.data()), static_cast<std::uint32_t>(page->markup.size()),
+           static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
+           AddressOf(page->letterColours.data())};
+  return page;
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_release(PageMarkup* page) { delete page; }
+
+EMSCRIPTEN_KEEPALIVE const char* tw_utf8proc_version() { return utf8proc_version(); }
+EMSCRIPTEN_KEEPALIVE const char* tw_unicode_version() { return utf8proc_unicode_version(); }
+
+}  // extern "C"

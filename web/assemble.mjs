@@ -1,0 +1,41 @@
+// Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT
+// Puts the page, its style, its script and the engine's module into one HTML file that needs
+// nothing else: opened from disk or from any static host it loads nothing. The Content
+// Security Policy lets in only the style and the script written here, by their hashes, and
+// forbids every request.
+import { createHash } from 'node:crypto';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+
+const [engineJsPath, engineWasmPath, outputPath] = process.argv.slice(2);
+const web = new URL('.', import.meta.url);
+const read = (path) => readFileSync(path, 'utf8');
+
+const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
+const page = read(new URL('page.js', web));
+if (!page.includes("'@ENGINE_WASM@'")) throw new Error('page.js has no place for the module');
+// A function as replacement, so that "$" in the code is taken literally.
+const script = `\n${read(engineJsPath)}\n${page.replace("'@ENGINE_WASM@'", () => `'${wasm}'`)}`;
+const style = `\n${read(new URL('page.css', web))}`;
+if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(script)} 'wasm-unsafe-eval'`,
+  `style-src ${hash(style)}`,
+  // The page's empty icon, so that no browser asks a host for one.
+  "img-src data:",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+const html = read(new URL('page.html', web))
+  .replace('@CSP@', () => policy)
+  .replace('@STYLE@', () => `<style>${style}</style>`)
+  .replace('@SCRIPT@', () => `<script>${script}</script>`);
+if (html.includes('@CSP@') || html.includes('@STYLE@') || html.includes('@SCRIPT@')) {
+  throw new Error('page.html holds a placeholder twice');
+}
+writeFileSync(`${outputPath}.part`, html);
+renameSync(`${outputPath}.part`, outputPath);

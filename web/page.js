@@ -1,0 +1,334 @@
+// The page's side of Tintwright: the window's text box, colours, OK and Clear with its two
+// states, and the preview. Every letter count and every colour comes from the engine compiled
+// to WebAssembly; this file only moves text in and out of it and updates the page.
+'use strict';
+(() => {
+  // Only the first MaxTextLength letters are ever coloured; the text box holds no more.
+  const MaxTextLength = 50;
+  // One colour per letter at most: further stops could not all show.
+  const MaxColours = MaxTextLength;
+  // The module, gzipped: a third of the page's bytes to read and parse before it starts.
+  const engineWasmGzipBase64 = '@ENGINE_WASM@';
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+
+  // Text goes into the module as UTF-8 written here rather than by TextEncoder, whose call
+  // costs more than a short text's bytes; a lone surrogate is written as U+FFFD, as
+  // TextEncoder would. Returns the bytes written; heap needs 3 bytes per UTF-16 unit.
+  const writeUtf8 = (text, heap, at) => {
+    const begin = at;
+    for (let i = 0; i < text.length; ++i) {
+      let c = text.charCodeAt(i);
+      if (c < 0x80) {
+        heap[at++] = c;
+      } else if (c < 0x800) {
+        heap[at++] = 0xc0 | (c >> 6);
+        heap[at++] = 0x80 | (c & 0x3f);
+      } else if ((c & 0xfc00) === 0xd800 && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+        c = 0x10000 + ((c & 0x3ff) << 10) + (text.charCodeAt(++i) & 0x3ff);
+        heap[at++] = 0xf0 | (c >> 18);
+        heap[at++] = 0x80 | ((c >> 12) & 0x3f);
+        heap[at++] = 0x80 | ((c >> 6) & 0x3f);
+        heap[at++] = 0x80 | (c & 0x3f);
+      } else {
+        if ((c & 0xf800) === 0xd800) c = 0xfffd;
+        heap[at++] = 0xe0 | (c >> 12);
+        heap[at++] = 0x80 | ((c >> 6) & 0x3f);
+        heap[at++] = 0x80 | (c & 0x3f);
+      }
+    }
+    return at - begin;
+  };
+
+  // Calls into the module. Strings go in and come out as UTF-8 in the module's memory, which
+  // may grow during a call, so its byte view is looked up afresh each time.
+  class Engine {
+    constructor(module) {
+      this.module = module;
+      this.formatNames = new Map();  // name to its bytes: encoding a short string costs more than colouring a letter
+    }
+
+    // Writes text into the module as UTF-8, calls use with its address and length, frees it.
+    withText(text, use) {
+      const m = this.module;
+      const at = m._malloc(3 * text.length + 1);
+      try {
+        return use(at, writeUtf8(text, m.HEAPU8, at));
+      } finally {
+        m._free(at);
+      }
+    }
+
+    // How many letters text has, counting no further than stopAt.
+    countLetters(text, stopAt) {
+      return this.withText(text, (at, size) => this.module._tw_count_letters(at, size, stopAt));
+    }
+
+    // The first count letters of text.
+    firstLetters(text, count) {
+      return text.slice(0, this.withText(text, (at, size) => this.module._tw_letter_prefix(at, size, count)));
+    }
+
+    // The markup of text in format, its colours running through stops (TColor values), and
+    // each letter with the colour the preview gives it.
+    generate(text, stops, format) {
+      const m = this.module;
+      // One block for where the result lies (five words), the stops, the format's name and
+      // the text.
+      if (!this.formatNames.has(format)) this.formatNames.set(format, encoder.encode(format));
+      const formatBytes = this.formatNames.get(format);
+      const stopsAt = 20;
+      const formatAt = stopsAt + 4 * stops.length;
+      const textAt = formatAt + formatBytes.length;
+      const block = m._malloc(textAt + 3 * text.length + 1);
+      try {
+        m.HEAPU32.set(stops, (block + stopsAt) >>> 2);
+        m.HEAPU8.set(formatBytes, block + formatAt);
+        const size = writeUtf8(text, m.HEAPU8, block + textAt);
+        const generated = m._tw_generate(block + textAt, size, block + stopsAt, stops.length, block + formatAt,
+          formatBytes.length, block);
+        if (generated === 0) throw new Error(`the engine refused the format ${format}`);
+        const words = m.HEAPU32;
+        const [markupAt, markupSize, count, unitsAt, coloursAt] = words.subarray(block >>> 2, (block >>> 2) + 5);
+        const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
+        // Each letter is the next piece of the text, of the length the engine measured.
+        const letters = new Array(count);
+        for (let i = 0, at = 0; i < count; ++i) {
+          const units = words[(unitsAt >>> 2) + i];
+          letters[i] = { letter: text.slice(at, at + units), colour: words[(coloursAt >>> 2) + i] };
+          at += units;
+        }
+        m._tw_release(generated);
+        return { markup, letters };
+      } finally {
+        m._free(block);
+      }
+    }
+
+    versions() {
+      const m = this.module;
+      const text = (pointer) => {
+        const end = m.HEAPU8.indexOf(0, pointer);
+        return decoder.decode(m.HEAPU8.subarray(pointer, end));
+      };
+      return { utf8proc: text(m._tw_utf8proc_version()), unicode: text(m._tw_unicode_version()) };
+    }
+  }
+
+  // "#rrggbb" as the colour input gives it, to a TColor (0x00BBGGRR) and back.
+  const colourOf = (hex) => {
+    const rgb = parseInt(hex.slice(1), 16);
+    return ((rgb >> 16) & 0xff) | (rgb & 0xff00) | ((rgb & 0xff) << 16);
+  };
+  const cssOf = (colour) => {
+    const rgb = ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff);
+    return `#${rgb.toString(16).padStart(6, '0')}`;
+  };
+
+  function startPage(engine) {
+    const byId = (id) => document.getElementById(id);
+    const text = byId('text');
+    const markup = byId('markup');
+    const preview = byId('preview');
+    const start = byId('start');
+    const end = byId('end');
+    const stops = byId('stops');
+    const addStop = byId('add-stop');
+    const background = byId('background');
+    const format = byId('format');
+    const ok = byId('ok');
+    const clear = byId('clear');
+    const copy = byId('copy');
+    const status = byId('status');
+
+    // The text box's value after the last change that was let through.
+    let accepted = text.value;
+    // Counts OKs and Clears, so that a copy finishing late does not report on a newer state.
+    let generation = 0;
+
+    const showStatus = (message, failed) => {
+      status.textContent = message;
+      status.classList.toggle('failed', failed);
+    };
+
+    // Keeps the text box to MaxTextLength letters as the engine counts them. A change that
+    // would pass the limit keeps as many of its first letters as still fit: a letter typed
+    // past the limit is refused, a longer paste is cut.
+    const limitLetters = () => {
+      const value = text.value;
+      if (engine.countLetters(value, MaxTextLength + 1) <= MaxTextLength) {
+        accepted = value;
+        return;
+      }
+      // The change put value[begin, caret) where the old text had something else or nothing;
+      // what follows the caret is the old text's end.
+      const old = accepted;
+      const caret = text.selectionEnd ?? value.length;
+      const tail = value.length - caret;
+      let begin = 0;
+      const beginLimit = Math.min(caret, old.length - tail);
+      while (begin < beginLimit && old[begin] === value[begin]) ++begin;
+      if (begin > 0 && /[\uD800-\uDBFF]/.test(value[begin - 1])) --begin;  // not inside a pair
+      const before = value.slice(0, begin);
+      const inserted = value.slice(begin, caret);
+      const after = value.slice(caret);
+      for (let keep = Math.min(engine.countLetters(inserted, MaxTextLength), MaxTextLength); keep >= 0; --keep) {
+        const kept = engine.firstLetters(inserted, keep);
+        const candidate = before + kept + after;
+        if (engine.countLetters(candidate, MaxTextLength + 1) <= MaxTextLength) {
+          text.value = accepted = candidate;
+          text.setSelectionRange(before.length + kept.length, before.length + kept.length);
+          return;
+        }
+      }
+      text.value = old;
+      text.setSelectionRange(begin, begin);
+    };
+
+    const colourInputs = () => [start, ...stops.querySelectorAll('input'), end];
+
+    const okClick = async () => {
+      if (ok.disabled) return;
+      const wasFocused = document.activeElement === ok;
+      ok.disabled = true;
+      clear.disabled = false;
+      if (wasFocused) clear.focus();
+      const current = ++generation;
+      const letters = text.value;
+      const colours = colourInputs().map((input) => colourOf(input.value));
+      if (letters === '') return;
+      const generated = engine.generate(letters, colours, format.value);
+      markup.value = generated.markup;
+      preview.replaceChildren(...generated.letters.map(({ letter, colour }) => {
+        const span = document.createElement('span');
+        span.textContent = letter;  // shown as text, never read as markup
+        span.style.color = cssOf(colour);
+        return span;
+      }));
+      copy.disabled = false;
+      const copied = await copyMarkup();
+      if (current === generation) showStatus(copied ? 'Copied' : 'Not copied: press Copy', !copied);
+    };
+
+    const clearClick = () => {
+      if (clear.disabled) return;
+      const wasFocused = document.activeElement === clear;
+      ++generation;
+      markup.value = '';
+      ok.disabled = false;
+      clear.disabled = true;
+      copy.disabled = true;
+      preview.replaceChildren();
+      preview.style.backgroundColor = background.value;
+      showStatus('', false);
+      if (wasFocused) text.focus();
+    };
+
+    // Browsers may refuse the clipboard without a click of their own; then the selection's
+    // copy command is tried, and failing that the Copy button is left to the user.
+    const copyMarkup = async () => {
+      try {
+        await navigator.clipboard.writeText(markup.value);
+        return true;
+      } catch {
+        const focused = document.activeElement;
+        markup.select();
+        let copied = false;
+        try {
+          copied = document.execCommand('copy');
+        } catch {
+          copied = false;
+        }
+        markup.setSelectionRange(0, 0);
+        if (focused instanceof HTMLElement) focused.focus();
+        return copied;
+      }
+    };
+
+    const copyClick = async () => {
+      const current = generation;
+      const copied = await copyMarkup();
+      if (current === generation) showStatus(copied ? 'Copied' : 'Not copied: select the markup and copy it', !copied);
+    };
+
+    const renumberStops = () => {
+      [...stops.children].forEach((item, index) => {
+        const number = index + 2;
+        item.querySelector('label').firstChild.textContent = `Colour ${number} `;
+        item.querySelector('button').setAttribute('aria-label', `Remove colour ${number}`);
+      });
+      addStop.disabled = stops.children.length + 2 >= MaxColours;
+    };
+
+    const addStopClick = () => {
+      if (stops.children.length + 2 >= MaxColours) return;
+      const item = document.createElement('span');
+      item.className = 'stop';
+      const label = document.createElement('label');
+      label.className = 'swatch';
+      const input = document.createElement('input');
+      input.type = 'color';
+      input.value = '#00ff00';
+      label.append(document.createTextNode(''), input);
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = '\u00d7';
+      remove.addEventListener('click', () => {
+        const next = item.nextElementSibling;
+        item.remove();
+        renumberStops();
+        (next ? next.querySelector('input') : end).focus();
+      });
+      item.append(label, remove);
+      stops.append(item);
+      renumberStops();
+      input.focus();
+    };
+
+    text.addEventListener('input', (event) => {
+      if (!event.isComposing) limitLetters();
+    });
+    text.addEventListener('compositionend', limitLetters);
+    // Enter outside the buttons presses OK, as in the window; a button takes its own Enter.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (event.isComposing || (event.target !== text && event.target !== document.body)) return;
+      event.preventDefault();
+      okClick();
+    });
+    ok.addEventListener('click', okClick);
+    clear.addEventListener('click', clearClick);
+    copy.addEventListener('click', copyClick);
+    addStop.addEventListener('click', addStopClick);
+    background.addEventListener('input', () => {
+      preview.style.backgroundColor = background.value;
+    });
+
+    const versions = engine.versions();
+    byId('about').append(` Letters are counted as Unicode ${versions.unicode} defines them (utf8proc ${versions.utf8proc}).`);
+    text.disabled = false;
+    ok.disabled = false;
+    text.focus();
+  }
+
+  const decoded = atob(engineWasmGzipBase64);
+  const gzipped = new Uint8Array(decoded.length);
+  for (let i = 0; i < decoded.length; ++i) gzipped[i] = decoded.charCodeAt(i);
+  // Unpacked by the browser from memory; a Response made from a stream fetches nothing.
+  const unpacked = new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')));
+  unpacked.arrayBuffer().then((wasm) => TintwrightEngine({ wasmBinary: new Uint8Array(wasm) })).then((module) => {
+    const engine = new Engine(module);
+    startPage(engine);
+    // The engine as OK calls it, for the browser's console and the benchmark:
+    // tintwright.generate('text', ['#ff0000', '#00ff00', '#0000ff'], 'span').
+    window.tintwright = Object.freeze({
+      generate: (text, colours = ['#ff0000', '#0000ff'], format = 'font') =>
+        engine.generate(text, colours.map(colourOf), format),
+    });
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('tintwright-ready');
+  }, (error) => {
+    document.getElementById('status').textContent = `The engine could not start: ${error}`;
+  });
+})();
