@@ -43,7 +43,7 @@ class LineColourer {
     if (line.verdict == LineVerdict::NotUtf8) {
       std::fprintf(stderr, "%s: line %llu: not valid UTF-8\n", kProgram, line.number);
     } else {
-      std::fprintf(stderr, "%s: line %llu: its first %zu letters take more than %zu bytes\n", kProgram, line.number,
+      std::fprintf(stderr, "%s: line %llu: the letters to colour (at most %zu) take more than %zu bytes\n", kProgram, line.number,
                    markup_.Options().maxLetters, MaxHeldBytes(markup_.Options().maxLetters));
     }
   }

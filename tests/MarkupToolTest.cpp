@@ -442,7 +442,7 @@ TEST(MarkupTool, RefusesLettersTooLongToHold) {
   const ToolResult result = RunTool({}, line + "\nab\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "\n" + kAb + "\n");
-  EXPECT_EQ(result.err, "tintwright-markup: line 1: its first 50 letters take more than 1061376 bytes\n");
+  EXPECT_EQ(result.err, "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n");
   // 1 MiB + 256 bytes a letter: the same line fits when more letters are coloured.
   const ToolResult wider = RunTool({"--letters=2000"}, line + "ab\n");
   EXPECT_EQ(wider.status, 0);
@@ -457,7 +457,7 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   std::string tooLong = "x";
   for (int i = 0; i < 600000; ++i) tooLong += "\u0301";
   const std::string notUtf8 = "tintwright-markup: line 1: not valid UTF-8\n";
-  const std::string overBound = "tintwright-markup: line 1: its first 50 letters take more than 1061376 bytes\n";
+  const std::string overBound = "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n";
   const struct {
     std::string line;
     std::string err;

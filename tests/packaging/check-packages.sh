@@ -145,6 +145,10 @@ completes tintwright-markup --format = b 'bbcode'
 completes tintwright-markup --format = 'font span bbcode ansi ansi256 json'
 completes tintwright-markup --from '' ''
 completes tintwright-markup ab '' ''
+completes tintwright-markup --fo '' 'font span bbcode ansi ansi256 json'
+completes tintwright-markup --form = j 'json'
+completes tintwright-markup -- --f ''
+completes tintwright-markup - '--from --to --colours --colors --format --letters --help --version -h'
 [ "$failures" -eq "$before" ] && pass "bash completion: options, and format names after --format"
 
 # The window from the unpacked package, started as the menu starts it: the desktop entry's
