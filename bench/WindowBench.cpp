@@ -32,10 +32,11 @@ int RunChild(int argc, char** argv, const char* mode) {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<QWidget> window;
   if (std::strcmp(mode, "--child-form") == 0) {
-    auto tintwright = std::make_unique<TApplication>(argc, argv);
+    auto tintwright = std::make_unique<TApplication>();
     tintwright->SetTitle("Tintwright '97");
-    application = std::move(tintwright);
     window = std::make_unique<TForm1>();
+    tintwright->ShowMainForm(*window);
+    application = std::move(tintwright);
   } else {
     application = std::make_unique<QApplication>(argc, argv);
     window = std::make_unique<QWidget>();
@@ -43,8 +44,8 @@ int RunChild(int argc, char** argv, const char* mode) {
     // One line of text, only to show how much of the start is the font database, which a
     // window without text never loads.
     if (std::strcmp(mode, "--child-text") == 0) new QLabel("Tintwright", window.get());
+    window->show();
   }
-  window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) return 1;
   return write(STDOUT_FILENO, "!", 1) == 1 ? 0 : 1;
 }
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
                           {"BM_StartToShownForm1", "BM_StartToShownBareWithText", 1.2},
                           {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5}});
   // The in-process pair needs an application; the start pair makes its own in children.
-  TApplication application(argc, argv);
+  TApplication application;
   application.SetTitle("Tintwright '97");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -5,6 +5,11 @@
 #include <QPalette>
 #include <QSettings>
 #include <QStyleFactory>
+#include <cstdint>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace tintwright {
 
@@ -63,7 +68,7 @@ QFont CourierFont() {
   return font;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
   setApplicationName("Tintwright");
   setApplicationVersion("3.97.0.0");
   setDesktopFileName("tintwright");
@@ -77,6 +82,22 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
       QSettings::setPath(format, scope, "/dev/null/tintwright-keeps-no-settings");
     }
   }
+}
+
+void TApplication::ShowMainForm(QWidget& form) {
+  form.setWindowIconText(title_);  // Qt sets _NET_WM_ICON_NAME from it
+#if QT_CONFIG(xcb)
+  // Qt leaves the older WM_ICON_NAME unset; some taskbars read only that one. Only on X11:
+  // other platforms have no such property.
+  if (auto* x11 = nativeInterface<QNativeInterface::QX11Application>()) {
+    const QByteArray name = title_.toLatin1();  // a STRING property holds Latin-1
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
+                        XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
+                        name.constData());
+    xcb_flush(x11->connection());
+  }
+#endif
+  form.show();
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {

@@ -433,7 +433,7 @@ class TForm1Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+  TApplication application;
   application.SetTitle("Tintwright '97");
   TForm1Test test;
   return QTest::qExec(&test, argc, argv);
