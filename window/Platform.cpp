@@ -87,14 +87,17 @@ TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
 void TApplication::ShowMainForm(QWidget& form) {
   form.setWindowIconText(title_);  // Qt sets _NET_WM_ICON_NAME from it
 #if QT_CONFIG(xcb)
-  // Qt leaves the older WM_ICON_NAME unset; some taskbars read only that one. Only on X11:
-  // other platforms have no such property.
-  if (auto* x11 = nativeInterface<QNativeInterface::QX11Application>()) {
+  // Qt leaves the older WM_ICON_NAME unset; some taskbars read only that one. Only on the
+  // X11 platform: the others (offscreen included, which may still offer an X11 interface
+  // without a connection) have no such property.
+  auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr && platformName() == "xcb" ? x11->connection() : nullptr;
+  if (connection != nullptr) {
     const QByteArray name = title_.toLatin1();  // a STRING property holds Latin-1
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
                         XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
                         name.constData());
-    xcb_flush(x11->connection());
+    xcb_flush(connection);
   }
 #endif
   form.show();
