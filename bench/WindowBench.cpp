@@ -1,14 +1,19 @@
-// The window's two costs, each against a floor measured by the same harness in the same run:
+// The window's costs, each against a floor measured by the same harness in the same run:
 //  - start to shown: a child process starting Tintwright's window until it is exposed,
 //    against a child showing a bare Qt window of the same size (target: at most 1.2 times);
 //  - one OK plus Clear on 50 letters, against creating and destroying 50 labels on a panel
-//    (target: at most 1.5 times).
+//    (target: at most 1.5 times);
+//  - one OK plus Clear on the heaviest texts the text box takes, each filling its byte bound,
+//    against the same on 50 plain letters (target: at most 3 times);
+//  - pasting 20 million characters into the text box, against pasting 50 (target: at most
+//    1.5 times: only what can fit of a paste is looked at).
 // The platform is whatever QT_QPA_PLATFORM says; offscreen unless a display is set.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <chrono>
@@ -17,6 +22,7 @@
 
 #include "bench/RatioReporter.h"
 #include "markup/GenerateMarkup.h"
+#include "window/LetterLimit.h"
 #include "window/Platform.h"
 #include "window/Unit1.h"
 
@@ -126,6 +132,62 @@ void BM_FiftyLabelsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FiftyLabelsFloor)->Unit(benchmark::kMicrosecond);
 
+// Puts text into the box as a user would, by pasting it; false unless the box takes it whole.
+bool PastedWhole(TForm1& form, const QString& text) {
+  form.Edit5->clear();
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(form.Edit5, Qt::Key_V, Qt::ControlModifier);
+  return form.Edit5->text() == text;
+}
+
+// The heaviest texts the box takes. Its byte bound is what keeps them from being heavier.
+QString OneLetterOfAccents() {  // the marks of one letter cost more than their number
+  return "a" + QString(QChar(0x301)).repeated(static_cast<qsizetype>(MaxTextBytes - 1) / 2);
+}
+QString FiftyLettersOfAccents() {  // 20 marks of 20 kinds on each Cyrillic letter
+  QString text;
+  for (int k = 0; k < 50; ++k) {
+    text += QChar(0x416);
+    for (char16_t mark = 0x300; mark < 0x314; ++mark) text += QChar(mark);
+  }
+  return text;
+}
+QString FiftyEmojiSequences() {  // six people joined with zero-width joiners, one letter each
+  const QString person = QString::fromUtf8("\U0001F469");
+  const QString six = person + (QChar(0x200D) + person).repeated(5);
+  return six.repeated(50);
+}
+
+void BM_OkAndClearOn(benchmark::State& state, QString (*heavy)()) {
+  TForm1 form;
+  if (!Shown(form, state)) return;
+  if (!PastedWhole(form, heavy())) {
+    state.SkipWithError("the text box does not take the text whole");
+    return;
+  }
+  for (auto _ : state) {
+    form.BitBtn3Click();
+    form.BitBtn4Click();
+  }
+}
+BENCHMARK_CAPTURE(BM_OkAndClearOn, OneLetter, OneLetterOfAccents)->Name("BM_OkAndClearOneLetterOfAccents")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OkAndClearOn, FiftyLetters, FiftyLettersOfAccents)->Name("BM_OkAndClearFiftyLettersOfAccents")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OkAndClearOn, Emoji, FiftyEmojiSequences)->Name("BM_OkAndClearFiftyEmojiSequences")->Unit(benchmark::kMicrosecond);
+
+// Ctrl+V into the empty box, with length characters on the clipboard.
+void BM_Paste(benchmark::State& state, qsizetype length) {
+  TForm1 form;
+  if (!Shown(form, state)) return;
+  QGuiApplication::clipboard()->setText(QString(length, 'p'));
+  for (auto _ : state) {
+    form.Edit5->clear();
+    QTest::keyClick(form.Edit5, Qt::Key_V, Qt::ControlModifier);
+  }
+  if (form.Edit5->text() != QString(50, 'p')) state.SkipWithError("the paste was not cut to 50 letters");
+}
+BENCHMARK_CAPTURE(BM_Paste, Fifty, 50)->Name("BM_PasteFiftyCharacters")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Paste, TwentyMillion, 20'000'000)->Name("BM_PasteTwentyMillionCharacters")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +200,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter({{"BM_StartToShownForm1", "BM_StartToShownBare", 1.2},
                           {"BM_StartToShownForm1", "BM_StartToShownBareWithText", 1.2},
-                          {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5}});
+                          {"BM_OkAndClear", "BM_FiftyLabelsFloor", 1.5},
+                          {"BM_OkAndClearOneLetterOfAccents", "BM_OkAndClear", 3},
+                          {"BM_OkAndClearFiftyLettersOfAccents", "BM_OkAndClear", 3},
+                          {"BM_OkAndClearFiftyEmojiSequences", "BM_OkAndClear", 3},
+                          {"BM_PasteTwentyMillionCharacters", "BM_PasteFiftyCharacters", 1.5}});
   // The in-process pair needs an application; the start pair makes its own in children.
   TApplication application;
   application.SetTitle("Tintwright '97");

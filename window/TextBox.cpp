@@ -72,9 +72,12 @@ void TTextBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void TTextBox::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  if (auto* paste = menu->findChild<QAction*>("edit-paste")) {
-    disconnect(paste, &QAction::triggered, nullptr, nullptr);
-    connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+  for (QAction* action : menu->actions()) {
+    // Qt's own Paste item, found by its name or, where it has none, by its text.
+    if (action->objectName() == "edit-paste" || action->text().startsWith(QLineEdit::tr("&Paste"))) {
+      disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());

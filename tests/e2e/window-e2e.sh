@@ -129,6 +129,16 @@ xdotool key Return
 eventually clipboard_is '<font color=00FF00>a</font><font color=008080>b</font><font color=0000FF>c</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
 pass "a colour chosen in the dialog reaches the markup"
 
+# A middle-click pastes the X selection, up to its first line break.
+click_clear
+xdotool mousemove --window "$window" 100 18 click 1
+xdotool key ctrl+a BackSpace
+printf 'xy\nzz\n' | xclip -selection primary 2>/dev/null  # xclip stays to serve it, and would complain when the display goes
+xdotool mousemove --window "$window" 100 18 click 2
+xdotool key Return
+eventually clipboard_is '<font color=00FF00>x</font><font color=0000FF>y</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
+pass "a middle-click paste keeps what comes before the line break"
+
 # Alt+F4 ends the program, asking nothing, with status 0.
 xdotool key alt+F4
 status=0

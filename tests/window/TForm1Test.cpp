@@ -2,7 +2,9 @@
 // window per test, on the offscreen platform.
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRawFont>
@@ -422,6 +424,47 @@ class TForm1Test : public QObject {
       Type(form->Edit5, input);
     }
     QCOMPARE(form->Edit5->text(), after);
+  }
+
+  // Each way a text reaches the box is cut the same way and is one step to undo.
+  void everyWayInIsCut_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) QTest::newRow(way) << QString(way);
+  }
+
+  void everyWayInIsCut() {
+    QFETCH(QString, way);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    box->setText(Repeat("a", 45));
+    const QString text = "bcdefgh\nij";
+    QGuiApplication::clipboard()->setText(text);
+    if (way == "Ctrl+V") {
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "Shift+Insert") {
+      QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == "context menu") {
+      QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, box->geometry().center());
+      QMenu* menu = nullptr;
+      QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+      for (QAction* item : menu->actions()) {
+        if (item->text().startsWith("&Paste")) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      }
+    } else {
+      // What a drag from another program delivers at the box's right end.
+      QMimeData dragged;
+      dragged.setText(text);
+      const QPoint end(box->width() - 4, box->height() / 2);
+      QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &enter);
+      QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &drop);
+      QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(box->text(), Repeat("a", 45) + "bcdef");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), Repeat("a", 45));
   }
 
   // Undo survives the limit: a refused key or a cut paste leaves the history as it was, and
