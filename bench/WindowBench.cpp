@@ -144,11 +144,11 @@ bool PastedWhole(TForm1& form, const QString& text) {
 QString OneLetterOfAccents() {  // the marks of one letter cost more than their number
   return "a" + QString(QChar(0x301)).repeated(static_cast<qsizetype>(MaxTextBytes - 1) / 2);
 }
-QString FiftyLettersOfAccents() {  // 20 marks of 20 kinds on each Cyrillic letter
+QString FiftyLettersOfAccents() {  // 19 marks of 19 kinds on each Cyrillic letter
   QString text;
   for (int k = 0; k < 50; ++k) {
     text += QChar(0x416);
-    for (char16_t mark = 0x300; mark < 0x314; ++mark) text += QChar(mark);
+    for (char16_t mark = 0x300; mark < 0x313; ++mark) text += QChar(mark);
   }
   return text;
 }

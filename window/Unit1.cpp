@@ -1,5 +1,7 @@
 #include "window/Unit1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <limits>
@@ -161,9 +163,9 @@ void TForm1::BitBtn3Click() {
     label->adjustSize();
     label->show();
   }
-  Edit3->selectAll();
-  Edit3->copy();
-  Edit3->deselect();  // a box without the focus shows no selection
+  // Edit3's whole text, as selecting it and copying would put it there; a box without the
+  // focus shows no selection, and selecting would lay the markup out once more.
+  QGuiApplication::clipboard()->setText(Edit3->text());
 }
 
 void TForm1::BitBtn4Click() {
