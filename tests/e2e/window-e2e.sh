@@ -65,7 +65,9 @@ xdotool windowactivate --sync "$window"
 one_window() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq 1 ]; }
 
 # Capitals with marks: a clear row between the text box's frame and the highest mark.
-LC_ALL=C.UTF-8 xdotool type --delay 40 'ЙÅ'  # xdotool reads its text in the locale's encoding
+# Pasted: typing them would have xdotool remap keys, which races with the program.
+printf 'ЙÅ' | xclip -selection clipboard
+xdotool key ctrl+v
 eventually test "$(pixels 9 10 511 1 '#FFFFFF')" -lt 511 || fail "no marks drawn on the text box's top rows"
 [ "$(pixels 9 9 511 1 '#FFFFFF')" -eq 511 ] || fail "a mark touches the text box's frame"
 pass "the breve of Й and the ring of Å stay clear of the frame"
