@@ -40,6 +40,13 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
   return edit;
 }
 
+// The size a plain-text label takes for its text: its size hint, measured once. The size
+// hint lays the text out six times, which for a letter with hundreds of marks costs more
+// than all the rest of OK.
+QSize LabelSize(const QLabel& label) {
+  return label.fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label.text()).size();
+}
+
 void Describe(QWidget* widget, const QString& what) {
   widget->setAccessibleName(what);
   widget->setToolTip(what);
@@ -160,7 +167,7 @@ void TForm1::BitBtn3Click() {
     label->setPalette(colours);       // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
     label->move(3 + 10 * k++, 3);
-    label->adjustSize();
+    label->resize(LabelSize(*label));
     label->show();
   }
   // Edit3's whole text, as selecting it and copying would put it there; a box without the

@@ -296,6 +296,7 @@ class TForm1Test : public QObject {
     for (int k = 0; k < labels.size(); ++k) {
       QCOMPARE(labels[k]->text(), letters[k]);
       QCOMPARE(labels[k]->pos(), QPoint(3 + 10 * k, 3));
+      QCOMPARE(labels[k]->size(), labels[k]->sizeHint());  // sized to its text
       QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
       QCOMPARE(labels[k]->font().pixelSize(), 16);
       QVERIFY(labels[k]->font().bold());
@@ -389,14 +390,14 @@ class TForm1Test : public QObject {
       QTest::addRow("paste cut at %s", row.name) << "xy" << 1 << 0 << true << QString::fromUtf16(row.pasted) << "xaby";
     }
     QTest::newRow("paste starting with a line break over a selection") << "xyz" << 1 << 1 << true << "\nab" << "xz";
-    // The byte bound: 50 letters of a Cyrillic letter and 19 two-byte accents fill it.
-    const QString accented = QString::fromUtf8("Ж") + Repeat(QString::fromUtf8("\u0301"), 19);
-    const QString overAccented = accented + QString::fromUtf8("\u0300");  // 42 bytes
+    // The byte bound: 50 letters of a Cyrillic letter and 20 two-byte accents fill it.
+    const QString accented = QString::fromUtf8("Ж") + Repeat(QString::fromUtf8("\u0301"), 20);
+    const QString overAccented = accented + QString::fromUtf8("\u0300");  // 44 bytes
     const QString heavy = "a" + Repeat(QString::fromUtf8("\u0301"), int(MaxTextBytes - 1) / 2);  // MaxTextBytes - 1 bytes
-    QTest::newRow("19 accents on each of 50 letters fit whole") << QString() << 0 << 0 << true << Repeat(accented, 50)
+    QTest::newRow("20 accents on each of 50 letters fit whole") << QString() << 0 << 0 << true << Repeat(accented, 50)
                                                                      << Repeat(accented, 50);
     QTest::newRow("paste cut to the letters within the byte bound")
-        << QString() << 0 << 0 << true << Repeat(overAccented, 50) << Repeat(overAccented, int(MaxTextBytes) / 42);
+        << QString() << 0 << 0 << true << Repeat(overAccented, 50) << Repeat(overAccented, int(MaxTextBytes) / 44);
     const QString tooHeavy = heavy + QString::fromUtf8("\u0301\u0301");  // past the bound on its own
     QTest::newRow("letter that fits no more left out with all after it") << QString() << 0 << 0 << true << "ab" + heavy + "cd" << "ab";
     QTest::newRow("letter past the byte bound left out with all after it") << QString() << 0 << 0 << true << tooHeavy + "cd" << QString();
