@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QRawFont>
 #include <QScopeGuard>
-#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/window/WindowTestSupport.h"
 #include "window/LetterLimit.h"
@@ -210,15 +212,14 @@ class TForm1Test : public QObject {
     QCOMPARE(QApplication::focusWidget(), nullptr);
 
     QGuiApplication::clipboard()->setText("held before");
-    QList<QSignalSpy*> others;
+    std::vector<std::unique_ptr<QSignalSpy>> others;
     for (QPushButton* other : {form->BitBtn1, form->BitBtn2, form->Button1, form->BitBtn4}) {
-      others << new QSignalSpy(other, &QAbstractButton::clicked);
+      others.push_back(std::make_unique<QSignalSpy>(other, &QAbstractButton::clicked));
     }
     QSignalSpy ok(form->BitBtn3, &QAbstractButton::clicked);
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     QCOMPARE(ok.count(), okClicks);
-    for (QSignalSpy* spy : others) QCOMPARE(spy->count(), 0);
-    qDeleteAll(others);
+    for (const auto& spy : others) QCOMPARE(spy->count(), 0);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(QGuiApplication::clipboard()->text(), okClicks ? QString("<font color=FF0000>a</font><font color=0000FF>b</font>") : QString("held before"));
     QTest::keyClick(form->windowHandle(), Qt::Key_Z);
