@@ -19,16 +19,16 @@ bool HaveDisplay() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   if (!HaveDisplay()) {
     std::fprintf(stderr,
                  "tintwright: no display to open the window on; start it in a desktop session, or without one: "
                  "xvfb-run -a make run\n");
     return 1;
   }
-  tintwright::TApplication Application(argc, argv);
+  tintwright::TApplication Application;
   Application.SetTitle("Tintwright '97");
   tintwright::TForm1 Form1;
-  Form1.show();
+  Application.ShowMainForm(Form1);
   return Application.exec();
 }

@@ -1,22 +1,47 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QValidator>
 #include <cstddef>
 
 namespace tintwright {
 
-// Keeps a line edit to at most maxLetters letters as the engine counts them (user-perceived
-// characters, not UTF-16 units). A letter typed past the limit is refused; a longer paste is
-// cut to the letters that still fit. Every change of the edit's text passes through here.
+// What the text box may hold: one line of at most maxLetters letters as the engine counts
+// them (user-perceived characters, not UTF-16 units) and at most maxBytes bytes of UTF-8.
+struct TextLimits {
+  std::size_t maxLetters;
+  std::size_t maxBytes;
+};
+
+// The text box's bound in bytes of UTF-8, beside its 50 letters: room for 20 two-byte
+// combining marks on each of 50 Cyrillic letters, and small enough that OK on the heaviest
+// text it lets in stays close to OK on 50 plain letters. The heaviest is one letter with all
+// its bytes in accents: laying out a letter's marks grows faster than their number.
+inline constexpr std::size_t MaxTextBytes = 50 * (2 + 20 * 2);
+
+// CR, LF and every other line or paragraph separator (VT, FF, NEL, U+2028, U+2029).
+bool IsLineBreak(QChar c);
+
+// Whether text keeps within limits.
+bool Fits(QStringView text, TextLimits limits);
+
+// How many UTF-16 units from the start of inserted can go between before and after with
+// the whole still within limits: only what precedes inserted's first line break, and only
+// whole letters of it, as many as fit; a letter that does not fit is left out with all that
+// follows it. Looks at no more of inserted than can fit, however long it is.
+qsizetype FittingLength(QStringView before, QStringView inserted, QStringView after, TextLimits limits);
+
+// Refuses any change that would leave the text outside its limits. Qt then takes the change
+// back as a whole and keeps the undo history as it was; rewriting the text here instead
+// would clear that history. Pastes are cut to fit before they reach it (see TTextBox).
 class LetterLimit : public QValidator {
  public:
-  LetterLimit(std::size_t maxLetters, QObject* parent);
+  LetterLimit(TextLimits limits, QObject* parent);
   State validate(QString& input, int& pos) const override;
 
  private:
-  std::size_t maxLetters_;
-  mutable QString accepted_;  // the text as it stood after the last change
+  TextLimits limits_;
 };
 
 }  // namespace tintwright

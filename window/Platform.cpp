@@ -5,6 +5,11 @@
 #include <QPalette>
 #include <QSettings>
 #include <QStyleFactory>
+#include <cstdint>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace tintwright {
 
@@ -63,7 +68,7 @@ QFont CourierFont() {
   return font;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
   setApplicationName("Tintwright");
   setApplicationVersion("3.97.0.0");
   setDesktopFileName("tintwright");
@@ -77,6 +82,25 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
       QSettings::setPath(format, scope, "/dev/null/tintwright-keeps-no-settings");
     }
   }
+}
+
+void TApplication::ShowMainForm(QWidget& form) {
+  form.setWindowIconText(title_);  // Qt sets _NET_WM_ICON_NAME from it
+#if QT_CONFIG(xcb)
+  // Qt leaves the older WM_ICON_NAME unset; some taskbars read only that one. Only on the
+  // X11 platform: the others (offscreen included, which may still offer an X11 interface
+  // without a connection) have no such property.
+  auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr && platformName() == "xcb" ? x11->connection() : nullptr;
+  if (connection != nullptr) {
+    const QByteArray name = title_.toLatin1();  // a STRING property holds Latin-1
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
+                        XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
+                        name.constData());
+    xcb_flush(connection);
+  }
+#endif
+  form.show();
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {

@@ -1,5 +1,7 @@
 #include "window/Unit1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <limits>
@@ -9,6 +11,7 @@
 #include "window/LetterLimit.h"
 #include "window/Pictures.h"
 #include "window/Platform.h"
+#include "window/TextBox.h"
 
 namespace tintwright {
 namespace {
@@ -17,8 +20,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setGeometry(place);
-  button->setAutoDefault(true);  // Enter presses the button that has the focus
+  // Not auto-default: outside a dialog Qt would make a button the default one while it has
+  // the focus and leave none behind it. Enter on a focused button is the window's to handle.
+  button->setAutoDefault(false);
   return button;
+}
+
+// A button that disables itself leaves the focus on no control, where Enter presses the
+// default button. Qt would pass the focus on to the next control, which would take Enter.
+void SetEnabled(QWidget* control, bool enabled) {
+  if (!enabled && control->window()->focusWidget() == control) control->clearFocus();
+  control->setEnabled(enabled);
 }
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
@@ -26,6 +38,13 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
   edit->setObjectName(name);
   edit->setGeometry(place);
   return edit;
+}
+
+// The size a plain-text label takes for its text: its size hint, measured once. The size
+// hint lays the text out six times, which for a letter with hundreds of marks costs more
+// than all the rest of OK.
+QSize LabelSize(const QLabel& label) {
+  return label.fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label.text()).size();
 }
 
 void Describe(QWidget* widget, const QString& what) {
@@ -44,16 +63,17 @@ TForm1::TForm1(QWidget* parent)
   setWindowIcon(ApplicationIcon());
   setFixedSize(529, 126);
   setFont(WindowFont());
+  setLayoutDirection(Qt::LeftToRight);  // whatever the application's direction
 
   BitBtn1 = MakeButton(this, "BitBtn1", QString(11, ' '), {8, 96, 73, 25});
   BitBtn1->setIcon(HandLeftPicture());
   BitBtn2 = MakeButton(this, "BitBtn2", QString(10, ' '), {120, 96, 73, 25});
   BitBtn2->setIcon(HandRightPicture());
   BitBtn2->setLayoutDirection(Qt::RightToLeft);  // its picture stands right of the caption
-  Edit5 = MakeEdit(this, "Edit5", {8, 8, 513, 21});
+  Edit5 = new TTextBox({MaxTextLength, MaxTextBytes}, this);
+  Edit5->setObjectName("Edit5");
+  Edit5->setGeometry(8, 8, 513, 21);
   Edit5->setFont(CourierFont());
-  Edit5->setMaxLength(std::numeric_limits<int>::max());  // letters are counted, not UTF-16 units
-  Edit5->setValidator(new LetterLimit(MaxTextLength, Edit5));
   Edit5->setAccessibleName("Text");
   BitBtn3 = MakeButton(this, "BitBtn3", "OK", {336, 96, 75, 25});
   BitBtn3->setIcon(OkPicture());
@@ -94,6 +114,12 @@ TForm1::TForm1(QWidget* parent)
   OnClick(Button1, this, &TForm1::Button1Click);
   OnClick(BitBtn3, this, &TForm1::BitBtn3Click);
   OnClick(BitBtn4, this, &TForm1::BitBtn4Click);
+  connect(qApp, &QApplication::focusChanged, this, &TForm1::ShowDefaultButton);
+}
+
+TForm1::~TForm1() {
+  // The controls lose the focus as they are destroyed, after this part of the window is gone.
+  disconnect(qApp, &QApplication::focusChanged, this, &TForm1::ShowDefaultButton);
 }
 
 TPanel* TForm1::CreatePanel(TColor color) {
@@ -123,8 +149,8 @@ void TForm1::Button1Click() {
 
 void TForm1::BitBtn3Click() {
   const QByteArray text = Edit5->text().toUtf8();
-  BitBtn3->setEnabled(false);
-  BitBtn4->setEnabled(true);
+  SetEnabled(BitBtn3, false);
+  SetEnabled(BitBtn4, true);
   const TColor startColor = SwatchColor(Edit1);
   const TColor endColor = SwatchColor(Edit2);
   if (text.isEmpty()) return;
@@ -141,27 +167,40 @@ void TForm1::BitBtn3Click() {
     label->setPalette(colours);       // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
     label->move(3 + 10 * k++, 3);
-    label->adjustSize();
+    label->resize(LabelSize(*label));
     label->show();
   }
-  Edit3->selectAll();
-  Edit3->copy();
+  // Edit3's whole text, as selecting it and copying would put it there; a box without the
+  // focus shows no selection, and selecting would lay the markup out once more.
+  QGuiApplication::clipboard()->setText(Edit3->text());
 }
 
 void TForm1::BitBtn4Click() {
   Edit3->setText(QString());
-  BitBtn3->setEnabled(true);
-  BitBtn4->setEnabled(false);
+  SetEnabled(BitBtn3, true);
+  SetEnabled(BitBtn4, false);
   delete Panel1;  // and its letters with it
   Panel1 = CreatePanel(SwatchColor(Edit4));
 }
 
+void TForm1::ShowDefaultButton() {
+  // OK looks like the default button unless another button has the focus, which shows the
+  // focus instead; no button ever shows both.
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  BitBtn3->setDefault(focused == nullptr || focused == BitBtn3);
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  // A focused button takes Enter itself; anywhere else Enter presses OK, unless a modifier
-  // is held or OK is disabled.
+  // Enter presses the focused button; with the focus anywhere else (or on no control) it
+  // presses OK, unless a modifier is held or OK is disabled.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
   const bool modified = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
-  if (enter && !modified && qobject_cast<QAbstractButton*>(focusWidget()) == nullptr && BitBtn3->isEnabled()) {
+  if (enter && focused != nullptr) {
+    focused->click();
+    return;
+  }
+  if (enter && !modified && BitBtn3->isEnabled()) {
     BitBtn3->click();
     return;
   }

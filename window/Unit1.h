@@ -18,6 +18,7 @@ class TForm1 : public QWidget {
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // The controls, in their tab order.
   QPushButton* BitBtn1;  // start colour
@@ -43,6 +44,7 @@ class TForm1 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ShowDefaultButton();
   TPanel* CreatePanel(TColor color);
   void PickColour(QLineEdit* swatch);
 };

@@ -48,12 +48,30 @@ wm=$!
 eventually wm_ready || fail "no window manager"
 
 mkdir -p "$work/home"
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$program" 2>"$work/stderr" &
+# Qt's own options on the command line change nothing: the program reads no arguments.
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$program" -reverse -style windows 2>"$work/stderr" &
 app=$!
 eventually window_up '^Tintwright' || fail "no window appeared: $(cat "$work/stderr")"
 [ "$(xdotool getwindowname "$window")" = "Tintwright 3.097" ] || fail "caption is '$(xdotool getwindowname "$window")'"
 pass "the window opens with the caption Tintwright 3.097"
+for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+  xprop -id "$window" "$property" | grep -qF "= \"Tintwright '97\"" || fail "$(xprop -id "$window" "$property")"
+done
+pass "its icon name, which taskbars may show, is the title Tintwright '97"
+[ "$(pixels 8 96 32 25 '#FFFF00')" -gt 10 ] || fail "the start hand is not left of its swatch"
+pass "-reverse and -style leave the window as it is"
 xdotool windowactivate --sync "$window"
+# One window of the program's own: no dialog has opened.
+one_window() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq 1 ]; }
+
+# Capitals with marks: a clear row between the text box's frame and the highest mark.
+# Pasted: typing them would have xdotool remap keys, which races with the program.
+printf 'ЙÅ' | xclip -selection clipboard
+xdotool key ctrl+v
+eventually test "$(pixels 9 10 511 1 '#FFFFFF')" -lt 511 || fail "no marks drawn on the text box's top rows"
+[ "$(pixels 9 9 511 1 '#FFFFFF')" -eq 511 ] || fail "a mark touches the text box's frame"
+pass "the breve of Й and the ring of Å stay clear of the frame"
+xdotool key ctrl+a
 
 # Type, press Enter: the markup reaches the real clipboard, the letters the strip.
 xdotool type --delay 40 'ab'
@@ -67,10 +85,34 @@ pass "the strip shows a in red and b in blue on light yellow"
 [ -n "$screenshot" ] && import -frame -window "$window" "$screenshot"
 
 # Clear, clicked with the mouse where the button is.
-xdotool mousemove --window "$window" 485 108 click 1
-eventually test "$(pixels 10 42 509 21 '#FFFF80')" -ge 10600 || fail "Clear left letters on the strip"
+strip_clear() { [ "$(pixels 10 42 509 21 '#FFFF80')" -ge 10600 ]; }
+click_clear() { xdotool mousemove --window "$window" 485 108 click 1; eventually strip_clear || fail "Clear left letters on the strip"; }
+click_clear
 clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "Clear changed the clipboard"
 pass "Clear empties the strip and leaves the clipboard"
+
+# Clear has disabled itself and the focus rests on no control: Enter presses OK.
+printf held | xclip -selection clipboard
+xdotool key Return
+eventually clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "Enter after Clear left '$(xclip -o -selection clipboard)'"
+one_window || fail "Enter after Clear opened a window"
+pass "Enter after a click on Clear colours the text again"
+
+# OK clicked with the mouse has disabled itself: Enter then does nothing. Typing into the
+# text box afterwards shows Enter was handled, and no dialog took the keys.
+click_clear
+xdotool mousemove --window "$window" 373 108 click 1
+eventually clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "OK clicked left '$(xclip -o -selection clipboard)'"
+printf held | xclip -selection clipboard
+xdotool key Return
+xdotool mousemove --window "$window" 480 18 click 1
+xdotool type --delay 40 'c'
+eventually test "$(pixels 33 10 6 17 '#FFFFFF')" -lt 90 || fail "typing after Enter did not reach the text box"
+one_window || fail "Enter after OK opened a window"
+clipboard_is held || fail "Enter after OK changed the clipboard"
+strip_clear && fail "Enter after OK cleared the strip"
+pass "Enter after a click on OK does nothing"
+click_clear
 
 # A start colour chosen in the real dialog, by keyboard, reaches the next markup. The click
 # lands on the swatch, which hands it to its button.
@@ -86,8 +128,18 @@ eventually test -z "$(visible_window 'Select Color')" || fail "the colour dialog
 [ "$(pixels 40 103 25 11 '#00FF00')" -gt 20 ] || fail "the start swatch did not turn green"
 xdotool mousemove --window "$window" 100 18 click 1
 xdotool key Return
-eventually clipboard_is '<font color=00FF00>a</font><font color=0000FF>b</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
+eventually clipboard_is '<font color=00FF00>a</font><font color=008080>b</font><font color=0000FF>c</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
 pass "a colour chosen in the dialog reaches the markup"
+
+# A middle-click pastes the X selection, up to its first line break.
+click_clear
+xdotool mousemove --window "$window" 100 18 click 1
+xdotool key ctrl+a BackSpace
+printf 'xy\nzz\n' | xclip -selection primary 2>/dev/null  # xclip stays to serve it, and would complain when the display goes
+xdotool mousemove --window "$window" 100 18 click 2
+xdotool key Return
+eventually clipboard_is '<font color=00FF00>x</font><font color=0000FF>y</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
+pass "a middle-click paste keeps what comes before the line break"
 
 # Alt+F4 ends the program, asking nothing, with status 0.
 xdotool key alt+F4

@@ -59,7 +59,7 @@ class CyclesTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+  TApplication application;
   application.SetTitle("Tintwright '97");
   CyclesTest test;
   return QTest::qExec(&test, argc, argv);

@@ -11,7 +11,7 @@
 using namespace tintwright;
 
 int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+  TApplication application;
   application.SetTitle("Tintwright '97");
   const bool define = argc > 1 && std::strcmp(argv[1], "define") == 0;
   auto form = ShowForm1();

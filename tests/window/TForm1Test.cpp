@@ -2,13 +2,22 @@
 // window per test, on the offscreen platform.
 
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPointer>
+#include <QRawFont>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/window/WindowTestSupport.h"
+#include "window/LetterLimit.h"
 
 using namespace tintwright;
 
@@ -17,6 +26,11 @@ namespace {
 const QColor kLightYellow(0xFF, 0xFF, 0x80);
 
 QString Repeat(const QString& letter, int times) { return letter.repeated(times); }
+
+// Types text a key per character, as a keyboard with those letters would, Cyrillic included.
+void Type(QWidget* widget, const QString& text) {
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
 
 }  // namespace
 
@@ -51,6 +65,26 @@ class TForm1Test : public QObject {
     QCOMPARE(form->BitBtn4->text(), QString("Clear"));
     QCOMPARE(form->BitBtn1->accessibleName(), QString("Start colour"));
     QCOMPARE(form->Edit4->toolTip(), QString("Preview background"));
+  }
+
+  // Taskbars that label a window with its icon name show the application title.
+  void mainFormTakesTheTitleAsItsIconName() {
+    TForm1 form;
+    static_cast<TApplication*>(qApp)->ShowMainForm(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowIconText(), QString("Tintwright '97"));
+    QCOMPARE(form.windowTitle(), QString("Tintwright 3.097"));
+  }
+
+  // Whatever the application's direction, each hand stays beside its swatch on its own side.
+  void windowIsLaidOutLeftToRight() {
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const QImage shot = form->grab().toImage();
+    QVERIFY(CountPixels(shot, {8, 96, 32, 25}, Qt::yellow) > 10);    // left of the start swatch
+    QVERIFY(CountPixels(shot, {153, 96, 40, 25}, Qt::yellow) > 10);  // right of the end swatch
   }
 
   void layout_data() {
@@ -147,6 +181,81 @@ class TForm1Test : public QObject {
     QVERIFY(form->isVisible());
   }
 
+  // A button that disables itself leaves the focus on no control; Enter then presses OK if
+  // it is enabled, and typing reaches no control.
+  void enterAfterAButtonDisablesItself_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("withSpace");
+    QTest::addColumn<int>("okClicks");
+    QTest::newRow("OK clicked") << "BitBtn3" << false << 0;
+    QTest::newRow("OK pressed with Space") << "BitBtn3" << true << 0;
+    QTest::newRow("Clear clicked") << "BitBtn4" << false << 1;
+    QTest::newRow("Clear pressed with Space") << "BitBtn4" << true << 1;
+  }
+
+  void enterAfterAButtonDisablesItself() {
+    QFETCH(QString, button);
+    QFETCH(bool, withSpace);
+    QFETCH(int, okClicks);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText("ab");
+    if (button == "BitBtn4") QTest::keyClick(form->Edit5, Qt::Key_Return);  // to the shown state
+    auto* pressed = form->findChild<QPushButton*>(button);
+    if (withSpace) {
+      pressed->setFocus();
+      QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+    } else {
+      QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, pressed->geometry().center());
+    }
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+
+    QGuiApplication::clipboard()->setText("held before");
+    std::vector<std::unique_ptr<QSignalSpy>> others;
+    for (QPushButton* other : {form->BitBtn1, form->BitBtn2, form->Button1, form->BitBtn4}) {
+      others.push_back(std::make_unique<QSignalSpy>(other, &QAbstractButton::clicked));
+    }
+    QSignalSpy ok(form->BitBtn3, &QAbstractButton::clicked);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    QCOMPARE(ok.count(), okClicks);
+    for (const auto& spy : others) QCOMPARE(spy->count(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QGuiApplication::clipboard()->text(), okClicks ? QString("<font color=FF0000>a</font><font color=0000FF>b</font>") : QString("held before"));
+    QTest::keyClick(form->windowHandle(), Qt::Key_Z);
+    QCOMPARE(form->Edit5->text(), QString("ab"));
+  }
+
+  // OK looks like the default button while the focus is not on another button; a focused
+  // button shows the focus, not the default frame.
+  void defaultButtonLook_data() {
+    QTest::addColumn<QStringList>("steps");  // keys, or clicks on the named control
+    QTest::addColumn<bool>("okLooksDefault");
+    QTest::newRow("text box focused") << QStringList{} << true;
+    QTest::newRow("tabbed back to the start colour") << QStringList{"backtab", "backtab"} << false;
+    QTest::newRow("tabbed onto OK") << QStringList{"tab"} << true;
+    QTest::newRow("tabbed past OK") << QStringList{"tab", "tab"} << false;
+    QTest::newRow("tabbed past OK and clicked back into the text") << QStringList{"tab", "tab", "Edit5"} << true;
+    QTest::newRow("OK and Clear clicked") << QStringList{"BitBtn3", "BitBtn4"} << true;
+    QTest::newRow("OK and Clear clicked, then tabbed back to OK") << QStringList{"BitBtn3", "BitBtn4", "tab", "tab", "tab", "tab"} << true;
+  }
+
+  void defaultButtonLook() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, okLooksDefault);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    for (const QString& step : steps) {
+      if (step == "tab" || step == "backtab") {
+        QTest::keyClick(form->windowHandle(), step == "tab" ? Qt::Key_Tab : Qt::Key_Backtab);
+      } else {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->findChild<QWidget*>(step)->geometry().center());
+      }
+    }
+    QCOMPARE(form->BitBtn3->isDefault(), okLooksDefault);
+    for (QPushButton* other : {form->BitBtn1, form->BitBtn2, form->Button1, form->BitBtn4}) QVERIFY(!other->isDefault());
+  }
+
   void ok_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("letters");
@@ -179,12 +288,16 @@ class TForm1Test : public QObject {
     QCOMPARE(form->Edit5->text(), text);
     QCOMPARE(form->Edit3->text(), markup);
     QCOMPARE(QGuiApplication::clipboard()->text(), text.isEmpty() ? QString("held before") : markup);
+    // The markup shows as disabled text, nothing highlighted.
+    const QColor highlight = form->Edit3->palette().color(QPalette::Disabled, QPalette::Highlight);
+    QCOMPARE(CountPixels(form->Edit3->grab().toImage(), form->Edit3->rect(), highlight), 0);
     const QList<QLabel*> labels = PreviewLabels(*form);
     QCOMPARE(labels.size(), letters.size());
     const QImage strip = form->Panel1->grab().toImage();
     for (int k = 0; k < labels.size(); ++k) {
       QCOMPARE(labels[k]->text(), letters[k]);
       QCOMPARE(labels[k]->pos(), QPoint(3 + 10 * k, 3));
+      QCOMPARE(labels[k]->size(), labels[k]->sizeHint());  // sized to its text
       QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
       QCOMPARE(labels[k]->font().pixelSize(), 16);
       QVERIFY(labels[k]->font().bold());
@@ -267,6 +380,31 @@ class TForm1Test : public QObject {
     QTest::newRow("paste over a selection") << Repeat("a", 50) << 0 << 5 << true << "1234567" << "12345" + Repeat("a", 45);
     QTest::newRow("accent joins the 50th letter") << Repeat("e", 50) << 50 << 0 << true << QString::fromUtf8("\u0301")
                                                  << Repeat("e", 50) + QString::fromUtf8("\u0301");
+    // A paste keeps what comes before its first line break.
+    const struct {
+      const char* name;
+      const char16_t* pasted;
+    } breaks[] = {{"CR LF", u"ab\r\ncd\n"}, {"LF", u"ab\ncd"},           {"lone CR", u"ab\rcd"},
+                  {"trailing newline", u"ab\n"}, {"vertical tab", u"ab\vcd"}, {"form feed", u"ab\fcd"},
+                  {"next line", u"ab\u0085cd"}, {"line separator", u"ab\u2028cd"}, {"paragraph separator", u"ab\u2029cd"}};
+    for (const auto& row : breaks) {
+      QTest::addRow("paste cut at %s", row.name) << "xy" << 1 << 0 << true << QString::fromUtf16(row.pasted) << "xaby";
+    }
+    QTest::newRow("paste starting with a line break over a selection") << "xyz" << 1 << 1 << true << "\nab" << "xz";
+    // The byte bound: 50 letters of a Cyrillic letter and 20 two-byte accents fill it.
+    const QString accented = QString::fromUtf8("Ж") + Repeat(QString::fromUtf8("\u0301"), 20);
+    const QString overAccented = accented + QString::fromUtf8("\u0300");  // 44 bytes
+    const QString heavy = "a" + Repeat(QString::fromUtf8("\u0301"), int(MaxTextBytes - 1) / 2);  // MaxTextBytes - 1 bytes
+    QTest::newRow("20 accents on each of 50 letters fit whole") << QString() << 0 << 0 << true << Repeat(accented, 50)
+                                                                     << Repeat(accented, 50);
+    QTest::newRow("paste cut to the letters within the byte bound")
+        << QString() << 0 << 0 << true << Repeat(overAccented, 50) << Repeat(overAccented, int(MaxTextBytes) / 44);
+    const QString tooHeavy = heavy + QString::fromUtf8("\u0301\u0301");  // past the bound on its own
+    QTest::newRow("letter that fits no more left out with all after it") << QString() << 0 << 0 << true << "ab" + heavy + "cd" << "ab";
+    QTest::newRow("letter past the byte bound left out with all after it") << QString() << 0 << 0 << true << tooHeavy + "cd" << QString();
+    QTest::newRow("one-byte letter typed up to the byte bound") << heavy << int(heavy.size()) << 0 << false << "b" << heavy + "b";
+    QTest::newRow("two-byte letter typed past the byte bound is refused")
+        << heavy << int(heavy.size()) << 0 << false << QString::fromUtf8("Ж") << heavy;
   }
 
   void textBoxHoldsFiftyLetters() {
@@ -285,9 +423,155 @@ class TForm1Test : public QObject {
       QGuiApplication::clipboard()->setText(input);
       QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
     } else {
-      QTest::keyClicks(form->Edit5, input);
+      Type(form->Edit5, input);
     }
     QCOMPARE(form->Edit5->text(), after);
+  }
+
+  // Each way a text reaches the box is cut the same way and is one step to undo.
+  void everyWayInIsCut_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) QTest::newRow(way) << QString(way);
+  }
+
+  void everyWayInIsCut() {
+    QFETCH(QString, way);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    box->setText(Repeat("a", 45));
+    const QString text = "bcdefgh\nij";
+    QGuiApplication::clipboard()->setText(text);
+    if (way == "Ctrl+V") {
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == "Shift+Insert") {
+      QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == "context menu") {
+      QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, box->geometry().center());
+      QMenu* menu = nullptr;
+      QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+      for (QAction* item : menu->actions()) {
+        if (item->text().startsWith("&Paste")) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      }
+    } else {
+      // What a drag from another program delivers at the box's right end.
+      QMimeData dragged;
+      dragged.setText(text);
+      const QPoint end(box->width() - 4, box->height() / 2);
+      QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &enter);
+      QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &drop);
+      QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(box->text(), Repeat("a", 45) + "bcdef");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), Repeat("a", 45));
+  }
+
+  // Undo survives the limit: a refused key or a cut paste leaves the history as it was, and
+  // a paste is one step of its own.
+  void undoAfterTheLimitActs_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("selected");  // the last letters of before
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QStringList>("states");  // after the edits, then after each Ctrl+Z
+    const QString a40 = Repeat("a", 40), a45 = Repeat("a", 45), x48 = Repeat("x", 48);
+    QTest::newRow("refused 51st letter") << x48 << 0 << "yzw" << QString() << QString() << QStringList{x48 + "yz", x48};
+    QTest::newRow("paste cut to fit") << a45 << 0 << "bc" << "1234567" << QString()
+                                      << QStringList{a45 + "bc123", a45 + "bc", a45};
+    QTest::newRow("paste cut at a line break") << QString() << 0 << "ab" << "cd\r\nef" << QString() << QStringList{"abcd", "ab", ""};
+    QTest::newRow("paste over a selection cut to fit") << Repeat("a", 50) << 5 << QString() << "1234567" << QString()
+                                                       << QStringList{a45 + "12345", Repeat("a", 50)};
+    QTest::newRow("typing after a cut paste") << a40 << 0 << QString() << Repeat("p", 12) << "t"
+                                              << QStringList{a40 + Repeat("p", 10), a40};
+    QTest::newRow("typing after a paste that fits") << a40 << 0 << QString() << "pp" << "t"
+                                                    << QStringList{a40 + "ppt", a40 + "pp", a40};
+  }
+
+  void undoAfterTheLimitActs() {
+    QFETCH(QString, before);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typedAfter);
+    QFETCH(QStringList, states);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText(before);  // the start of the history
+    if (selected > 0) form->Edit5->setSelection(int(before.size()), -selected);
+    QTest::keyClicks(form->Edit5, typed);
+    if (!pasted.isEmpty()) {
+      QGuiApplication::clipboard()->setText(pasted);
+      QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::keyClicks(form->Edit5, typedAfter);
+    QCOMPARE(form->Edit5->text(), states.first());
+    for (qsizetype undo = 1; undo < states.size(); ++undo) {
+      QTest::keyClick(form->Edit5, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(form->Edit5->text(), states[undo]);
+    }
+  }
+
+  // Every letter of Latin-1 and Cyrillic that the text box's font draws keeps a clear row of
+  // background between the frame and its highest mark, and is drawn whole: no mark and no
+  // descender lies under the frame. Forty letters at a time, as a user may mix them.
+  void lettersClearOfTheFrame_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("with the focus") << true;
+    QTest::newRow("without the focus") << false;
+  }
+
+  void lettersClearOfTheFrame() {
+    QFETCH(bool, focused);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    if (!focused) form->BitBtn1->setFocus();
+    QCOMPARE(box->hasFocus(), focused);
+    const QRawFont font = QRawFont::fromFont(box->font());
+    QString letters;
+    for (auto [first, last] : {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x400, 0x4FF}}) {
+      for (char16_t c = first; c <= last; ++c) {
+        if (font.supportsCharacter(QChar(c)) && !QChar::isMark(c)) letters += QChar(c);
+      }
+    }
+    QVERIFY(letters.size() > 250);
+    const QImage empty = box->grab().toImage();
+    const QColor background = box->palette().color(QPalette::Base);
+    // Rows with a pixel the eye tells from the background (an edge pixel at 4% is not).
+    const auto inkRows = [](const QImage& image, const QRect& area) {
+      int rows = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 224;
+        rows += ink;
+      }
+      return rows;
+    };
+    for (qsizetype at = 0; at < letters.size(); at += 40) {
+      const QString batch = letters.mid(at, 40);
+      box->setText(batch + " ");  // the cursor after a space, clear of the letters
+      const QImage shot = box->grab().toImage();
+      bool clearRow = true;
+      for (int x = 0; x < shot.width(); ++x) clearRow = clearRow && shot.pixel(x, 1) == empty.pixel(x, 1);
+      QVERIFY2(clearRow, qPrintable("a mark touches the frame in " + batch));
+      // The same letters laid out as the box lays them out (baseline and all), with room.
+      QImage free(600, 60, QImage::Format_RGB32);
+      free.fill(background);
+      QTextLayout layout(batch, box->font());
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      QPainter painter(&free);
+      layout.draw(&painter, {20, 20});
+      painter.end();
+      const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+      const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
+      QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
+    }
   }
 
   // The failure handler: a handler that throws shows the message, and the window goes on.
@@ -433,7 +717,7 @@ class TForm1Test : public QObject {
 };
 
 int main(int argc, char** argv) {
-  TApplication application(argc, argv);
+  TApplication application;
   application.SetTitle("Tintwright '97");
   TForm1Test test;
   return QTest::qExec(&test, argc, argv);
