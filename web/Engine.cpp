@@ -16,6 +16,7 @@
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/OutputFormat.h"
+#include "markup/WebColour.h"
 
 using namespace tintwright;
 
@@ -49,22 +50,58 @@ struct PageView {
   std::uint32_t letterColours;
 };
 
+// How many letters text has, counting no further than stopAt.
+std::size_t CountLetters(std::string_view text, std::size_t stopAt) {
+  std::size_t count = 0;
+  ForEachLetter(text, stopAt, [&](std::string_view) { ++count; });
+  return count;
+}
+
 std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 }  // namespace
 
 extern "C" {
 
-// How many UTF-16 units the first maxLetters letters of text (UTF-8, size bytes) take.
-EMSCRIPTEN_KEEPALIVE std::uint32_t tw_letter_prefix(const char* text, std::size_t size, std::size_t maxLetters) {
-  return Utf16Length({text, LetterPrefixLength({text, size}, maxLetters)});
-}
-
 // How many letters text has, counting no further than stopAt.
 EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t size, std::size_t stopAt) {
-  std::size_t count = 0;
-  ForEachLetter({text, size}, stopAt, [&](std::string_view) { ++count; });
-  return count;
+  return CountLetters({text, size}, stopAt);
+}
+
+// text holds three pieces one after the other: what stands before a change, what the change
+// inserts and what stands after it. Returns how many UTF-16 units from the start of the
+// inserted piece can go in with the whole keeping to maxLetters letters and maxBytes bytes:
+// whole letters of it only, as many as fit. As in the window, a letter that does not fit is
+// left out with all that follows it. insertedWhole is false when the inserted piece is only
+// the start of what the change inserts, so that its last letter may go on beyond it.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_fitting_prefix(const char* text, std::size_t beforeSize, std::size_t insertedSize,
+                                                     std::size_t afterSize, bool insertedWhole, std::size_t maxLetters,
+                                                     std::size_t maxBytes) {
+  const std::string_view before{text, beforeSize};
+  const std::string_view inserted{text + beforeSize, insertedSize};
+  const std::string_view after{text + beforeSize + insertedSize, afterSize};
+  if (beforeSize + afterSize > maxBytes) return 0;
+  const std::size_t room = maxBytes - beforeSize - afterSize;
+  // Where the inserted letters end. The first and the last may merge with the text around
+  // them, so two more than the limit are worth trying.
+  std::vector<std::size_t> ends;
+  std::size_t end = 0;
+  ForEachLetter(inserted, maxLetters + 2, [&](std::string_view letter) { ends.push_back(end += letter.size()); });
+  if (!insertedWhole && !ends.empty() && ends.back() == insertedSize) ends.pop_back();
+  std::string whole;
+  for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
+    if (*keep > room) continue;
+    const std::string_view kept = inserted.substr(0, *keep);
+    whole.assign(before).append(kept).append(after);
+    if (CountLetters(whole, maxLetters + 1) <= maxLetters) return Utf16Length(kept);
+  }
+  return 0;
+}
+
+// The colour text names ("#RRGGBB", "RRGGBB" or "#RGB") as a TColor, or 0xFFFFFFFF, which no
+// TColor is, for none.
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_parse_colour(const char* text, std::size_t size) {
+  return ParseWebColour({text, size}).value_or(0xFFFFFFFF);
 }
 
 // The markup of text (well-formed UTF-8) in the format named formatName, its colours running

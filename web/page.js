@@ -5,6 +5,10 @@
 (() => {
   // Only the first MaxTextLength letters are ever coloured; the text box holds no more.
   const MaxTextLength = 50;
+  // The text box's bound in bytes of UTF-8 besides its letters, the window's: room for 20
+  // accents on each of 50 Cyrillic letters. Laying out a letter's accents grows faster than
+  // their number, and one letter of a few hundred thousand would hold up the page for minutes.
+  const MaxTextBytes = 50 * (2 + 20 * 2);
   // One colour per letter at most: further stops could not all show.
   const MaxColours = MaxTextLength;
   // The module, gzipped: a third of the page's bytes to read and parse before it starts.
@@ -65,9 +69,36 @@
       return this.withText(text, (at, size) => this.module._tw_count_letters(at, size, stopAt));
     }
 
-    // The first count letters of text.
-    firstLetters(text, count) {
-      return text.slice(0, this.withText(text, (at, size) => this.module._tw_letter_prefix(at, size, count)));
+    // Whether text keeps within the text box's bounds.
+    fitsTextBox(text) {
+      return this.withText(text, (at, size) =>
+        size <= MaxTextBytes && this.module._tw_count_letters(at, size, MaxTextLength + 1) <= MaxTextLength);
+    }
+
+    // How many UTF-16 units from the start of inserted can go between before and after with
+    // the whole within the text box's bounds: whole letters only, as many as fit. No more of
+    // inserted is handed to the module than can fit, each unit taking a byte at least; two
+    // units more show whether the last of them ends its letter.
+    fittingLength(before, inserted, after) {
+      const m = this.module;
+      const piece = inserted.length > MaxTextBytes + 2 ? inserted.slice(0, MaxTextBytes + 2) : inserted;
+      const at = m._malloc(3 * (before.length + piece.length + after.length) + 1);
+      try {
+        const beforeSize = writeUtf8(before, m.HEAPU8, at);
+        const pieceSize = writeUtf8(piece, m.HEAPU8, at + beforeSize);
+        const afterSize = writeUtf8(after, m.HEAPU8, at + beforeSize + pieceSize);
+        const whole = piece.length === inserted.length;
+        return m._tw_fitting_prefix(at, beforeSize, pieceSize, afterSize, whole, MaxTextLength, MaxTextBytes);
+      } finally {
+        m._free(at);
+      }
+    }
+
+    // The colour text names, "#RRGGBB", "RRGGBB" or "#RGB" as the tool reads it, as a TColor;
+    // null for anything else.
+    parseColour(text) {
+      const colour = this.withText(text, (at, size) => this.module._tw_parse_colour(at, size)) >>> 0;
+      return colour === 0xffffffff ? null : colour;
     }
 
     // The markup of text in format, its colours running through stops (TColor values), and
@@ -88,7 +119,7 @@
         const size = writeUtf8(text, m.HEAPU8, block + textAt);
         const generated = m._tw_generate(block + textAt, size, block + stopsAt, stops.length, block + formatAt,
           formatBytes.length, block);
-        if (generated === 0) throw new Error(`the engine refused the format ${format}`);
+        if (generated === 0) throw new Error(`no format named ${JSON.stringify(format)}`);
         const words = m.HEAPU32;
         const [markupAt, markupSize, count, unitsAt, coloursAt] = words.subarray(block >>> 2, (block >>> 2) + 5);
         const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
@@ -116,15 +147,28 @@
     }
   }
 
-  // "#rrggbb" as the colour input gives it, to a TColor (0x00BBGGRR) and back.
-  const colourOf = (hex) => {
-    const rgb = parseInt(hex.slice(1), 16);
-    return ((rgb >> 16) & 0xff) | (rgb & 0xff00) | ((rgb & 0xff) << 16);
-  };
+  // A TColor (0x00BBGGRR) as CSS writes it.
   const cssOf = (colour) => {
     const rgb = ((colour & 0xff) << 16) | (colour & 0xff00) | ((colour >> 16) & 0xff);
     return `#${rgb.toString(16).padStart(6, '0')}`;
   };
+  // The colour midway between two TColors, each channel rounded half up.
+  const midway = (a, b) => [0, 8, 16].reduce(
+    (colour, shift) => colour | (Math.round((((a >> shift) & 0xff) + ((b >> shift) & 0xff)) / 2) << shift), 0);
+
+  // What comes before the first line break (CR, LF, VT, FF, NEL, U+2028, U+2029): the text box
+  // holds one line, and takes the first of several pasted or dropped, as the window does.
+  const lineBreak = /[\n\v\f\r\u0085\u2028\u2029]/;
+  const firstLine = (data) => {
+    const found = lineBreak.exec(data);
+    return found === null ? data : data.slice(0, found.index);
+  };
+
+  // How long a notice about the text box stays on the status line.
+  const NoticeMilliseconds = 4000;
+  // Changes to the text box that insert text, checked before the browser makes them.
+  const Insertions = new Set(
+    ['insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop', 'insertFromYank']);
 
   function startPage(engine) {
     const byId = (id) => document.getElementById(id);
@@ -147,17 +191,85 @@
     // Counts OKs and Clears, so that a copy finishing late does not report on a newer state.
     let generation = 0;
 
-    const showStatus = (message, failed) => {
+    // The status line, a live region, says what became of the last OK or Copy; a notice about
+    // the text box takes its place for a few seconds. Neither moves the focus.
+    let lasting = { message: '', kind: '' };
+    let noticeTimer = 0;
+    let displayed = 0;  // counts messages, so that one held back does not cover a newer one
+    // A message equal to the one shown is taken away for one painted frame first, so that it
+    // is seen and heard again; every message fades in.
+    const display = async ({ message, kind }) => {
+      const turn = ++displayed;
+      if (message !== '' && status.textContent === message) {
+        status.textContent = '';
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        if (turn !== displayed) return;
+      }
       status.textContent = message;
-      status.classList.toggle('failed', failed);
+      status.className = kind;
+      if (message !== '') status.animate([{ opacity: 0 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
+    };
+    const showStatus = (message, failed) => {
+      clearTimeout(noticeTimer);
+      lasting = { message, kind: failed ? 'failed' : '' };
+      display(lasting);
+    };
+    const showNotice = (message) => {
+      clearTimeout(noticeTimer);
+      display({ message, kind: 'notice' });
+      noticeTimer = setTimeout(() => display(lasting), NoticeMilliseconds);
+    };
+    // Says that a change was cut to fit, or refused when none of it went in, naming the bound
+    // that attempt, the text the change would have made, passes: the letters, else the bytes.
+    const noticeLimit = (attempt, cut) => {
+      const bound = engine.countLetters(attempt, MaxTextLength + 1) > MaxTextLength
+        ? `${MaxTextLength} letters` : `${MaxTextBytes.toLocaleString('en')} bytes`;
+      showNotice(cut ? `Cut to ${bound}` : `The text box holds ${bound}`);
     };
 
-    // Keeps the text box to MaxTextLength letters as the engine counts them. A change that
-    // would pass the limit keeps as many of its first letters as still fit: a letter typed
-    // past the limit is refused, a longer paste is cut.
+    // Chromium makes an inserted text one undo step with the typing before and after it;
+    // moving the caret away and back ends the step, as the window does.
+    const endUndoStep = () => {
+      const { selectionStart: from, selectionEnd: to, selectionDirection: direction, value } = text;
+      if (value === '') return;
+      const away = from === 0 ? value.length : 0;
+      text.setSelectionRange(away, away);
+      text.setSelectionRange(from, to, direction);
+    };
+
+    // Keeps the text box to one line of MaxTextLength letters as the engine counts them and
+    // MaxTextBytes bytes, as the window does. A change that does not fit is stopped before the
+    // browser makes it, and what fits of it goes in instead as one undo step: writing the
+    // value would clear the undo history. A typed letter that does not fit is refused; a paste
+    // or a drop keeps as many of its first letters as fit, in place of the selection.
+    text.addEventListener('beforeinput', (event) => {
+      if (!Insertions.has(event.inputType) || event.isComposing || !event.cancelable) return;
+      const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
+      if (data === null) return;
+      const { selectionStart: from, selectionEnd: to, value } = text;
+      const before = value.slice(0, from);
+      const after = value.slice(to);
+      const line = firstLine(data);
+      const kept = line.slice(0, engine.fittingLength(before, line, after));
+      if (kept.length === data.length) return;
+      event.preventDefault();
+      const typed = event.inputType === 'insertText';
+      if (kept.length < line.length) noticeLimit(before + line.slice(0, MaxTextBytes + 2) + after, kept !== '');
+      if (kept === '' && (from === to || typed)) return;
+      endUndoStep();
+      if (!document.execCommand('insertText', false, kept)) {
+        text.setRangeText(kept, from, to, 'end');
+        accepted = text.value;
+      }
+      endUndoStep();
+    });
+
+    // What beforeinput could not stop (a change while composing, or one the browser gives no
+    // text for) is cut here, after the fact: the text box keeps the change's first letters
+    // that fit, at the cost of its undo history.
     const limitLetters = () => {
       const value = text.value;
-      if (engine.countLetters(value, MaxTextLength + 1) <= MaxTextLength) {
+      if (engine.fitsTextBox(value)) {
         accepted = value;
         return;
       }
@@ -173,17 +285,15 @@
       const before = value.slice(0, begin);
       const inserted = value.slice(begin, caret);
       const after = value.slice(caret);
-      for (let keep = Math.min(engine.countLetters(inserted, MaxTextLength), MaxTextLength); keep >= 0; --keep) {
-        const kept = engine.firstLetters(inserted, keep);
-        const candidate = before + kept + after;
-        if (engine.countLetters(candidate, MaxTextLength + 1) <= MaxTextLength) {
-          text.value = accepted = candidate;
-          text.setSelectionRange(before.length + kept.length, before.length + kept.length);
-          return;
-        }
+      const kept = inserted.slice(0, engine.fittingLength(before, inserted, after));
+      if (engine.fitsTextBox(before + kept + after)) {
+        text.value = accepted = before + kept + after;
+        text.setSelectionRange(before.length + kept.length, before.length + kept.length);
+      } else {
+        text.value = old;
+        text.setSelectionRange(begin, begin);
       }
-      text.value = old;
-      text.setSelectionRange(begin, begin);
+      noticeLimit(value, kept !== '');
     };
 
     const colourInputs = () => [start, ...stops.querySelectorAll('input'), end];
@@ -195,8 +305,9 @@
       clear.disabled = false;
       if (wasFocused) clear.focus();
       const current = ++generation;
+      showStatus('', false);
       const letters = text.value;
-      const colours = colourInputs().map((input) => colourOf(input.value));
+      const colours = colourInputs().map((input) => engine.parseColour(input.value));
       if (letters === '') return;
       const generated = engine.generate(letters, colours, format.value);
       markup.value = generated.markup;
@@ -261,15 +372,17 @@
       addStop.disabled = stops.children.length + 2 >= MaxColours;
     };
 
+    // A new stop goes in before the end colour, starting midway between its two neighbours.
     const addStopClick = () => {
       if (stops.children.length + 2 >= MaxColours) return;
+      const inputs = colourInputs();
       const item = document.createElement('span');
       item.className = 'stop';
       const label = document.createElement('label');
       label.className = 'swatch';
       const input = document.createElement('input');
       input.type = 'color';
-      input.value = '#00ff00';
+      input.value = cssOf(midway(engine.parseColour(inputs.at(-2).value), engine.parseColour(end.value)));
       label.append(document.createTextNode(''), input);
       const remove = document.createElement('button');
       remove.type = 'button';
@@ -312,6 +425,21 @@
     text.focus();
   }
 
+  // The console's way to the engine: colours and format as the tool takes them, each checked.
+  const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
+  const consoleGenerate = (engine) => (text, colours = ['#ff0000', '#0000ff'], format = 'font') => {
+    if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${describe(text)}`);
+    if (!Array.isArray(colours) || colours.length < 2) {
+      throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");
+    }
+    const stops = colours.map((colour) => {
+      const parsed = typeof colour === 'string' ? engine.parseColour(colour) : null;
+      if (parsed === null) throw new TypeError(`${describe(colour)} is not a colour: give #RRGGBB, RRGGBB or #RGB`);
+      return parsed;
+    });
+    return engine.generate(text, stops, String(format));
+  };
+
   const decoded = atob(engineWasmGzipBase64);
   const gzipped = new Uint8Array(decoded.length);
   for (let i = 0; i < decoded.length; ++i) gzipped[i] = decoded.charCodeAt(i);
@@ -323,8 +451,7 @@
     // The engine as OK calls it, for the browser's console and the benchmark:
     // tintwright.generate('text', ['#ff0000', '#00ff00', '#0000ff'], 'span').
     window.tintwright = Object.freeze({
-      generate: (text, colours = ['#ff0000', '#0000ff'], format = 'font') =>
-        engine.generate(text, colours.map(colourOf), format),
+      generate: consoleGenerate(engine),
     });
     document.documentElement.dataset.ready = 'true';
     performance.mark('tintwright-ready');

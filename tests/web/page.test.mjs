@@ -12,6 +12,7 @@ const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
 const fifty = (alphabet + alphabet).slice(0, 50);
 const sixty = alphabet + alphabet + alphabet.slice(0, 8);
+const accents = '\u0301'.repeat(1049);  // with one letter before them, 2,099 bytes
 
 // A fresh browser with an empty profile for every test; each test must leave the page without
 // errors and without a single request after the page itself.
@@ -188,7 +189,7 @@ test('every format and three-stop gradients equal the tool\'s', async () => {
   await expectToolMarkup(page, text, { stops: ['102030', '0A0B0C'] });
 });
 
-test('the text box holds at most 50 letters, typed or pasted', async () => {
+test('the text box holds one line of at most 50 letters, typed or pasted', async () => {
   const { page } = session;
   const box = page.getByRole('textbox', { name: 'Text' });
   const paste = async (text) => {
@@ -208,6 +209,20 @@ test('the text box holds at most 50 letters, typed or pasted', async () => {
       expected: `${fifty.slice(0, 10)}12345${fifty.slice(15)}`, caretAfter: 15 },
     { name: 'a paste of families cut between letters', start: fifty.slice(0, 48), paste: family.repeat(3),
       expected: fifty.slice(0, 48) + family.repeat(2) },
+    // A paste keeps what comes before its first line break, as the window does.
+    ...['\r\n', '\n', '\r', '\v', '\f', '\u0085', '\u2028', '\u2029'].map((lineBreak) => (
+      { name: `a paste cut at ${JSON.stringify(lineBreak)}`, start: 'ab', caret: 1, paste: `line1${lineBreak}line2`,
+        expected: 'aline1b', caretAfter: 6 })),
+    { name: 'a paste that starts with a line break', start: 'ab', paste: '\nabc', expected: 'ab', caretAfter: 2 },
+    { name: 'a first line over a selection', start: fifty, select: [10, 15], paste: 'xyz\n',
+      expected: `${fifty.slice(0, 10)}xyz${fifty.slice(15)}`, caretAfter: 13 },
+    { name: 'a paste of a line break over a selection', start: fifty, select: [10, 15], paste: '\nxyz',
+      expected: fifty.slice(0, 10) + fifty.slice(15), caretAfter: 10 },
+    // Beside its 50 letters the box holds 2,100 bytes of UTF-8, as the window's does.
+    { name: 'a paste cut at 2,100 bytes', start: '', paste: `x${accents}y\u0301z`, expected: `x${accents}` },
+    { name: 'a letter of more bytes than the box holds', start: 'ab', paste: `x${'\u0301'.repeat(100000)}`, expected: 'ab' },
+    { name: 'a first line cut to fit', start: fifty.slice(0, 45), paste: `${sixty}\n${sixty}`,
+      expected: fifty.slice(0, 45) + sixty.slice(0, 5) },
   ];
   for (const row of rows) {
     await box.fill(row.start);
@@ -219,7 +234,70 @@ test('the text box holds at most 50 letters, typed or pasted', async () => {
     if (row.caretAfter !== undefined) {
       assert.equal(await box.evaluate((el) => el.selectionStart), row.caretAfter, row.name);
     }
+    // However it was cut, a paste is one step of the undo history.
+    if (row.paste && row.expected !== row.start) {
+      await box.press('Control+Z');
+      assert.equal(await box.inputValue(), row.start, `${row.name}, undone`);
+    }
   }
+});
+
+test('a change cut or refused at the text box\'s bounds is announced and keeps the undo history', async () => {
+  const { page } = session;
+  const box = page.getByRole('textbox', { name: 'Text' });
+  const markup = page.getByRole('textbox', { name: 'Markup' });
+  const status = page.locator('#status');
+  const expectBox = async (value, notice) => {
+    assert.equal(await box.inputValue(), value);
+    assert.equal(await status.textContent(), notice);
+    assert.equal(await box.evaluate((el) => el === document.activeElement), true, 'the text box keeps the focus');
+  };
+  await page.clock.install();
+
+  // Ctrl+Z takes back a cut paste, then the typing before it.
+  await box.pressSequentially('Dear friends, ');
+  await page.evaluate((text) => navigator.clipboard.writeText(text), 'x'.repeat(60));
+  await box.press('Control+V');
+  await expectBox(`Dear friends, ${'x'.repeat(36)}`, 'Cut to 50 letters');
+  await box.press('Control+Z');
+  await expectBox('Dear friends, ', 'Cut to 50 letters');
+  await box.press('Control+Z');
+  await expectBox('', 'Cut to 50 letters');
+
+  // A letter typed into a full box is refused; a paste past the bound in bytes is cut.
+  await box.fill(fifty);
+  await box.press('Q');
+  await expectBox(fifty, 'The text box holds 50 letters');
+  await box.press('Control+Z');
+  await expectBox('', 'The text box holds 50 letters');
+  await page.evaluate((text) => navigator.clipboard.writeText(text), `x${accents}y\u0301`);
+  await box.press('Control+V');
+  await expectBox(`x${accents}`, 'Cut to 2,100 bytes');
+
+  // The notice gives way after a few seconds to what the status line said before it.
+  await page.clock.runFor(5000);
+  assert.equal(await status.textContent(), '');
+
+  // A drop (here from the Markup box) keeps its first line, as one undo step.
+  await box.fill('abc');
+  await markup.evaluate((el) => {
+    el.value = 'drop1\ndrop2';
+    el.select();
+  });
+  await markup.dragTo(box, { sourcePosition: { x: 20, y: 8 }, targetPosition: { x: 2, y: 10 } });
+  await expectBox('drop1abc', '');
+  await box.press('Control+Z');
+  await expectBox('abc', '');
+
+  // In the shown state, it gives way to "Copied" again.
+  await box.fill('ab');
+  await box.press('Enter');
+  await waitForCopy(page);
+  await box.press('End');
+  await page.keyboard.insertText(sixty);
+  await expectBox(`ab${sixty.slice(0, 48)}`, 'Cut to 50 letters');
+  await page.clock.runFor(5000);
+  assert.equal(await status.textContent(), 'Copied');
 });
 
 test('OK and Clear move the page between its two states', async () => {
@@ -304,6 +382,51 @@ test('a refused copy says so and leaves the Copy button to the user', async () =
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Copied');
   shown = await readPage(page);
   assert.equal(shown.clipboard, shown.markup);
+
+  // Copy pressed again says "Copied" anew: the line is emptied first, so that the message is
+  // seen and read out again.
+  await page.evaluate(() => {
+    const status = document.getElementById('status');
+    window.said = [];
+    new MutationObserver(() => window.said.push(status.textContent)).observe(status, { childList: true });
+  });
+  await page.getByRole('button', { name: 'Copy' }).click();
+  await page.waitForFunction(() => window.said.at(-1) === 'Copied');
+  assert.deepEqual(await page.evaluate(() => window.said), ['', 'Copied']);
+});
+
+test('a new colour stop starts midway between its neighbours; the console takes colours as the tool does', async () => {
+  const { page } = session;
+  const add = page.getByRole('button', { name: 'Add colour' });
+  await add.click();
+  await add.click();
+  assert.equal(await page.getByLabel('Colour 2', { exact: true }).inputValue(), '#800080');
+  assert.equal(await page.getByLabel('Colour 3', { exact: true }).inputValue(), '#4000c0');
+
+  const text = 'Tintwright <&>';
+  const rows = [
+    { colours: ['#f00', '#00f'], stops: ['FF0000', '0000FF'] },
+    { colours: ['ff0000', '0000FF'], stops: ['FF0000', '0000FF'] },
+    { colours: ['#AbC', '#123456', 'fedcba'], format: 'span', stops: ['AABBCC', '123456', 'FEDCBA'] },
+    { colours: ['red', 'blue'], error: '"red" is not a colour: give #RRGGBB, RRGGBB or #RGB' },
+    { colours: ['#ff0000', '#00f0'], error: '"#00f0" is not a colour' },
+    { colours: ['#ff0000', 255], error: '255 is not a colour' },
+    { colours: ['#ff0000'], error: 'two or more colours' },
+    { colours: '#ff0000,#0000ff', error: 'two or more colours' },
+    { colours: ['#ff0000', '#0000ff'], format: 'html', error: 'no format named "html"' },
+  ];
+  for (const { colours, format = 'font', stops, error } of rows) {
+    const result = await page.evaluate(([t, c, f]) => {
+      try {
+        return { markup: window.tintwright.generate(t, c, f).markup };
+      } catch (thrown) {
+        return { error: thrown.message };
+      }
+    }, [text, colours, format]);
+    const what = JSON.stringify({ colours, format });
+    if (error) assert.ok(result.error?.includes(error), `${what}: ${JSON.stringify(result)}`);
+    else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format }), what);
+  }
 });
 
 test('every control is named and reached by Tab in order', async () => {
