@@ -515,6 +515,45 @@ class TForm1Test : public QObject {
     }
   }
 
+  // A paste or a drop into a box just emptied is a step of its own: Ctrl+Z takes it back and
+  // leaves the box empty, and a second Ctrl+Z brings back what was deleted.
+  void undoAfterEverythingIsDeleted_data() {
+    QTest::addColumn<int>("key");  // deletes the whole text, selected
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Delete, then Ctrl+V") << int(Qt::Key_Delete) << false;
+    QTest::newRow("BackSpace, then Ctrl+V") << int(Qt::Key_Backspace) << false;
+    QTest::newRow("Delete, then a drop") << int(Qt::Key_Delete) << true;
+  }
+
+  void undoAfterEverythingIsDeleted() {
+    QFETCH(int, key);
+    QFETCH(bool, drop);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    QTest::keyClicks(box, "hello");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->text(), QString());
+    if (drop) {
+      QMimeData dragged;
+      dragged.setText("PASTED");
+      const QPoint at(box->width() / 2, box->height() / 2);
+      QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &enter);
+      QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &dropped);
+    } else {
+      QGuiApplication::clipboard()->setText("PASTED");
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), QString("PASTED"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("hello"));
+  }
+
   // Every letter of Latin-1 and Cyrillic that the text box's font draws keeps a clear row of
   // background between the frame and its highest mark, and is drawn whole: no mark and no
   // descender lies under the frame. Forty letters at a time, as a user may mix them.
