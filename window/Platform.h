@@ -26,7 +26,8 @@ TColor SwatchColor(const QLineEdit* swatch);
 
 // "MS Sans Serif", 11 pixels, bold, or the closest sans serif the machine has.
 QFont WindowFont();
-// "Courier New", 16 pixels, bold, or a face with the same metrics.
+// "Courier New", 16 pixels, bold, or a face with the same metrics: Liberation Mono, in the
+// face with the combining marks, which TApplication adds where the system has an older one.
 QFont CourierFont();
 
 // The command line Qt is given: the program's name alone. The program reads no arguments,

@@ -37,10 +37,15 @@ void TTextBox::Paste(QClipboard::Mode mode) {
 }
 
 void TTextBox::EndUndoStep() {
+  if (text().isEmpty()) {
+    // No place to move to; the step may still be in progress (all of the text just deleted),
+    // and clearing ends it, with nothing to clear.
+    clear();
+    return;
+  }
   const int cursor = cursorPosition();
   const int anchor = !hasSelectedText() ? cursor : cursor == selectionStart() ? selectionEnd() : selectionStart();
   const int away = cursor == 0 ? static_cast<int>(text().size()) : 0;
-  if (away == cursor) return;  // an empty box: no step to end
   setCursorPosition(away);
   if (anchor == cursor) {
     setCursorPosition(cursor);

@@ -30,7 +30,8 @@ class TTextBox : public QLineEdit {
   void Paste(QClipboard::Mode mode);
   // Inserts what fits of text where a paste would put it, as one undo step.
   void InsertFitting(const QString& text);
-  // Ends the undo step in progress: Qt starts a new one when the cursor moves.
+  // Ends the undo step in progress: Qt starts a new one when the cursor moves or the box is
+  // cleared.
   void EndUndoStep();
 
   TextLimits limits_;

@@ -515,9 +515,49 @@ class TForm1Test : public QObject {
     }
   }
 
-  // Every letter of Latin-1 and Cyrillic that the text box's font draws keeps a clear row of
-  // background between the frame and its highest mark, and is drawn whole: no mark and no
-  // descender lies under the frame. Forty letters at a time, as a user may mix them.
+  // A paste or a drop into a box just emptied is a step of its own: Ctrl+Z takes it back and
+  // leaves the box empty, and a second Ctrl+Z brings back what was deleted.
+  void undoAfterEverythingIsDeleted_data() {
+    QTest::addColumn<int>("key");  // deletes the whole text, selected
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Delete, then Ctrl+V") << int(Qt::Key_Delete) << false;
+    QTest::newRow("BackSpace, then Ctrl+V") << int(Qt::Key_Backspace) << false;
+    QTest::newRow("Delete, then a drop") << int(Qt::Key_Delete) << true;
+  }
+
+  void undoAfterEverythingIsDeleted() {
+    QFETCH(int, key);
+    QFETCH(bool, drop);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    QTest::keyClicks(box, "hello");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->text(), QString());
+    if (drop) {
+      QMimeData dragged;
+      dragged.setText("PASTED");
+      const QPoint at(box->width() / 2, box->height() / 2);
+      QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &enter);
+      QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+      QApplication::sendEvent(box, &dropped);
+    } else {
+      QGuiApplication::clipboard()->setText("PASTED");
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), QString("PASTED"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("hello"));
+  }
+
+  // Every letter of Latin-1 and of the Cyrillic the text box is set up for (the Windows
+  // Cyrillic code page) is drawn by the box's own face, keeps a clear row of background
+  // between the frame and its highest mark, and is drawn whole: no mark and no descender lies
+  // under the frame. Forty letters at a time, as a user may mix them.
   void lettersClearOfTheFrame_data() {
     QTest::addColumn<bool>("focused");
     QTest::newRow("with the focus") << true;
@@ -533,12 +573,13 @@ class TForm1Test : public QObject {
     QCOMPARE(box->hasFocus(), focused);
     const QRawFont font = QRawFont::fromFont(box->font());
     QString letters;
-    for (auto [first, last] : {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x400, 0x4FF}}) {
+    for (auto [first, last] : {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x401, 0x40C}, std::pair{0x40E, 0x44F},
+                               std::pair{0x451, 0x45C}, std::pair{0x45E, 0x45F}, std::pair{0x490, 0x491}}) {
       for (char16_t c = first; c <= last; ++c) {
-        if (font.supportsCharacter(QChar(c)) && !QChar::isMark(c)) letters += QChar(c);
+        QVERIFY2(font.supportsCharacter(QChar(c)), qPrintable(QString("the box's face lacks ") + QChar(c)));
+        letters += QChar(c);
       }
     }
-    QVERIFY(letters.size() > 250);
     const QImage empty = box->grab().toImage();
     const QColor background = box->palette().color(QPalette::Base);
     // Rows with a pixel the eye tells from the background (an edge pixel at 4% is not).
@@ -572,6 +613,65 @@ class TForm1Test : public QObject {
       const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
       QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
     }
+  }
+
+  // Combining marks typed or pasted as code points of their own sit on their letter: in the
+  // text box they change no pixel outside the letter's place, and on the strip they are drawn
+  // on the letter's own label.
+  void marksStayOnTheirLetter_data() {
+    QTest::addColumn<QString>("letter");  // a letter and its marks
+    QTest::addColumn<QString>("base");    // the letter alone
+    const struct {
+      const char* name;
+      const char16_t* letter;
+      const char16_t* base;
+    } rows[] = {{"acute on a Latin letter", u"e\u0301", u"e"},
+                {"breve on a Cyrillic capital", u"\u0418\u0306", u"\u0418"},
+                {"stress mark on a Cyrillic letter", u"\u0430\u0301", u"\u0430"},
+                {"dot below and diaeresis", u"a\u0323\u0308", u"a"}};
+    for (const auto& row : rows) QTest::newRow(row.name) << QString::fromUtf16(row.letter) << QString::fromUtf16(row.base);
+    QTest::newRow("a thousand accents") << "a" + Repeat(QString::fromUtf8("\u0301"), 1000) << "a";
+  }
+
+  void marksStayOnTheirLetter() {
+    QFETCH(QString, letter);
+    QFETCH(QString, base);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    QGuiApplication::clipboard()->setText("n" + letter + "n" + base);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), "n" + letter + "n" + base);
+
+    // On the strip: the letter's label shows more than the same letter's without marks.
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), 4);
+    const auto ink = [](QLabel* label) {
+      const QImage image = label->grab().toImage();
+      return image.width() * image.height() - CountPixels(image, image.rect(), kLightYellow);
+    };
+    QVERIFY2(ink(labels[1]) > ink(labels[3]), "the marks are missing from the letter's label");
+
+    // In the box: against the same text without the marks, only the letter's place differs.
+    form->BitBtn1->setFocus();  // no cursor in the pictures
+    const QImage marked = box->grab().toImage();
+    box->setText("n" + base + "n" + base);
+    const QImage bare = box->grab().toImage();
+    const auto caretX = [box](int position) {
+      box->setCursorPosition(position);
+      return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int left = caretX(1) - 2, right = caretX(2) + 2;
+    int differing = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+      for (int x = 0; x < marked.width(); ++x) {
+        if (marked.pixel(x, y) == bare.pixel(x, y)) continue;
+        ++differing;
+        QVERIFY2(x >= left && x <= right, qPrintable(QString("a mark at x=%1, outside its letter's %2..%3").arg(x).arg(left).arg(right)));
+      }
+    }
+    QVERIFY(differing > 0);
   }
 
   // The failure handler: a handler that throws shows the message, and the window goes on.
