@@ -27,6 +27,12 @@ std::vector<std::string_view> SplitLetters(std::string_view text, std::size_t ma
   return letters;
 }
 
+std::size_t CountLetters(std::string_view text, std::size_t stopAt) {
+  std::size_t count = 0;
+  ForEachLetter(text, stopAt, [&](std::string_view) { ++count; });
+  return count;
+}
+
 std::size_t LetterPrefixLength(std::string_view text, std::size_t maxLetters) {
   std::size_t length = 0;
   ForEachLetter(text, maxLetters, [&](std::string_view letter) { length += letter.size(); });

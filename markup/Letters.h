@@ -84,6 +84,9 @@ void ForEachLetter(std::string_view text, std::size_t maxLetters, OnLetter onLet
 std::vector<std::string_view> SplitLetters(std::string_view text,
                                            std::size_t maxLetters = std::numeric_limits<std::size_t>::max());
 
+// How many letters text has, counting no further than stopAt.
+std::size_t CountLetters(std::string_view text, std::size_t stopAt);
+
 // How many bytes the first maxLetters letters of text take.
 std::size_t LetterPrefixLength(std::string_view text, std::size_t maxLetters);
 

@@ -115,8 +115,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
   return result;
 }
 
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
-                   Destination destination = Destination::Pipe) {
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "") {
   bool given = false;
   return RunTool(
       args,
@@ -126,7 +125,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
         given = true;
         return true;
       },
-      destination);
+      Destination::Pipe);
 }
 
 std::string Fragment(const char* colour, const std::string& letter) {

@@ -19,7 +19,7 @@ STOPS = ["--colours", "#102030,#F0E0D0,#00FF7F"]
 
 
 class Letters(HTMLParser):
-    """Collects (text, colour) for each element the letters stand in, and any text outside."""
+    """Collects (colour, text) for each element the letters stand in, and any text outside."""
 
     def __init__(self, tag, colour_of):
         super().__init__(convert_charrefs=True)
@@ -64,7 +64,7 @@ def main():
         for fmt, parser in parsers.items():
             parser.feed(run(tool, fmt, text))
             parser.close()
-            got = [(colour, letter) for colour, letter in parser.letters]
+            got = parser.letters
             if got != expected or parser.stray or parser.open is not None:
                 print(f"{fmt} of {text!r}:\n  parsed   {got!r}, outside {parser.stray!r}\n  expected {expected!r}")
                 failures += 1

@@ -16,6 +16,7 @@
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/OutputFormat.h"
+#include "markup/TextLimits.h"
 #include "markup/WebColour.h"
 
 using namespace tintwright;
@@ -50,13 +51,6 @@ struct PageView {
   std::uint32_t letterColours;
 };
 
-// How many letters text has, counting no further than stopAt.
-std::size_t CountLetters(std::string_view text, std::size_t stopAt) {
-  std::size_t count = 0;
-  ForEachLetter(text, stopAt, [&](std::string_view) { ++count; });
-  return count;
-}
-
 std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 }  // namespace
@@ -70,32 +64,14 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t 
 
 // text holds three pieces one after the other: what stands before a change, what the change
 // inserts and what stands after it. Returns how many UTF-16 units from the start of the
-// inserted piece can go in with the whole keeping to maxLetters letters and maxBytes bytes:
-// whole letters of it only, as many as fit. As in the window, a letter that does not fit is
-// left out with all that follows it. insertedWhole is false when the inserted piece is only
-// the start of what the change inserts, so that its last letter may go on beyond it.
+// inserted piece can go in, as FittingPrefix finds them.
 EMSCRIPTEN_KEEPALIVE std::uint32_t tw_fitting_prefix(const char* text, std::size_t beforeSize, std::size_t insertedSize,
                                                      std::size_t afterSize, bool insertedWhole, std::size_t maxLetters,
                                                      std::size_t maxBytes) {
-  const std::string_view before{text, beforeSize};
   const std::string_view inserted{text + beforeSize, insertedSize};
-  const std::string_view after{text + beforeSize + insertedSize, afterSize};
-  if (beforeSize + afterSize > maxBytes) return 0;
-  const std::size_t room = maxBytes - beforeSize - afterSize;
-  // Where the inserted letters end. The first and the last may merge with the text around
-  // them, so two more than the limit are worth trying.
-  std::vector<std::size_t> ends;
-  std::size_t end = 0;
-  ForEachLetter(inserted, maxLetters + 2, [&](std::string_view letter) { ends.push_back(end += letter.size()); });
-  if (!insertedWhole && !ends.empty() && ends.back() == insertedSize) ends.pop_back();
-  std::string whole;
-  for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
-    if (*keep > room) continue;
-    const std::string_view kept = inserted.substr(0, *keep);
-    whole.assign(before).append(kept).append(after);
-    if (CountLetters(whole, maxLetters + 1) <= maxLetters) return Utf16Length(kept);
-  }
-  return 0;
+  const std::size_t kept = FittingPrefix({text, beforeSize}, inserted, {text + beforeSize + insertedSize, afterSize},
+                                         insertedWhole, {maxLetters, maxBytes});
+  return Utf16Length(inserted.substr(0, kept));
 }
 
 // The colour text names ("#RRGGBB", "RRGGBB" or "#RGB") as a TColor, or 0xFFFFFFFF, which no

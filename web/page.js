@@ -14,7 +14,6 @@
   // The module, gzipped: a third of the page's bytes to read and parse before it starts.
   const engineWasmGzipBase64 = '@ENGINE_WASM@';
 
-  const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
   // Text goes into the module as UTF-8 written here rather than by TextEncoder, whose call
@@ -50,7 +49,6 @@
   class Engine {
     constructor(module) {
       this.module = module;
-      this.formatNames = new Map();  // name to its bytes: encoding a short string costs more than colouring a letter
     }
 
     // Writes text into the module as UTF-8, calls use with its address and length, frees it.
@@ -107,18 +105,16 @@
       const m = this.module;
       // One block for where the result lies (five words), the stops, the format's name and
       // the text.
-      if (!this.formatNames.has(format)) this.formatNames.set(format, encoder.encode(format));
-      const formatBytes = this.formatNames.get(format);
-      const stopsAt = 20;
+      const stopsAt = 5 * 4;
       const formatAt = stopsAt + 4 * stops.length;
-      const textAt = formatAt + formatBytes.length;
+      const textAt = formatAt + 3 * format.length;
       const block = m._malloc(textAt + 3 * text.length + 1);
       try {
         m.HEAPU32.set(stops, (block + stopsAt) >>> 2);
-        m.HEAPU8.set(formatBytes, block + formatAt);
+        const formatSize = writeUtf8(format, m.HEAPU8, block + formatAt);
         const size = writeUtf8(text, m.HEAPU8, block + textAt);
         const generated = m._tw_generate(block + textAt, size, block + stopsAt, stops.length, block + formatAt,
-          formatBytes.length, block);
+          formatSize, block);
         if (generated === 0) throw new Error(`no format named ${JSON.stringify(format)}`);
         const words = m.HEAPU32;
         const [markupAt, markupSize, count, unitsAt, coloursAt] = words.subarray(block >>> 2, (block >>> 2) + 5);

@@ -3,27 +3,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <string_view>
-#include <vector>
-
-#include "markup/Letters.h"
 
 namespace tintwright {
 
 namespace {
-
 std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
-
-// How many letters text has, counting no further than stopAt.
-std::size_t CountLetters(std::string_view text, std::size_t stopAt) {
-  std::size_t count = 0;
-  ForEachLetter(text, stopAt, [&](std::string_view) { ++count; });
-  return count;
-}
-
-bool FitsUtf8(std::string_view text, TextLimits limits) {
-  return text.size() <= limits.maxBytes && CountLetters(text, limits.maxLetters + 1) <= limits.maxLetters;
-}
-
 }  // namespace
 
 bool IsLineBreak(QChar c) {
@@ -46,7 +30,7 @@ bool Fits(QStringView text, TextLimits limits) {
   // bound is refused before it is converted.
   if (static_cast<std::size_t>(text.size()) > limits.maxBytes) return false;
   if (std::any_of(text.begin(), text.end(), IsLineBreak)) return false;
-  return FitsUtf8(View(text.toUtf8()), limits);
+  return FitsLimits(View(text.toUtf8()), limits);
 }
 
 qsizetype FittingLength(QStringView before, QStringView inserted, QStringView after, TextLimits limits) {
@@ -65,20 +49,8 @@ qsizetype FittingLength(QStringView before, QStringView inserted, QStringView af
     lastLetterWhole = true;  // a line break always ends the letter before it
   }
   const QByteArray piece = window.toUtf8();
-
-  // Where the piece's letters end. Its first and last letters may merge with the text
-  // around them, so two more than the limit are worth trying.
-  std::vector<std::size_t> ends;
-  std::size_t end = 0;
-  ForEachLetter(View(piece), limits.maxLetters + 2, [&](std::string_view letter) { ends.push_back(end += letter.size()); });
-  if (!lastLetterWhole && !ends.empty() && ends.back() == static_cast<std::size_t>(piece.size())) ends.pop_back();
-
-  for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
-    if (*keep > room) continue;
-    const QByteArray kept = piece.left(static_cast<qsizetype>(*keep));
-    if (FitsUtf8(View(head + kept + tail), limits)) return QString::fromUtf8(kept).size();
-  }
-  return 0;
+  const std::size_t kept = FittingPrefix(View(head), View(piece), View(tail), lastLetterWhole, limits);
+  return QString::fromUtf8(piece.constData(), static_cast<qsizetype>(kept)).size();
 }
 
 LetterLimit::LetterLimit(TextLimits limits, QObject* parent) : QValidator(parent), limits_(limits) {}

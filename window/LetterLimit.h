@@ -3,22 +3,13 @@
 #include <QString>
 #include <QStringView>
 #include <QValidator>
-#include <cstddef>
+
+#include "markup/TextLimits.h"
 
 namespace tintwright {
 
-// What the text box may hold: one line of at most maxLetters letters as the engine counts
-// them (user-perceived characters, not UTF-16 units) and at most maxBytes bytes of UTF-8.
-struct TextLimits {
-  std::size_t maxLetters;
-  std::size_t maxBytes;
-};
-
-// The text box's bound in bytes of UTF-8, beside its 50 letters: room for 20 two-byte
-// combining marks on each of 50 Cyrillic letters, and small enough that OK on the heaviest
-// text it lets in stays close to OK on 50 plain letters. The heaviest is one letter with all
-// its bytes in accents: laying out a letter's marks grows faster than their number.
-inline constexpr std::size_t MaxTextBytes = 50 * (2 + 20 * 2);
+// The text box holds one line within TextLimits: letters as the engine counts them
+// (user-perceived characters, not UTF-16 units) and bytes of UTF-8.
 
 // CR, LF and every other line or paragraph separator (VT, FF, NEL, U+2028, U+2029).
 bool IsLineBreak(QChar c);

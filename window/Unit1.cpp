@@ -70,7 +70,7 @@ TForm1::TForm1(QWidget* parent)
   BitBtn2 = MakeButton(this, "BitBtn2", QString(10, ' '), {120, 96, 73, 25});
   BitBtn2->setIcon(HandRightPicture());
   BitBtn2->setLayoutDirection(Qt::RightToLeft);  // its picture stands right of the caption
-  Edit5 = new TTextBox({MaxTextLength, MaxTextBytes}, this);
+  Edit5 = new TTextBox(kTextBoxLimits, this);
   Edit5->setObjectName("Edit5");
   Edit5->setGeometry(8, 8, 513, 21);
   Edit5->setFont(CourierFont());

@@ -129,6 +129,10 @@ tool=$root_dir/usr/bin/tintwright-markup
   [ "$(printf 'ab\n' | "$tool" --from 00ff00 --to '#000000')" = '<font color=00FF00>a</font><font color=000000>b</font>' ] &&
   pass "tintwright-markup colours a TEXT and a line of standard input" || fail "tintwright-markup ab says '$("$tool" ab 2>&1)'"
 
+# The version is written by hand in the manual pages and the metainfo; they follow the changelog.
+stale=$({ grep -L "Tintwright $version" "$root"/packaging/*.1; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
+[ -z "$stale" ] && pass "manual pages and metainfo give version $version" || fail "not at version $version: $stale"
+
 # Bash completion offers the options and the format names, also after --format=.
 before=$failures
 completes() {  # WORDS... EXPECTED: the words typed so far (the last one is being completed)

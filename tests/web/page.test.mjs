@@ -12,6 +12,7 @@ const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
 const fifty = (alphabet + alphabet).slice(0, 50);
 const sixty = alphabet + alphabet + alphabet.slice(0, 8);
+const formats = ['font', 'span', 'bbcode', 'ansi', 'ansi256', 'json'];
 const accents = '\u0301'.repeat(1049);  // with one letter before them, 2,099 bytes
 
 // A fresh browser with an empty profile for every test; each test must leave the page without
@@ -105,7 +106,6 @@ test('seeded random texts, colours, stops and formats equal the tool\'s', async 
     '\u{1F1FA}', '\u{1F1E6}', '\u{1F1EF}', '\u1100', '\u1161', '\u11A8', '\uAC00', '漢', '字',
     '\u0915', '\u094D', '\u0937', '\u0600', '\t', family,
   ];
-  const formats = ['font', 'span', 'bbcode', 'ansi', 'ansi256', 'json'];
   const colour = () => Math.floor(random() * 0x1000000).toString(16).padStart(6, '0').toUpperCase();
   // 50 sets of colours and a format, each used for 6 texts: 300 texts in all.
   const groups = Array.from({ length: 50 }, () => ({
@@ -164,7 +164,6 @@ test('seeded random texts, colours, stops and formats equal the tool\'s', async 
 test('every format and three-stop gradients equal the tool\'s', async () => {
   const { page } = session;
   const text = '<a&b> "Ж" \u{1F44D}\u{1F3FD}\u{1F1EF}\u{1F1F5}e\u0301 end';
-  const formats = ['font', 'span', 'bbcode', 'ansi', 'ansi256', 'json'];
   await page.getByRole('textbox', { name: 'Text' }).fill(text);
   for (const stops of [['FF0000', '0000FF'], ['FF0000', '00FF00', '0000FF'], ['102030', 'F0E0D0', '0A0B0C']]) {
     if (stops.length === 3 && (await page.getByLabel('Colour 2', { exact: true }).count()) === 0) {

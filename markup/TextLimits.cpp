@@ -1,0 +1,33 @@
+#include "markup/TextLimits.h"
+
+#include <string>
+#include <vector>
+
+#include "markup/Letters.h"
+
+namespace tintwright {
+
+bool FitsLimits(std::string_view text, TextLimits limits) {
+  return text.size() <= limits.maxBytes && CountLetters(text, limits.maxLetters + 1) <= limits.maxLetters;
+}
+
+std::size_t FittingPrefix(std::string_view before, std::string_view inserted, std::string_view after,
+                          bool insertedWhole, TextLimits limits) {
+  if (before.size() + after.size() > limits.maxBytes) return 0;
+  const std::size_t room = limits.maxBytes - before.size() - after.size();
+  // Where the inserted letters end. The first and the last may merge with the text around
+  // them, so two more than the limit are worth trying.
+  std::vector<std::size_t> ends;
+  std::size_t end = 0;
+  ForEachLetter(inserted, limits.maxLetters + 2, [&](std::string_view letter) { ends.push_back(end += letter.size()); });
+  if (!insertedWhole && !ends.empty() && ends.back() == inserted.size()) ends.pop_back();
+  std::string whole;
+  for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
+    if (*keep > room) continue;
+    whole.assign(before).append(inserted.substr(0, *keep)).append(after);
+    if (CountLetters(whole, limits.maxLetters + 1) <= limits.maxLetters) return *keep;
+  }
+  return 0;
+}
+
+}  // namespace tintwright
