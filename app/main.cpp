@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/Platform.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "window/Platform.h"
+#include "window/Colours.h"
 
 namespace tintwright {
 

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,9 +9,12 @@
 #include <tuple>
 
 #include "markup/GenerateMarkup.h"
+#include "window/Colours.h"
+#include "window/Fonts.h"
 #include "window/LetterLimit.h"
+#include "window/OnClick.h"
 #include "window/Pictures.h"
-#include "window/Platform.h"
+#include "window/Swatch.h"
 #include "window/TextBox.h"
 
 namespace tintwright {

@@ -1,0 +1,64 @@
+#include "window/Application.h"
+
+#include <QMessageBox>
+#include <QSettings>
+#include <QStyleFactory>
+#include <cstdint>
+
+#include "window/Fonts.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace tintwright {
+
+TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
+  setApplicationName("Tintwright");
+  setApplicationVersion("3.97.0.0");
+  setDesktopFileName("tintwright");
+  // No application display name: Qt would append it to every window caption.
+  setStyle(QStyleFactory::create("Fusion"));  // the same look on every desktop
+  // Every run starts afresh and keeps nothing. Qt's colour dialog would otherwise read and
+  // write its custom colours in the user's QtProject.conf, so user and system settings are
+  // pointed at a path that can never exist: nothing is read and nothing can be written.
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, "/dev/null/tintwright-keeps-no-settings");
+    }
+  }
+  AddCourierStandIn();
+}
+
+void TApplication::ShowMainForm(QWidget& form) {
+  form.setWindowIconText(title_);  // Qt sets _NET_WM_ICON_NAME from it
+#if QT_CONFIG(xcb)
+  // Qt leaves the older WM_ICON_NAME unset; some taskbars read only that one. Only on the
+  // X11 platform: the others (offscreen included, which may still offer an X11 interface
+  // without a connection) have no such property.
+  auto* x11 = nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr && platformName() == "xcb" ? x11->connection() : nullptr;
+  if (connection != nullptr) {
+    const QByteArray name = title_.toLatin1();  // a STRING property holds Latin-1
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(form.winId()),
+                        XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()),
+                        name.constData());
+    xcb_flush(connection);
+  }
+#endif
+  form.show();
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+  QString message = "Unknown error";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    message = QString::fromLocal8Bit(error.what());
+  } catch (...) {
+  }
+  QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok, activeWindow());
+  box.exec();
+}
+
+}  // namespace tintwright

@@ -1,0 +1,43 @@
+#pragma once
+
+// The application object the window expects: a title, and one failure handler for every
+// click handler.
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <exception>
+
+namespace tintwright {
+
+// The command line Qt is given: the program's name alone. The program reads no arguments,
+// so none of Qt's own (-reverse, -style, ...) can change the window; the display and the
+// platform are still chosen through the environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM).
+class ProgramNameOnly {
+ protected:
+  int argumentCount_ = 1;
+  char programName_[11] = "tintwright";
+  char* arguments_[2] = {programName_, nullptr};
+};
+
+class TApplication : private ProgramNameOnly, public QApplication {
+ public:
+  TApplication();
+
+  // Shown by the desktop for the program and as the caption of its message boxes.
+  const QString& Title() const { return title_; }
+  void SetTitle(const QString& title) { title_ = title; }
+
+  // Shows the program's main window. Taskbars that label a window with its icon name show
+  // the title there (X11: WM_ICON_NAME and _NET_WM_ICON_NAME); the caption stays the window's.
+  void ShowMainForm(QWidget& form);
+
+  // What the program does with a failure that escapes a click handler: a message box with
+  // the title, the failure's message and an error icon; then the program goes on.
+  void HandleException(std::exception_ptr failure);
+
+ private:
+  QString title_;
+};
+
+}  // namespace tintwright
