@@ -20,7 +20,9 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The controls, in their tab order.
+  // The controls, in their tab order. They keep the names the window's layout gives them
+  // (Edit1 to Edit5, BitBtn1 to BitBtn4, Button1, Panel1, ColorDialog1), as fields and as
+  // object names, so that the layout and the code name each control alike.
   QPushButton* BitBtn1;  // start colour
   QLineEdit* Edit1;      // its swatch
   QPushButton* BitBtn2;  // end colour
