@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 #include <cstdint>
 
+#include "tintwright/Version.h"
 #include "window/Fonts.h"
 
 #if QT_CONFIG(xcb)
@@ -15,7 +16,7 @@ namespace tintwright {
 
 TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
   setApplicationName("Tintwright");
-  setApplicationVersion("3.97.0.0");
+  setApplicationVersion(kTintwrightVersion);
   setDesktopFileName("tintwright");
   // No application display name: Qt would append it to every window caption.
   setStyle(QStyleFactory::create("Fusion"));  // the same look on every desktop
