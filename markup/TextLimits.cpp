@@ -1,5 +1,6 @@
 #include "markup/TextLimits.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,30 @@ std::size_t FittingPrefix(std::string_view before, std::string_view inserted, st
     if (CountLetters(whole, limits.maxLetters + 1) <= limits.maxLetters) return *keep;
   }
   return 0;
+}
+
+LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits) {
+  if (CountLetters(text, limits.maxLetters + 1) > limits.maxLetters) return LimitPassed::Letters;
+  return text.size() > limits.maxBytes ? LimitPassed::Bytes : LimitPassed::None;
+}
+
+std::size_t FirstLineLength(std::u16string_view text) {
+  return static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin());
+}
+
+void LineCounter::Add(std::u16string_view piece) {
+  for (const char16_t unit : piece) {
+    const bool joinsReturn = afterReturn_ && unit == u'\n';
+    afterReturn_ = unit == u'\r';
+    if (joinsReturn) continue;
+    if (IsLineBreak(unit)) {
+      ++breaks_;
+      lineOpen_ = false;
+    } else {
+      if (breaks_ == 0) ++firstLineLength_;
+      lineOpen_ = true;
+    }
+  }
 }
 
 }  // namespace tintwright

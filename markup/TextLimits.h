@@ -9,7 +9,7 @@ namespace tintwright {
 
 // What a text box for the engine may hold: at most maxLetters letters as the engine counts
 // them and at most maxBytes bytes of UTF-8. The window's text box and the page's keep to the
-// same limits through these functions. Line breaks are the boxes' own business.
+// same limits through these functions, and keep to one line by the line-break rule below.
 struct TextLimits {
   std::size_t maxLetters;
   std::size_t maxBytes;
@@ -31,5 +31,34 @@ bool FitsLimits(std::string_view text, TextLimits limits);
 // what goes in, so that its last letter may go on past its end and is not taken.
 std::size_t FittingPrefix(std::string_view before, std::string_view inserted, std::string_view after,
                           bool insertedWhole, TextLimits limits);
+
+// Which of limits a text passes first: the letters are looked at before the bytes, so that a
+// text box names the bound a reader counts.
+enum class LimitPassed { None, Letters, Bytes };
+LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits);
+
+// The line breaks that end a text box's one line: LF, VT, FF, CR, NEL, U+2028 and U+2029.
+constexpr bool IsLineBreak(char32_t c) { return (c >= U'\n' && c <= U'\r') || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+// How many UTF-16 units of text come before its first line break (all of them without one).
+// Every line break is one UTF-16 unit, so no surrogate pair is ever cut.
+std::size_t FirstLineLength(std::u16string_view text);
+
+// The lines of a UTF-16 text read in pieces, as a text box counts those of a paste: each line
+// break ends a line, CR LF being one break, and a break at the very end starts no further line.
+class LineCounter {
+ public:
+  void Add(std::u16string_view piece);
+  // UTF-16 units before the first line break, or all of them so far when none has come.
+  std::size_t FirstLineLength() const { return firstLineLength_; }
+  bool SawLineBreak() const { return breaks_ > 0; }
+  std::size_t Lines() const { return breaks_ + (lineOpen_ ? 1 : 0); }
+
+ private:
+  std::size_t firstLineLength_ = 0;
+  std::size_t breaks_ = 0;
+  bool lineOpen_ = false;     // the last line has begun and no break has ended it
+  bool afterReturn_ = false;  // the last unit was a CR, which a LF may still join
+};
 
 }  // namespace tintwright

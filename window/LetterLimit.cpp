@@ -8,28 +8,14 @@ namespace tintwright {
 
 namespace {
 std::string_view View(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+std::u16string_view View(QStringView text) { return {text.utf16(), static_cast<std::size_t>(text.size())}; }
 }  // namespace
-
-bool IsLineBreak(QChar c) {
-  switch (c.unicode()) {
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool Fits(QStringView text, TextLimits limits) {
   // A UTF-16 unit takes at least one byte of UTF-8: a text with more units than the byte
   // bound is refused before it is converted.
   if (static_cast<std::size_t>(text.size()) > limits.maxBytes) return false;
-  if (std::any_of(text.begin(), text.end(), IsLineBreak)) return false;
+  if (FirstLineLength(View(text)) < static_cast<std::size_t>(text.size())) return false;
   return FitsLimits(View(text.toUtf8()), limits);
 }
 
@@ -44,8 +30,8 @@ qsizetype FittingLength(QStringView before, QStringView inserted, QStringView af
   // pair) show whether the last of them ends its letter.
   QStringView window = inserted.left(static_cast<qsizetype>(std::min<std::size_t>(room + 2, inserted.size())));
   bool lastLetterWhole = window.size() == inserted.size();
-  if (const auto lineBreak = std::find_if(window.begin(), window.end(), IsLineBreak); lineBreak != window.end()) {
-    window = window.left(lineBreak - window.begin());
+  if (const std::size_t line = FirstLineLength(View(window)); line < static_cast<std::size_t>(window.size())) {
+    window = window.left(static_cast<qsizetype>(line));
     lastLetterWhole = true;  // a line break always ends the letter before it
   }
   const QByteArray piece = window.toUtf8();

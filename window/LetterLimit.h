@@ -8,11 +8,9 @@
 
 namespace tintwright {
 
-// The text box holds one line within TextLimits: letters as the engine counts them
-// (user-perceived characters, not UTF-16 units) and bytes of UTF-8.
-
-// CR, LF and every other line or paragraph separator (VT, FF, NEL, U+2028, U+2029).
-bool IsLineBreak(QChar c);
+// The text box holds one line, ended by any of the engine's line breaks, within TextLimits:
+// letters as the engine counts them (user-perceived characters, not UTF-16 units) and bytes
+// of UTF-8.
 
 // Whether text keeps within limits.
 bool Fits(QStringView text, TextLimits limits);
