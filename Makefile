@@ -85,7 +85,7 @@ $(WEB_BUILD)/obj/%.o: web/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
 $(WEB_BUILD)/engine.js: $(WEB_OBJECTS)
 	$(EMXX) $(WEB_LDFLAGS) $^ -o $@
 
-dist/tintwright.html: $(WEB_BUILD)/engine.js web/page.html web/page.css web/page.js web/assemble.mjs
+dist/tintwright.html: $(WEB_BUILD)/engine.js web/page.html web/page.css $(wildcard web/*.mjs)
 	@mkdir -p $(@D)
 	node web/assemble.mjs $(WEB_BUILD)/engine.js $(WEB_BUILD)/engine.wasm $@
 	@echo "$@: $$(stat -c %s $@) bytes"
@@ -103,7 +103,7 @@ WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKU
   TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
 
 web-test: build web-tools
-	$(WEB_ENV) node --test tests/web/page.test.mjs
+	$(WEB_ENV) node --test tests/web/
 
 FORCE:
 

@@ -23,6 +23,8 @@ using namespace tintwright;
 
 namespace {
 
+constexpr TextLimits kPageLimits = kTextBoxLimits;
+
 // How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
 // two for a code point above U+FFFF. The page cuts its own string with these lengths.
 std::uint32_t Utf16Length(std::string_view utf8) {
@@ -57,21 +59,42 @@ std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reint
 
 extern "C" {
 
-// How many letters text has, counting no further than stopAt.
-EMSCRIPTEN_KEEPALIVE std::size_t tw_count_letters(const char* text, std::size_t size, std::size_t stopAt) {
-  return CountLetters({text, size}, stopAt);
+// The page's text box holds what the window's does.
+EMSCRIPTEN_KEEPALIVE std::size_t tw_max_letters() { return kPageLimits.maxLetters; }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_max_bytes() { return kPageLimits.maxBytes; }
+
+// Whether text keeps within the text box's limits.
+EMSCRIPTEN_KEEPALIVE bool tw_fits(const char* text, std::size_t size) { return FitsLimits({text, size}, kPageLimits); }
+
+// Which limit text passes first: 0 none, 1 the letters, 2 the bytes.
+EMSCRIPTEN_KEEPALIVE int tw_limit_passed(const char* text, std::size_t size) {
+  return static_cast<int>(FirstLimitPassed({text, size}, kPageLimits));
 }
 
 // text holds three pieces one after the other: what stands before a change, what the change
 // inserts and what stands after it. Returns how many UTF-16 units from the start of the
 // inserted piece can go in, as FittingPrefix finds them.
 EMSCRIPTEN_KEEPALIVE std::uint32_t tw_fitting_prefix(const char* text, std::size_t beforeSize, std::size_t insertedSize,
-                                                     std::size_t afterSize, bool insertedWhole, std::size_t maxLetters,
-                                                     std::size_t maxBytes) {
+                                                     std::size_t afterSize, bool insertedWhole) {
   const std::string_view inserted{text + beforeSize, insertedSize};
   const std::size_t kept = FittingPrefix({text, beforeSize}, inserted, {text + beforeSize + insertedSize, afterSize},
-                                         insertedWhole, {maxLetters, maxBytes});
+                                         insertedWhole, kPageLimits);
   return Utf16Length(inserted.substr(0, kept));
+}
+
+// The lines of a text the page hands over in pieces of UTF-16, as a paste's are counted.
+EMSCRIPTEN_KEEPALIVE LineCounter* tw_line_counter() { return new LineCounter; }
+EMSCRIPTEN_KEEPALIVE void tw_count_lines(LineCounter* counter, const char16_t* units, std::size_t count) {
+  counter->Add({units, count});
+}
+EMSCRIPTEN_KEEPALIVE std::size_t tw_first_line_length(const LineCounter* counter) { return counter->FirstLineLength(); }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_lines(const LineCounter* counter) { return counter->Lines(); }
+EMSCRIPTEN_KEEPALIVE void tw_line_counter_release(LineCounter* counter) { delete counter; }
+
+// The colour midway between two, each channel rounded half up: where a new colour stop starts.
+EMSCRIPTEN_KEEPALIVE TColor tw_midway_colour(TColor a, TColor b) {
+  const auto midway = [](unsigned x, unsigned y) { return (x + y + 1) / 2; };
+  return midway(RedOf(a), RedOf(b)) | midway(GreenOf(a), GreenOf(b)) << 8 | midway(BlueOf(a), BlueOf(b)) << 16;
 }
 
 // The colour text names ("#RRGGBB", "RRGGBB" or "#RGB") as a TColor, or 0xFFFFFFFF, which no

@@ -1,5 +1,5 @@
 // Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT
-// Puts the page, its style, its script and the engine's module into one HTML file that needs
+// Puts the page, its style, its modules and the engine's module into one HTML file that needs
 // nothing else: opened from disk or from any static host it loads nothing. The Content
 // Security Policy lets in only the style and the script written here, by their hashes, and
 // forbids every request.
@@ -7,15 +7,17 @@ import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 
+import { bundleModules } from './bundle.mjs';
+
 const [engineJsPath, engineWasmPath, outputPath] = process.argv.slice(2);
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
 const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
-const page = read(new URL('page.js', web));
-if (!page.includes("'@ENGINE_WASM@'")) throw new Error('page.js has no place for the module');
+const page = bundleModules('main.mjs', (name) => read(new URL(name, web)));
+if (page.split("'@ENGINE_WASM@'").length !== 2) throw new Error('the modules have no one place for the engine');
 // A function as replacement, so that "$" in the code is taken literally.
-const script = `\n${read(engineJsPath)}\n${page.replace("'@ENGINE_WASM@'", () => `'${wasm}'`)}`;
+const script = `\n${read(engineJsPath)}\n${page.replace("'@ENGINE_WASM@'", () => `'${wasm}'`)}\n`;
 const style = `\n${read(new URL('page.css', web))}`;
 if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;

@@ -1,0 +1,96 @@
+// Keeps the text box to one line within the engine's limits, as the window's text box does.
+// A change that does not fit is stopped before the browser makes it, and what fits of it goes
+// in instead as one undo step: writing the value would clear the undo history. A typed letter
+// that does not fit is refused; a paste or a drop keeps as many letters of its first line as
+// fit, in place of the selection.
+
+// Changes to the text box that insert text, checked before the browser makes them.
+const Insertions = new Set(
+  ['insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop', 'insertFromYank']);
+
+// Chromium makes an inserted text one undo step with the typing before and after it; moving
+// the caret away and back ends the step, as the window does.
+function endUndoStep(box) {
+  const { selectionStart: from, selectionEnd: to, selectionDirection: direction, value } = box;
+  if (value === '') return;
+  const away = from === 0 ? value.length : 0;
+  box.setSelectionRange(away, away);
+  box.setSelectionRange(from, to, direction);
+}
+
+// Where a change that was let through put its text: the change put value[begin, caret) where
+// old had something else or nothing, and what follows the caret is old's end.
+function changedRange(old, value, caret) {
+  const tail = value.length - caret;
+  let begin = 0;
+  const beginLimit = Math.min(caret, old.length - tail);
+  while (begin < beginLimit && old[begin] === value[begin]) ++begin;
+  if (begin > 0 && /[\uD800-\uDBFF]/.test(value[begin - 1])) --begin;  // not inside a pair
+  return { before: value.slice(0, begin), inserted: value.slice(begin, caret), after: value.slice(caret) };
+}
+
+// A change about to insert text: what fits of its first line goes in instead, as one undo step.
+function cutInsertion(event, box, engine, limit) {
+  if (!Insertions.has(event.inputType) || event.isComposing || !event.cancelable) return;
+  const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
+  if (data === null) return;
+  const { selectionStart: from, selectionEnd: to, value } = box;
+  const before = value.slice(0, from);
+  const after = value.slice(to);
+  const line = data.slice(0, engine.lines(data).firstLine);
+  const kept = line.slice(0, engine.fittingLength(before, line, after));
+  if (kept.length === data.length) return;
+  event.preventDefault();
+  const typed = event.inputType === 'insertText';
+  if (kept.length < line.length) limit.notice(before + line.slice(0, engine.limits.bytes + 2) + after, kept !== '');
+  if (kept === '' && (from === to || typed)) return;
+  endUndoStep(box);
+  if (!document.execCommand('insertText', false, kept)) {
+    box.setRangeText(kept, from, to, 'end');
+    limit.accepted = box.value;
+  }
+  endUndoStep(box);
+}
+
+// What beforeinput could not stop (a change while composing, or one the browser gives no text
+// for) is cut after the fact: the text box keeps the change's first letters that fit, at the
+// cost of its undo history.
+function cutChange(box, engine, limit) {
+  const value = box.value;
+  if (engine.fits(value)) {
+    limit.accepted = value;
+    return;
+  }
+  const old = limit.accepted;
+  const { before, inserted, after } = changedRange(old, value, box.selectionEnd ?? value.length);
+  const kept = inserted.slice(0, engine.fittingLength(before, inserted, after));
+  if (engine.fits(before + kept + after)) {
+    box.value = limit.accepted = before + kept + after;
+    box.setSelectionRange(before.length + kept.length, before.length + kept.length);
+  } else {
+    box.value = old;
+    box.setSelectionRange(before.length, before.length);
+  }
+  limit.notice(value, kept !== '');
+}
+
+// Keeps box within engine's limits; notice(message) says when a change was cut or refused.
+export function limitTextBox(box, engine, notice) {
+  const { letters, bytes } = engine.limits;
+  const limit = {
+    // The text box's value after the last change that was let through.
+    accepted: box.value,
+    // Says that a change was cut to fit, or refused when none of it went in, naming the bound
+    // that attempt, the text the change would have made, passes: the letters, else the bytes.
+    notice(attempt, cut) {
+      const bound = engine.limitPassed(attempt) === 'letters'
+        ? `${letters.toLocaleString('en')} letters` : `${bytes.toLocaleString('en')} bytes`;
+      notice(cut ? `Cut to ${bound}` : `The text box holds ${bound}`);
+    },
+  };
+  box.addEventListener('beforeinput', (event) => cutInsertion(event, box, engine, limit));
+  box.addEventListener('input', (event) => {
+    if (!event.isComposing) cutChange(box, engine, limit);
+  });
+  box.addEventListener('compositionend', () => cutChange(box, engine, limit));
+}
