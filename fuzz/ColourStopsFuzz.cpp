@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<TColor> stops;
   for (std::size_t j = 0; j < stopCount; ++j) {
     const std::uint8_t* c = data + 1 + 3 * j;
-    stops.push_back(c[0] | (TColor{c[1]} << 8) | (TColor{c[2]} << 16));
+    stops.push_back(PreviewColor({c[0], c[1], c[2]}));
   }
   const std::uint8_t* rest = data + 1 + 3 * stopCount;
   const std::size_t n = 1 + (rest[0] | (std::size_t{rest[1]} << 8)) % 1200;

@@ -21,6 +21,4 @@ std::size_t StopLetter(std::size_t j, std::size_t k, std::size_t letterCount);
 // Precondition: stops.size() >= 2.
 std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t letterCount);
 
-constexpr Components ComponentsOf(TColor c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
-
 }  // namespace tintwright

@@ -2,15 +2,14 @@
 
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
+#include "markup/WebColour.h"
 
 namespace tintwright {
 
 void AppendLetterFragment(std::string& out, std::string_view letter, Components components) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const char color[6] = {kDigits[components.red >> 4],   kDigits[components.red & 15],
-                         kDigits[components.green >> 4], kDigits[components.green & 15],
-                         kDigits[components.blue >> 4],  kDigits[components.blue & 15]};
-  out.append("<font color=", 12).append(color, 6).append(1, '>').append(letter).append("</font>", 7);
+  char colour[6];
+  PutHex(colour, components);
+  out.append("<font color=", 12).append(colour, 6).append(1, '>').append(letter).append("</font>", 7);
 }
 
 std::string LetterFragment(std::string_view letter, Components components) {

@@ -50,9 +50,4 @@ GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor 
 std::string LetterFragment(std::string_view letter, Components components);
 void AppendLetterFragment(std::string& out, std::string_view letter, Components components);
 
-// red + 256 * green + 65536 * blue.
-constexpr TColor PreviewColor(Components c) {
-  return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
-}
-
 }  // namespace tintwright

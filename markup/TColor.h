@@ -24,4 +24,12 @@ constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c & 0x
 constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
 constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
 
+constexpr Components ComponentsOf(TColor c) { return {RedOf(c), GreenOf(c), BlueOf(c)}; }
+
+// The one packing of three channels into a TColor: red + 256 * green + 65536 * blue, as the
+// preview paints it.
+constexpr TColor PreviewColor(Components c) {
+  return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
+}
+
 }  // namespace tintwright

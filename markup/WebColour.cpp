@@ -16,13 +16,15 @@ std::optional<TColor> ParseWebColour(std::string_view text) {
   if (hash) text.remove_prefix(1);
   const bool shortForm = hash && text.size() == 3;
   if (text.size() != 6 && !shortForm) return std::nullopt;
-  TColor rgb = 0;
-  for (char ch : text) {
-    const int digit = HexDigit(ch);
+  std::uint8_t channels[3] = {};
+  const std::size_t digitsPerChannel = shortForm ? 1 : 2;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int digit = HexDigit(text[i]);
     if (digit < 0) return std::nullopt;
-    rgb = (rgb << (shortForm ? 8 : 4)) | static_cast<TColor>(shortForm ? digit * 0x11 : digit);
+    std::uint8_t& channel = channels[i / digitsPerChannel];
+    channel = static_cast<std::uint8_t>(shortForm ? digit * 0x11 : channel << 4 | digit);
   }
-  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+  return PreviewColor({channels[0], channels[1], channels[2]});
 }
 
 }  // namespace tintwright

@@ -11,4 +11,16 @@ namespace tintwright {
 // doubled), hexadecimal digits in either case. Returns it as a TColor (0x00BBGGRR).
 std::optional<TColor> ParseWebColour(std::string_view text);
 
+// The digits every format writes: upper-case.
+inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes c at out as the web writes it, RRGGBB without the '#', and returns the end.
+constexpr char* PutHex(char* out, Components c) {
+  for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
+    *out++ = kHexDigits[channel >> 4];
+    *out++ = kHexDigits[channel & 15];
+  }
+  return out;
+}
+
 }  // namespace tintwright
