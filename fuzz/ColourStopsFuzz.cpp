@@ -71,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t at = 2 + i;
     letters.push_back(kLetters[(at < size - (rest - data) ? rest[at] : i) % std::size(kLetters)]);
   }
-  for (OutputFormat format : {OutputFormat::Font, OutputFormat::Span, OutputFormat::BBCode, OutputFormat::Ansi,
-                              OutputFormat::Ansi256, OutputFormat::Json}) {
+  for (const OutputFormat& format : OutputFormats()) {
     MarkupOptions options{stops, format, std::min<std::size_t>(n, MaxLettersLimit)};
     MarkupWriter writer(options);
     const std::size_t bound = writer.LineBound(letters);

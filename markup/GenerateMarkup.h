@@ -31,7 +31,7 @@ struct GeneratedMarkup {
 
 struct MarkupOptions {
   std::vector<TColor> stops{clRed, clBlue};  // two or more
-  OutputFormat format = OutputFormat::Font;
+  OutputFormat format = DefaultOutputFormat();
   std::size_t maxLetters = MaxTextLength;  // 1 .. MaxLettersLimit
 };
 

@@ -34,19 +34,14 @@ class MarkupWriter {
   std::span<const Components> Colours(std::size_t letterCount) { return RenderedFor(letterCount).colours; }
 
  private:
-  // What goes before one letter and what after it, separators and the line's ends included,
-  // each in a slot of fixed size so that it is copied in one move.
-  struct Wrap {
-    static constexpr std::size_t kSlot = 32;
-    char before[kSlot - 1];
-    std::uint8_t beforeSize;
-    char after[kSlot - 1];
-    std::uint8_t afterSize;
-  };
+  // A line of n letters is n + 1 pieces of text with the letters between them: the first
+  // piece opens the line and the first letter's colour, each next one closes a letter's colour
+  // and opens the next one's, the last closes the line. All of a count's pieces are kept in one
+  // string; piece i is text[starts[i] .. starts[i + 1]).
   struct Rendered {
     std::vector<Components> colours;
-    std::vector<Wrap> wraps;
-    std::size_t wrapBytes = 0;  // the sizes of all wraps together
+    std::string text;  // and spare bytes after them, so that a piece can be copied in strides
+    std::vector<std::uint32_t> starts;
   };
   const Rendered& RenderedFor(std::size_t letterCount);
 
@@ -56,11 +51,5 @@ class MarkupWriter {
   std::size_t lastCount_ = 0;
   std::size_t cachedBytes_ = 0;
 };
-
-// The index of the colour of the 256-colour terminal palette nearest to c: among the 6x6x6
-// cube (16-231) and the grey ramp (232-255), by the sum of squared channel differences, the
-// lower index on a tie. The 16 system colours (0-15) are left out: each terminal paints them
-// its own way.
-std::uint8_t NearestAnsi256(Components c);
 
 }  // namespace tintwright

@@ -25,7 +25,6 @@ TEST_P(FormatTest, WritesTheLineInItsFormat) {
   const FormatCase& c = GetParam();
   const std::optional<OutputFormat> format = OutputFormatNamed(c.name);
   ASSERT_TRUE(format);
-  EXPECT_EQ(NameOf(*format), c.name);
   MarkupOptions options;
   options.format = *format;
   EXPECT_EQ(GenerateMarkup(c.text, options).markup, c.markup);
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputFormat, JsonEscapesWhatItMust) {
   MarkupOptions options;
   options.stops = {0, 0};
-  options.format = OutputFormat::Json;
+  options.format = *OutputFormatNamed("json");
   options.maxLetters = 100;
   std::string text = "\\";
   for (char ch = 0; ch < 0x20; ++ch) text += ch;
@@ -81,11 +80,10 @@ TEST(OutputFormat, JsonEscapesWhatItMust) {
 }
 
 TEST(OutputFormat, EmptyLineAndUnknownName) {
-  for (OutputFormat format : {OutputFormat::Font, OutputFormat::Span, OutputFormat::BBCode, OutputFormat::Ansi,
-                              OutputFormat::Ansi256, OutputFormat::Json}) {
+  for (const OutputFormat& format : OutputFormats()) {
     MarkupOptions options;
     options.format = format;
-    EXPECT_EQ(GenerateMarkup("", options).markup, format == OutputFormat::Json ? "[]" : "") << NameOf(format);
+    EXPECT_EQ(GenerateMarkup("", options).markup, format.name == "json" ? "[]" : "") << format.name;
   }
   EXPECT_FALSE(OutputFormatNamed("Font"));
   EXPECT_FALSE(OutputFormatNamed("html"));
