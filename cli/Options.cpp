@@ -1,7 +1,6 @@
 #include "cli/Options.h"
 
-#include <getopt.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -11,53 +10,21 @@
 
 namespace tintwright {
 
-const char* const kUsage =
-    "Usage: tintwright-markup [OPTION]... [TEXT]\n"
-    "Writes TEXT as one line of markup in which each letter has its own colour,\n"
-    "the colours running in equal steps from the start colour to the end colour,\n"
-    "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
-    "each line of standard input and writes one line for each as soon as it is\n"
-    "read.\n"
-    "\n"
-    "  --from COLOUR        start colour (default FF0000, red)\n"
-    "  --to COLOUR          end colour (default 0000FF, blue)\n"
-    "  --colours C1,C2[,C3...], --colors C1,C2[,C3...]\n"
-    "                       two or more colour stops spread over the letters;\n"
-    "                       --from and --to replace the first and the last\n"
-    "  --format NAME        how each letter is written (default font):\n"
-    "    font     <font color=FF0000>a</font>           letters as they are\n"
-    "    span     <span style=\"color:#FF0000\">a</span>  letters HTML-escaped\n"
-    "    bbcode   [color=#FF0000]a[/color]\n"
-    "    ansi     ESC[38;2;255;0;0ma ... ESC[0m         24-bit terminal colour\n"
-    "    ansi256  ESC[38;5;196ma ... ESC[0m             nearest of 256 colours\n"
-    "    json     [{\"letter\":\"a\",\"color\":\"#FF0000\"},...]  an array a line\n"
-    "  --letters N          colour the first N letters of each line, 1 to 100000\n"
-    "                       (default 50); the rest of the line is dropped\n"
-    "  -h, --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "\n"
-    "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web. A letter is\n"
-    "what a reader sees as one character. With fewer letters than stops, the\n"
-    "first letter takes the first stop's colour and every other letter that of\n"
-    "the last stop falling on it. TEXT may not hold a line break. A line that is\n"
-    "not valid UTF-8, or whose first N letters take more than 1 MiB + 256 bytes\n"
-    "per letter, is reported with its number and written as the format's empty\n"
-    "line.\n"
-    "\n"
-    "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
-    "or output written; 2 on a usage error.\n";
-
 namespace {
 
 enum OptionId { kFrom = 256, kTo, kColours, kFormat, kLetters, kVersion, kHelp = 'h' };
 
-constexpr option kLongOptions[] = {
+}  // namespace
+
+const option kLongOptions[] = {
     {"from", required_argument, nullptr, kFrom},       {"to", required_argument, nullptr, kTo},
     {"colours", required_argument, nullptr, kColours}, {"colors", required_argument, nullptr, kColours},
     {"format", required_argument, nullptr, kFormat},   {"letters", required_argument, nullptr, kLetters},
     {"help", no_argument, nullptr, kHelp},             {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+
+namespace {
 
 void ReportUsageError(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -93,8 +60,9 @@ std::vector<TColor> ColoursArgument(std::string_view text) {
 OutputFormat FormatArgument(std::string_view text) {
   const std::optional<OutputFormat> format = OutputFormatNamed(text);
   if (!format) {
-    throw UsageError{"invalid argument '" + std::string(text) +
-                     "' for '--format'; valid formats are font, span, bbcode, ansi, ansi256, json"};
+    std::string names;
+    for (const OutputFormat& known : OutputFormats()) names += (names.empty() ? "" : ", ") + std::string(known.name);
+    throw UsageError{"invalid argument '" + std::string(text) + "' for '--format'; valid formats are " + names};
   }
   return *format;
 }
@@ -121,7 +89,7 @@ class OptionScan {
     optind = 0;  // start afresh
     opterr = report ? 1 : 0;
   }
-  int Next() { return getopt_long(static_cast<int>(args_.size() - 1), args_.data(), "h", kLongOptions, nullptr); }
+  int Next() { return getopt_long(static_cast<int>(args_.size() - 1), args_.data(), kShortOptions, kLongOptions, nullptr); }
   std::vector<std::string_view> Operands() const {
     return {args_.begin() + optind, args_.end() - 1};
   }
@@ -168,7 +136,52 @@ ToolOptions Parse(int argc, char** argv) {
   return options;
 }
 
+// The formats' lines of --help: each name in a column as wide as the longest, then what it is.
+std::string FormatList() {
+  std::size_t width = 0;
+  for (const OutputFormat& format : OutputFormats()) width = std::max(width, format.name.size());
+  std::string list;
+  for (const OutputFormat& format : OutputFormats()) {
+    list.append("    ").append(format.name).append(width + 2 - format.name.size(), ' ');
+    list.append(format.description).append("\n");
+  }
+  return list;
+}
+
 }  // namespace
+
+std::string Usage() {
+  return std::string(
+             "Usage: tintwright-markup [OPTION]... [TEXT]\n"
+             "Writes TEXT as one line of markup in which each letter has its own colour,\n"
+             "the colours running in equal steps from the start colour to the end colour,\n"
+             "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
+             "each line of standard input and writes one line for each as soon as it is\n"
+             "read.\n"
+             "\n"
+             "  --from COLOUR        start colour (default FF0000, red)\n"
+             "  --to COLOUR          end colour (default 0000FF, blue)\n"
+             "  --colours C1,C2[,C3...], --colors C1,C2[,C3...]\n"
+             "                       two or more colour stops spread over the letters;\n"
+             "                       --from and --to replace the first and the last\n"
+             "  --format NAME        how each letter is written (default ") +
+         std::string(DefaultOutputFormat().name) + "):\n" + FormatList() +
+         "  --letters N          colour the first N letters of each line, 1 to 100000\n"
+         "                       (default 50); the rest of the line is dropped\n"
+         "  -h, --help           show this help and exit\n"
+         "      --version        show the version and exit\n"
+         "\n"
+         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web. A letter is\n"
+         "what a reader sees as one character. With fewer letters than stops, the\n"
+         "first letter takes the first stop's colour and every other letter that of\n"
+         "the last stop falling on it. TEXT may not hold a line break. A line that is\n"
+         "not valid UTF-8, or whose first N letters take more than 1 MiB + 256 bytes\n"
+         "per letter, is reported with its number and written as the format's empty\n"
+         "line.\n"
+         "\n"
+         "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
+         "or output written; 2 on a usage error.\n";
+}
 
 std::optional<ToolOptions> ParseArguments(int argc, char** argv) {
   if (HelpAsked(argc, argv)) return ToolOptions{ToolOptions::Action::Help, {}, {}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <getopt.h>
+
 #include <optional>
 #include <string>
 
@@ -21,7 +23,11 @@ struct ToolOptions {
 // On a usage error says what is wrong on standard error and returns nothing.
 std::optional<ToolOptions> ParseArguments(int argc, char** argv);
 
+// What getopt_long is given: the long options, up to an entry without a name, and the short.
+extern const option kLongOptions[];
+inline constexpr const char* kShortOptions = "h";
+
 // The text of --help.
-extern const char* const kUsage;
+std::string Usage();
 
 }  // namespace tintwright

@@ -88,7 +88,7 @@ int Run(int argc, char** argv) {
   OutputWriter out(STDOUT_FILENO);
   int status = 0;
   switch (options->action) {
-    case ToolOptions::Action::Help: out.Write(kUsage); break;
+    case ToolOptions::Action::Help: out.Write(Usage()); break;
     case ToolOptions::Action::Version: out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n"); break;
     case ToolOptions::Action::Colour:
       status = options->text ? ColourText(*options->text, options->markup, out) : ColourLines(options->markup, out);

@@ -13,8 +13,11 @@
 
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "markup/OutputFormat.h"
 
 namespace {
 
@@ -157,6 +160,15 @@ const std::string kAb = Fragment("FF0000", "a") + Fragment("0000FF", "b");
 const std::string kTry = "Try 'tintwright-markup --help' for more information.\n";
 
 std::string UsageError(const std::string& message) { return "tintwright-markup: " + message + "\n" + kTry; }
+
+// The names of the table of formats, in its order, joined by sep.
+std::string FormatNames(const std::string& sep) {
+  std::string names;
+  for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
+    names += (names.empty() ? "" : sep) + std::string(format.name);
+  }
+  return names;
+}
 const std::string kTextLineBreak = UsageError(
     "TEXT may not hold a line break (CR or LF): it is coloured as one line; give several lines on standard input");
 
@@ -242,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"letters_not_a_number", {"--letters", "5x", "a"}, "", "",
                    UsageError("invalid letter count '5x': give a whole number from 1 to 100000"), 2},
         Invocation{"unknown_format", {"--format", "html", "a"}, "", "",
-                   UsageError("invalid argument 'html' for '--format'; valid formats are font, span, bbcode, ansi, "
-                              "ansi256, json"),
+                   UsageError("invalid argument 'html' for '--format'; valid formats are " + FormatNames(", ")),
                    2},
         // Every output line stays a JSON value, refused lines included.
         Invocation{"json_lines", {"--format=json"}, "ab\n\n\xff\n",
@@ -263,6 +274,24 @@ TEST(MarkupTool, HelpWinsAnywhere) {
     EXPECT_EQ(result.err, "") << args.front();
     EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]\n", 0), 0u) << args.front();
   }
+}
+
+// --help lists the table's formats, each on its own line with its description, and every line
+// of it fits a terminal of 80 columns whatever the table holds.
+TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
+  const ToolResult result = RunTool({"--help"});
+  std::istringstream lines(result.out);
+  std::string listed;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
+      const std::string start = "    " + std::string(format.name) + " ";
+      if (line.starts_with(start) && line.ends_with(std::string(" ") + std::string(format.description))) {
+        listed += (listed.empty() ? "" : " ") + std::string(format.name);
+      }
+    }
+  }
+  EXPECT_EQ(listed, FormatNames(" "));
 }
 
 struct WriteFailure {
@@ -475,7 +504,8 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
 TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
   const ToolResult small = RunTool({}, "ab\n");
   const std::string block(1 << 20, 'q');
-  for (const char* format : {"font", "span", "bbcode", "ansi", "ansi256", "json"}) {
+  for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
+    const std::string format(table.name);
     int blocks = 0;
     // The chunks are copied into the same string, not allocated afresh: the tool's peak resident
     // size counts this process's pages when it was forked, and a sanitizer keeps freed blocks.
@@ -491,7 +521,7 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
     EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024)
         << format << ": resident " << huge.maxResidentKb << " KiB against " << small.maxResidentKb
         << " KiB for a short line";
-    if (std::string(format) == "font") {
+    if (format == "font") {
       EXPECT_EQ(huge.out.size(), 1351u);
       EXPECT_EQ(huge.out.substr(0, 54), Fragment("FF0000", "a") + Fragment("FA0005", "b"));
     }
