@@ -101,12 +101,24 @@ for page in tintwright tintwright-markup; do
     fail "man $page: ${man_warnings:-nothing rendered}"
   fi
 done
-# The tool's page names every option and format the tool has.
+# The formats in the order of the tool's table, as its error message for an unknown one names
+# them: --help, the manual page and the completion list exactly these.
+tool=$root_dir/usr/bin/tintwright-markup
+formats=$({ "$tool" --format '' 2>&1 || true; } | sed -n "s/.*; valid formats are //p" | sed 's/, / /g')
+[ -n "$formats" ] || fail "tintwright-markup names no formats in its error message"
+help_formats=$("$tool" --help | sed -n '/^  --format/,/^  --/{s/^    \([^ ]*\)  .*/\1/p}' | paste -sd ' ')
+man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
+  awk '/^\.BI \\-\\-format/ { on = 1 } on && /^\.RE/ { exit } on && previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }' |
+  paste -sd ' ')
+[ "$help_formats" = "$formats" ] && [ "$man_formats" = "$formats" ] &&
+  pass "--help and the manual page list the formats of the error message: $formats" ||
+  fail "formats: error message '$formats', --help '$help_formats', manual page '$man_formats'"
+# The tool's page names every option the tool has.
 before=$failures
-for word in --from --to --colours --colors --format --letters --help --version font span bbcode ansi ansi256 json; do
+for word in --from --to --colours --colors --format --letters --help --version; do
   grep -qw -- "$word" "$work/tintwright-markup.txt" || fail "man tintwright-markup does not mention $word"
 done
-[ "$failures" -eq "$before" ] && pass "man tintwright-markup names every option and format"
+[ "$failures" -eq "$before" ] && pass "man tintwright-markup names every option"
 
 # Every theme icon is the window's 32 × 32 picture, each pixel a square block.
 before=$failures
@@ -122,7 +134,6 @@ grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" && [ "$(grep -c '<rect 
 [ "$failures" -eq "$before" ] && pass "icons: 32, 64, 128 and 256 pixels are the window's picture; an SVG beside them"
 
 # The tool from the unpacked package, not from a build tree.
-tool=$root_dir/usr/bin/tintwright-markup
 [ "$("$tool" --version)" = "Tintwright $version" ] && pass "tintwright-markup --version" ||
   fail "tintwright-markup --version says '$("$tool" --version 2>&1)'"
 [ "$("$tool" ab)" = '<font color=FF0000>a</font><font color=0000FF>b</font>' ] &&
@@ -130,10 +141,11 @@ tool=$root_dir/usr/bin/tintwright-markup
   pass "tintwright-markup colours a TEXT and a line of standard input" || fail "tintwright-markup ab says '$("$tool" ab 2>&1)'"
 
 # The version is written by hand in the manual pages and the metainfo; they follow the changelog.
-stale=$({ grep -L "Tintwright $version" "$root"/packaging/*.1; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
+stale=$({ grep -L "Tintwright $version" "$root"/packaging/*.1*; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
 [ -z "$stale" ] && pass "manual pages and metainfo give version $version" || fail "not at version $version: $stale"
 
 # Bash completion offers the options and the format names, also after --format=.
+ansi_formats=$(tr ' ' '\n' <<<"$formats" | grep '^ansi' | paste -sd ' ')
 before=$failures
 completes() {  # WORDS... EXPECTED: the words typed so far (the last one is being completed)
   local expected=${*: -1} words=("${@:1:$#-1}") got
@@ -143,13 +155,13 @@ completes() {  # WORDS... EXPECTED: the words typed so far (the last one is bein
 }
 completes tintwright-markup --f '--from --format'
 completes tintwright-markup --co '--colours --colors'
-completes tintwright-markup --format '' 'font span bbcode ansi ansi256 json'
-completes tintwright-markup --format ansi 'ansi ansi256'
+completes tintwright-markup --format '' "$formats"
+completes tintwright-markup --format ansi "$ansi_formats"
 completes tintwright-markup --format = b 'bbcode'
-completes tintwright-markup --format = 'font span bbcode ansi ansi256 json'
+completes tintwright-markup --format = "$formats"
 completes tintwright-markup --from '' ''
 completes tintwright-markup ab '' ''
-completes tintwright-markup --fo '' 'font span bbcode ansi ansi256 json'
+completes tintwright-markup --fo '' "$formats"
 completes tintwright-markup --form = j 'json'
 completes tintwright-markup -- --f ''
 completes tintwright-markup - '--from --to --colours --colors --format --letters --help --version -h'
