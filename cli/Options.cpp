@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Messages.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
@@ -27,7 +28,7 @@ const option kLongOptions[] = {
 namespace {
 
 void ReportUsageError(const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  if (!message.empty()) ReportError(message);
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
 }
 

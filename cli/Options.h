@@ -9,8 +9,6 @@
 
 namespace tintwright {
 
-inline constexpr const char* kProgram = "tintwright-markup";
-
 struct ToolOptions {
   enum class Action { Colour, Help, Version };
   Action action = Action::Colour;

@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/LineAssembler.h"
 #include "cli/LineReader.h"
+#include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/OutputWriter.h"
 #include "markup/Letters.h"
@@ -40,11 +41,13 @@ class LineColourer {
   void Refuse(const AssembledLine& line) {
     anyRefused_ = true;
     out_.Flush();  // the lines before it first, where both go to one terminal
+    const std::string where = "line " + std::to_string(line.number) + ": ";
     if (line.verdict == LineVerdict::NotUtf8) {
-      std::fprintf(stderr, "%s: line %llu: not valid UTF-8\n", kProgram, line.number);
+      ReportError(where + "not valid UTF-8");
     } else {
-      std::fprintf(stderr, "%s: line %llu: the letters to colour (at most %zu) take more than %zu bytes\n", kProgram, line.number,
-                   markup_.Options().maxLetters, MaxHeldBytes(markup_.Options().maxLetters));
+      const std::size_t most = markup_.Options().maxLetters;
+      ReportError(where + "the letters to colour (at most " + std::to_string(most) + ") take more than " +
+                  std::to_string(MaxHeldBytes(most)) + " bytes");
     }
   }
 
@@ -59,7 +62,7 @@ int ColourText(const std::string& text, const MarkupOptions& options, OutputWrit
   if (IsValidUtf8(text)) {
     WriteLine(markup, SplitLetters(text, options.maxLetters), out);
   } else {
-    std::fprintf(stderr, "%s: TEXT is not valid UTF-8\n", kProgram);
+    ReportError("TEXT is not valid UTF-8");
     WriteLine(markup, {}, out);
     status = 1;
   }
@@ -76,7 +79,7 @@ int ColourLines(const MarkupOptions& options, OutputWriter& out) {
     if (!reader.MoreReady()) out.Flush();
   }
   if (reader.Error() != 0 && !out.Failed()) {
-    std::fprintf(stderr, "%s: cannot read standard input: %s\n", kProgram, std::strerror(reader.Error()));
+    ReportError(std::string("cannot read standard input: ") + std::strerror(reader.Error()));
     return 1;
   }
   return colourer.AnyRefused() ? 1 : 0;
@@ -95,7 +98,7 @@ int Run(int argc, char** argv) {
       break;
   }
   if (!out.Flush()) {
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, std::strerror(out.Error()));
+    ReportError(std::string("cannot write standard output: ") + std::strerror(out.Error()));
     return 1;
   }
   return status;
