@@ -14,7 +14,11 @@ namespace tintwright {
 // The most bytes the first maxLetters letters of a line may take: 1 MiB, room for a few
 // letters of thousands of combining marks at any count, plus 256 bytes per letter, ten times
 // the longest emoji sequence.
-constexpr std::size_t MaxHeldBytes(std::size_t maxLetters) { return (std::size_t{1} << 20) + 256 * maxLetters; }
+inline constexpr std::size_t kHeldMebibytes = 1;
+inline constexpr std::size_t kHeldBytesPerLetter = 256;
+constexpr std::size_t MaxHeldBytes(std::size_t maxLetters) {
+  return (kHeldMebibytes << 20) + kHeldBytesPerLetter * maxLetters;
+}
 
 enum class LineVerdict {
   Coloured,  // its letters are handed over

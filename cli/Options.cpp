@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/LineAssembler.h"
 #include "cli/Messages.h"
 #include "markup/WebColour.h"
 
@@ -152,23 +153,24 @@ std::string FormatList() {
 }  // namespace
 
 std::string Usage() {
-  return std::string(
-             "Usage: tintwright-markup [OPTION]... [TEXT]\n"
-             "Writes TEXT as one line of markup in which each letter has its own colour,\n"
-             "the colours running in equal steps from the start colour to the end colour,\n"
-             "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
-             "each line of standard input and writes one line for each as soon as it is\n"
-             "read.\n"
-             "\n"
-             "  --from COLOUR        start colour (default FF0000, red)\n"
-             "  --to COLOUR          end colour (default 0000FF, blue)\n"
-             "  --colours C1,C2[,C3...], --colors C1,C2[,C3...]\n"
-             "                       two or more colour stops spread over the letters;\n"
-             "                       --from and --to replace the first and the last\n"
-             "  --format NAME        how each letter is written (default ") +
-         std::string(DefaultOutputFormat().name) + "):\n" + FormatList() +
-         "  --letters N          colour the first N letters of each line, 1 to 100000\n"
-         "                       (default 50); the rest of the line is dropped\n"
+  const std::string program = kProgram;
+  const MarkupOptions defaults;
+  return "Usage: " + program + " [OPTION]... [TEXT]\n"
+         "Writes TEXT as one line of markup in which each letter has its own colour,\n"
+         "the colours running in equal steps from the start colour to the end colour,\n"
+         "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
+         "each line of standard input and writes one line for each as soon as it is\n"
+         "read.\n"
+         "\n"
+         "  --from COLOUR        start colour (default " + HexOf(defaults.stops.front()) + ")\n"
+         "  --to COLOUR          end colour (default " + HexOf(defaults.stops.back()) + ")\n"
+         "  --colours C1,C2[,C3...], --colors C1,C2[,C3...]\n"
+         "                       two or more colour stops spread over the letters;\n"
+         "                       --from and --to replace the first and the last\n"
+         "  --format NAME        how each letter is written (default " + std::string(defaults.format.name) + "):\n" +
+         FormatList() +
+         "  --letters N          colour the first N letters of each line, 1 to " + std::to_string(MaxLettersLimit) + "\n"
+         "                       (default " + std::to_string(defaults.maxLetters) + "); the rest of the line is dropped\n"
          "  -h, --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"
@@ -176,7 +178,8 @@ std::string Usage() {
          "what a reader sees as one character. With fewer letters than stops, the\n"
          "first letter takes the first stop's colour and every other letter that of\n"
          "the last stop falling on it. TEXT may not hold a line break. A line that is\n"
-         "not valid UTF-8, or whose first N letters take more than 1 MiB + 256 bytes\n"
+         "not valid UTF-8, or whose first N letters take more than " + std::to_string(kHeldMebibytes) + " MiB + " +
+         std::to_string(kHeldBytesPerLetter) + " bytes\n"
          "per letter, is reported with its number and written as the format's empty\n"
          "line.\n"
          "\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "markup/TColor.h"
@@ -21,6 +22,12 @@ constexpr char* PutHex(char* out, Components c) {
     *out++ = kHexDigits[channel & 15];
   }
   return out;
+}
+
+inline std::string HexOf(TColor colour) {
+  std::string hex(6, '0');
+  PutHex(hex.data(), ComponentsOf(colour));
+  return hex;
 }
 
 }  // namespace tintwright

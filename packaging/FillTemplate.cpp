@@ -12,7 +12,8 @@
 #include <string>
 
 #include "cli/Options.h"
-#include "markup/OutputFormat.h"
+#include "markup/GenerateMarkup.h"
+#include "markup/WebColour.h"
 
 namespace {
 
@@ -50,13 +51,16 @@ std::map<std::string, std::string> Fillings() {
   }
   // Flush left and unhyphenated, so that a description's long words stay whole.
   entries = ".ad l\n.nh\n" + entries + ".hy\n.ad";
+  const MarkupOptions defaults;
   return {
+      {"DEFAULT_FROM", HexOf(defaults.stops.front())},
+      {"DEFAULT_TO", HexOf(defaults.stops.back())},
       {"FORMAT_NAMES", names},
       {"FORMAT_ENTRIES", entries},
-      {"DEFAULT_FORMAT", std::string(DefaultOutputFormat().name)},
+      {"DEFAULT_FORMAT", std::string(defaults.format.name)},
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
-      {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
+      {"DEFAULT_LETTERS", std::to_string(defaults.maxLetters)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
   };
 }
