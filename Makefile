@@ -52,43 +52,20 @@ bench: build web-tools
 	bench/tool-throughput $(BUILD)/tintwright-markup
 	$(WEB_ENV) node bench/web-bench.mjs $(BUILD)/bench/markup_bench
 
-# The page: the engine's own sources and Debian's utf8proc source, built with Debian's emscripten.
-# Its JavaScript helpers live in Debian's node module folder, which another node may not search.
-EMXX = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} em++
-EMCC = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} emcc
-WEB_CXXFLAGS = -O3 -std=c++20 -Wall -Wextra -Wpedantic -I. -I$(WEB_BUILD)/utf8proc -DUTF8PROC_STATIC
-WEB_OBJECTS = $(patsubst markup/%.cpp,$(WEB_BUILD)/obj/%.o,$(wildcard markup/*.cpp)) \
-  $(WEB_BUILD)/obj/Engine.o $(WEB_BUILD)/obj/utf8proc.o
-# Exported by hand rather than through embind, which would double the script.
-WEB_LDFLAGS = -O3 -sMODULARIZE -sEXPORT_NAME=TintwrightEngine -sENVIRONMENT=web -sFILESYSTEM=0 \
-  -sDYNAMIC_EXECUTION=0 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 \
-  -sEXPORTED_FUNCTIONS=_malloc,_free
+# The page: CMake builds the engine's own sources with Debian's emscripten, as it builds the
+# programs, and Debian's utf8proc source. Emscripten's JavaScript helpers live in Debian's node
+# module folder, which another node may not search.
+WEB_ENV_BUILD = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-web: dist/tintwright.html
-
-# Fetched again only when the installed libutf8proc-dev comes from another source version.
-$(WEB_BUILD)/utf8proc/utf8proc.c: FORCE | packages
+web: packages
 	@web/fetch-utf8proc $(WEB_BUILD)
-
-$(WEB_BUILD)/obj/utf8proc.o: $(WEB_BUILD)/utf8proc/utf8proc.c
-	@mkdir -p $(@D)
-	$(EMCC) -O3 -std=c99 -DUTF8PROC_STATIC -c $< -o $@
-
-$(WEB_BUILD)/obj/%.o: markup/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
-	@mkdir -p $(@D)
-	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
-
-$(WEB_BUILD)/obj/%.o: web/%.cpp markup/*.h $(WEB_BUILD)/utf8proc/utf8proc.c
-	@mkdir -p $(@D)
-	$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
-
-$(WEB_BUILD)/engine.js: $(WEB_OBJECTS)
-	$(EMXX) $(WEB_LDFLAGS) $^ -o $@
-
-dist/tintwright.html: $(WEB_BUILD)/engine.js web/page.html web/page.css $(wildcard web/*.mjs)
-	@mkdir -p $(@D)
-	node web/assemble.mjs $(WEB_BUILD)/engine.js $(WEB_BUILD)/engine.wasm $@
-	@echo "$@: $$(stat -c %s $@) bytes"
+	@$(WEB_ENV_BUILD) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@$(WEB_ENV_BUILD) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@mkdir -p dist
+	@cmp -s $(WEB_BUILD)/tintwright.html dist/tintwright.html || cp $(WEB_BUILD)/tintwright.html dist/tintwright.html
+	@echo "dist/tintwright.html: $$(stat -c %s dist/tintwright.html) bytes"
 
 # playwright-core from npm, at the version the lock file pins, drives Debian's Chromium: no
 # browser of its own is downloaded.
@@ -98,14 +75,13 @@ $(WEB_NODE_MODULES)/.package-lock.json: tests/web/package.json tests/web/package
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/npm/
 	cd $(WEB_BUILD)/npm && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
 
-web-tools: dist/tintwright.html $(WEB_NODE_MODULES)/.package-lock.json
+web-tools: web $(WEB_NODE_MODULES)/.package-lock.json
 WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
   TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
 
 web-test: build web-tools
 	$(WEB_ENV) node --test tests/web/
 
-FORCE:
 
 # New inputs go to $(FUZZ_BUILD)/found/TARGET, faults to $(FUZZ_BUILD)/found/TARGET-crash-*;
 # an input that found a fault joins fuzz/corpus/TARGET, which make test replays.
