@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "markup/OutputFormat.h"
+#include "tintwright/Version.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "tintwright-markup: line 1: not valid UTF-8\n", 1},
         Invocation{"truncated_at_end_of_input", {}, "ab\na\xE2\x82", kAb + "\n\n",
                    "tintwright-markup: line 2: not valid UTF-8\n", 1},
-        Invocation{"version", {"--version"}, "", "Tintwright 3.97.0.0\n", "", 0},
+        Invocation{"version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
         Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
         Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
         Invocation{"bad_hex_digit", {"--from", "#GG0000", "ab"}, "", "",
