@@ -1,6 +1,7 @@
 #include "markup/TextLimits.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,42 @@ bool FitsLimits(std::string_view text, TextLimits limits) {
   return text.size() <= limits.maxBytes && CountLetters(text, limits.maxLetters + 1) <= limits.maxLetters;
 }
 
+namespace {
+
+// Where the last letter of text begins: no text that follows can move that boundary, since
+// whether a letter starts at a code point depends only on that code point and those before it.
+std::size_t LastLetterStart(std::string_view text) {
+  std::size_t start = 0;
+  ForEachLetter(text, std::numeric_limits<std::size_t>::max(),
+                [&](std::string_view letter) { start = static_cast<std::size_t>(letter.data() - text.data()); });
+  return start;
+}
+
+}  // namespace
+
 std::size_t FittingPrefix(std::string_view before, std::string_view inserted, std::string_view after,
                           bool insertedWhole, TextLimits limits) {
   if (before.size() + after.size() > limits.maxBytes) return 0;
   const std::size_t room = limits.maxBytes - before.size() - after.size();
-  // Where the inserted letters end. The first and the last may merge with the text around
-  // them, so two more than the limit are worth trying.
+  // Where letters end inside inserted in the text as it will stand, not in inserted alone:
+  // the letter before it may take in its first code points, and a lone regional indicator
+  // before it pairs with its first one and shifts the pairing of all the others. The first
+  // and the last may merge with the text around them, so two more than the limit are worth
+  // trying.
+  LetterBoundaries boundaries;
+  for (std::size_t pos = LastLetterStart(before); pos < before.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(before.substr(pos));
+    boundaries.StartsLetter(decoded.codePoint);
+    pos += decoded.length;
+  }
   std::vector<std::size_t> ends;
-  std::size_t end = 0;
-  ForEachLetter(inserted, limits.maxLetters + 2, [&](std::string_view letter) { ends.push_back(end += letter.size()); });
-  if (!insertedWhole && !ends.empty() && ends.back() == inserted.size()) ends.pop_back();
+  std::size_t pos = 0;
+  while (pos < inserted.size() && ends.size() < limits.maxLetters + 2) {
+    const DecodedCodePoint decoded = DecodeCodePoint(inserted.substr(pos));
+    if (boundaries.StartsLetter(decoded.codePoint) && pos != 0) ends.push_back(pos);
+    pos += decoded.length;
+  }
+  if (pos == inserted.size() && pos != 0 && insertedWhole) ends.push_back(pos);
   std::string whole;
   for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
     if (*keep > room) continue;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "markup/Letters.h"
 #include "markup/TextLimits.h"
 
 namespace tintwright {
@@ -52,6 +56,73 @@ TEST(TextLimitsTest, FirstLimitPassedNamesTheLettersBeforeTheBytes) {
   EXPECT_EQ(FirstLimitPassed("abcd", limits), LimitPassed::Letters);
   EXPECT_EQ(FirstLimitPassed("e\u0301\u0301\u0301\u0301", limits), LimitPassed::Bytes);
   EXPECT_EQ(FirstLimitPassed("abcd\u0301\u0301\u0301", limits), LimitPassed::Letters);  // both passed
+}
+
+// FittingPrefix written the long way: every letter boundary of before and inserted read as one
+// text, the ones inside inserted tried from the longest.
+std::size_t FittingPrefixReference(const std::string& before, const std::string& inserted, const std::string& after,
+                                   bool insertedWhole, TextLimits limits) {
+  std::vector<std::size_t> cuts;
+  std::size_t end = 0;
+  ForEachLetter(before + inserted, std::numeric_limits<std::size_t>::max(), [&](std::string_view letter) {
+    end += letter.size();
+    if (end > before.size() && (end < before.size() + inserted.size() || insertedWhole)) cuts.push_back(end - before.size());
+  });
+  for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+    const std::string whole = before + inserted.substr(0, *cut) + after;
+    if (FitsLimits(whole, limits)) return *cut;
+  }
+  return 0;
+}
+
+struct FittingCase {
+  const char* name;
+  std::string before, inserted, after;
+  bool insertedWhole;
+  TextLimits limits;
+  std::size_t kept;
+};
+
+TEST(TextLimitsTest, FittingPrefixCutsWhereALetterEndsInTheTextAsItWillStand) {
+  const std::string f = "\U0001F1EB", r = "\U0001F1F7";  // regional indicators F and R
+  const FittingCase cases[] = {
+      {"letters that fit", "ab", "cdef", "", true, {4, 100}, 2},
+      {"bytes that fit", "", "a\u00E9b", "", true, {5, 2}, 1},
+      {"last letter may go on", "", "ab", "", false, {5, 100}, 1},
+      {"a mark joins the letter before", "e", "\u0301x", "", true, {1, 100}, 2},
+      {"a mark after joins the last letter", "", "ab", "\u0301", true, {2, 100}, 2},
+      {"a lone indicator before pairs with the first", f, r + f + r + f, "", true, {2, 100}, 12},
+      {"an even run of indicators before leaves the pairs", f + r, f + r + f + r, "", true, {2, 100}, 8},
+      {"nothing fits", "ab", "c", "", true, {2, 100}, 0},
+  };
+  for (const FittingCase& c : cases) {
+    EXPECT_EQ(FittingPrefix(c.before, c.inserted, c.after, c.insertedWhole, c.limits), c.kept) << c.name;
+    EXPECT_EQ(FittingPrefixReference(c.before, c.inserted, c.after, c.insertedWhole, c.limits), c.kept) << c.name;
+  }
+}
+
+TEST(TextLimitsTest, FittingPrefixAgreesWithTheReferenceOnRandomTexts) {
+  // Pieces that join, pair or split letters: marks, indicators, joiners, emoji and their
+  // modifiers, Hangul jamo, CR LF.
+  const std::vector<std::string> pieces = {"a", "\u0301", "\U0001F1EB", "\U0001F1F7", "\u200D", "\U0001F469",
+                                           "\U0001F3FD", "\u1100", "\u1161", "\r", "\n", "\u0416"};
+  std::mt19937 random(17);
+  const auto text = [&](int most) {
+    std::string t;
+    for (int n = std::uniform_int_distribution<int>(0, most)(random); n > 0; --n) {
+      t += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    }
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string before = text(5), inserted = text(8), after = text(3);
+    const bool whole = random() % 4 != 0;
+    const TextLimits limits{std::uniform_int_distribution<std::size_t>(1, 5)(random),
+                            std::uniform_int_distribution<std::size_t>(4, 48)(random)};
+    ASSERT_EQ(FittingPrefix(before, inserted, after, whole, limits),
+              FittingPrefixReference(before, inserted, after, whole, limits))
+        << "round " << round;
+  }
 }
 
 }  // namespace

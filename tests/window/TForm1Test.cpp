@@ -378,6 +378,9 @@ class TForm1Test : public QObject {
     QTest::newRow("paste mid-text takes what fits") << Repeat("a", 45) << 20 << 0 << true << "XYZWVUT"
                                                    << Repeat("a", 20) + "XYZWV" + Repeat("a", 25);
     QTest::newRow("paste over a selection") << Repeat("a", 50) << 0 << 5 << true << "1234567" << "12345" + Repeat("a", 45);
+    const QString f = QString::fromUtf8("\U0001F1EB"), r = QString::fromUtf8("\U0001F1F7");  // regional indicators
+    QTest::newRow("paste after a lone indicator keeps whole flags")
+        << Repeat("x", 48) + f << 50 << 0 << true << r + f + r + f << Repeat("x", 48) + f + r + f + r;
     QTest::newRow("accent joins the 50th letter") << Repeat("e", 50) << 50 << 0 << true << QString::fromUtf8("\u0301")
                                                  << Repeat("e", 50) + QString::fromUtf8("\u0301");
     // A paste keeps what comes before its first line break.
