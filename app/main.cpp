@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "window/Application.h"
 #include "window/Unit1.h"
@@ -17,13 +19,27 @@ bool HaveDisplay() {
   return false;
 }
 
+// word as it is typed at a shell prompt: unchanged when no shell gives any of its characters
+// a meaning, otherwise in single quotes.
+std::string ShellWord(std::string_view word) {
+  constexpr std::string_view plain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./+,:@%=";
+  if (!word.empty() && word.find_first_not_of(plain) == std::string_view::npos) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
   if (!HaveDisplay()) {
+    // The advice repeats the command as it was given, whether from a package, a build or a link.
+    const std::string command = ShellWord(argv[0] != nullptr && *argv[0] != '\0' ? argv[0] : "tintwright");
     std::fprintf(stderr,
                  "tintwright: no display to open the window on; start it in a desktop session, or without one: "
-                 "xvfb-run -a make run\n");
+                 "xvfb-run -a %s\n",
+                 command.c_str());
     return 1;
   }
   tintwright::TApplication Application;
