@@ -7,12 +7,15 @@
 
 #include "tintwright/Version.h"
 #include "window/Fonts.h"
+#include "window/SessionBus.h"
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
 
 namespace tintwright {
+
+SessionBusSettled::SessionBusSettled() { KeepToARunningSessionBus(); }
 
 TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
   setApplicationName("Tintwright");

@@ -20,7 +20,13 @@ class ProgramNameOnly {
   char* arguments_[2] = {programName_, nullptr};
 };
 
-class TApplication : private ProgramNameOnly, public QApplication {
+// Made before QApplication, so that no part of Qt finds D-Bus unsettled (see SessionBus.h).
+class SessionBusSettled {
+ protected:
+  SessionBusSettled();
+};
+
+class TApplication : private ProgramNameOnly, private SessionBusSettled, public QApplication {
  public:
   TApplication();
 

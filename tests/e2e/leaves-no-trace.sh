@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Started where no D-Bus session bus runs (a plain X login, a container, ssh -X), the program
+# starts none: its home folder and runtime folder stay empty and no process outlives it. Where
+# dbus-launch has already started a bus for the display, the program uses that bus.
+# Usage: leaves-no-trace.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
+  exec xvfb-run -a -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+fi
+# Without dbus-launch nothing could start a bus, and the check would prove nothing.
+command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch is not installed"; exit 1; }
+
+work=$(mktemp -d)
+app=
+wm=
+# The processes started with HOME=$1, by the program or by this script.
+started_with_home() {
+  for pid in $(pgrep -x dbus-launch || true) $(pgrep -x dbus-daemon || true); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "HOME=$1" && echo "$pid"
+  done
+  return 0
+}
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  for pid in $(started_with_home "$work/home") $(started_with_home "$work/bushome"); do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to thirty seconds for a command to succeed: the machine may be busy.
+eventually() {
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+window_up() { window=$(xdotool search --onlyvisible --name '^Tintwright' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+
+HOME=$work/wm openbox >/dev/null 2>&1 &
+wm=$!
+eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "no window manager"
+
+# Starts the program in an empty home folder and runtime folder, with no session bus named.
+start() {
+  rm -rf "$work/home" "$work/runtime"
+  mkdir -p "$work/home" "$work/runtime"
+  chmod 700 "$work/runtime"
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" 2>"$work/stderr" &
+  app=$!
+  eventually window_up || fail "no window appeared: $(cat "$work/stderr")"
+}
+close() {
+  xdotool windowactivate --sync "$window" key alt+F4
+  local status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+start
+close
+[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ] || fail "the program left files: $(find "$work/home" "$work/runtime" -mindepth 1)"
+[ -z "$(started_with_home "$work/home")" ] || fail "processes outlived the program: $(ps -o pid=,args= -p "$(started_with_home "$work/home" | paste -sd,)")"
+echo "ok: with no session bus it writes nothing and leaves no process behind"
+
+# A bus that dbus-launch started for this display, as a desktop session without a bus gets
+# it from the first program that asks, is found and used.
+mkdir "$work/bushome"
+eval "$(HOME=$work/bushome dbus-launch --autolaunch="$(cat /var/lib/dbus/machine-id 2>/dev/null || cat /etc/machine-id)" --sh-syntax --close-stderr)"
+bus=$DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS DBUS_SESSION_BUS_PID
+# Also shows that the search for processes finds them.
+[ -n "$(started_with_home "$work/bushome")" ] || fail "the bus that dbus-launch started was not found running"
+start
+on_the_bus() {
+  for name in $(dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                  org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
+    dbus-send --bus="$bus" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | grep -qw "uint32 $app" && return 0
+  done
+  return 1
+}
+eventually on_the_bus || fail "the program did not use the session bus that runs for its display"
+close
+[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ] || fail "the program left files: $(find "$work/home" "$work/runtime" -mindepth 1)"
+echo "ok: it uses the bus that dbus-launch started for its display, and writes nothing"
