@@ -1,8 +1,11 @@
 #include "window/Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstdint>
 
 #include "tintwright/Version.h"
@@ -32,6 +35,12 @@ TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
     }
   }
   AddCourierStandIn();
+  // Qt's own texts (the colour dialog, the text box's context menu, the message box's button)
+  // in the user's language. The window's own texts are the layout's and stay as they are.
+  auto* qtTexts = new QTranslator(this);
+  if (qtTexts->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(qtTexts);
+  }
 }
 
 void TApplication::ShowMainForm(QWidget& form) {

@@ -454,7 +454,7 @@ class TForm1Test : public QObject {
       QMenu* menu = nullptr;
       QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
       for (QAction* item : menu->actions()) {
-        if (item->text().startsWith("&Paste")) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        if (item->text().startsWith(QLineEdit::tr("&Paste"))) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
       }
     } else {
       // What a drag from another program delivers at the box's right end.
