@@ -4,8 +4,8 @@ namespace tintwright {
 
 TColor FromQColor(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
-         (static_cast<TColor>(rgb.blue()) << 16);
+  return PreviewColor({static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+                       static_cast<std::uint8_t>(rgb.blue())});
 }
 
 }  // namespace tintwright
