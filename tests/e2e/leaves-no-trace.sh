@@ -6,7 +6,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
-  exec xvfb-run -a -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+  # A display number of its own: scripts that start at the same number race for it.
+  exec xvfb-run -a -n $((100 + RANDOM % 3000)) -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
 fi
 # Without dbus-launch nothing could start a bus, and the check would prove nothing.
 command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch is not installed"; exit 1; }
@@ -36,9 +37,9 @@ eventually() {
 }
 window_up() { window=$(xdotool search --onlyvisible --name '^Tintwright' 2>/dev/null | head -n 1); [ -n "$window" ]; }
 
-HOME=$work/wm openbox >/dev/null 2>&1 &
+HOME=$work/wm openbox >"$work/wm.log" 2>&1 &
 wm=$!
-eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "no window manager"
+eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "no window manager: $(cat "$work/wm.log"), display $DISPLAY"
 
 # Starts the program in an empty home folder and runtime folder, with no session bus named.
 start() {

@@ -6,7 +6,8 @@ set -euo pipefail
 program=$(realpath "$1")
 screenshot=${2:-}
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
-  exec xvfb-run -a -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+  # A display number of its own: scripts that start at the same number race for it.
+  exec xvfb-run -a -n $((100 + RANDOM % 3000)) -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
 fi
 
 work=$(mktemp -d)
