@@ -8,4 +8,15 @@ TColor FromQColor(const QColor& color) {
                        static_cast<std::uint8_t>(rgb.blue())});
 }
 
+QString ColourDescription(TColor color) {
+  const QColor colour = ToQColor(color);
+  const QString hex = colour.name(QColor::HexRgb).toUpper();
+  // Qt knows the CSS names, in alphabetical order: of two names for one colour (aqua and
+  // cyan), the first is said.
+  for (const QString& name : QColor::colorNames()) {
+    if (QColor(name).rgba() == colour.rgba()) return hex + ", " + name;
+  }
+  return hex;
+}
+
 }  // namespace tintwright

@@ -12,6 +12,7 @@ void SetSwatchColor(QLineEdit* swatch, TColor color) {
     palette.setColor(group, QPalette::Base, ToQColor(color));
   }
   swatch->setPalette(palette);
+  swatch->setAccessibleDescription(ColourDescription(color));
 }
 
 TColor SwatchColor(const QLineEdit* swatch) { return FromQColor(swatch->palette().color(QPalette::Disabled, QPalette::Base)); }

@@ -104,6 +104,7 @@ TForm1::TForm1(QWidget* parent)
                                       std::tuple{Button1, Edit4, "Preview background"}}) {
     Describe(button, what);
     Describe(swatch, what);
+    button->setAccessibleDescription(swatch->accessibleDescription());  // the focus lands on the button
   }
 
   setTabOrder(BitBtn1, BitBtn2);
@@ -136,18 +137,19 @@ TPanel* TForm1::CreatePanel(TColor color) {
   return panel;
 }
 
-void TForm1::PickColour(QLineEdit* swatch) {
+void TForm1::PickColour(QPushButton* button, QLineEdit* swatch) {
   ColorDialog1.SetColor(SwatchColor(swatch));
   ColorDialog1.Execute();  // after a cancel the dialog still holds the swatch's own colour
   SetSwatchColor(swatch, ColorDialog1.Color());
+  button->setAccessibleDescription(swatch->accessibleDescription());
 }
 
-void TForm1::BitBtn1Click() { PickColour(Edit1); }
+void TForm1::BitBtn1Click() { PickColour(BitBtn1, Edit1); }
 
-void TForm1::BitBtn2Click() { PickColour(Edit2); }
+void TForm1::BitBtn2Click() { PickColour(BitBtn2, Edit2); }
 
 void TForm1::Button1Click() {
-  PickColour(Edit4);
+  PickColour(Button1, Edit4);
   Panel1->SetColor(SwatchColor(Edit4));  // the letters' backgrounds follow; their colours stay
 }
 
@@ -174,6 +176,7 @@ void TForm1::BitBtn3Click() {
     label->resize(LabelSize(*label));
     label->show();
   }
+  Panel1->setAccessibleName(QString::fromUtf8(text));  // heard as one word, not letter by letter
   // Edit3's whole text, as selecting it and copying would put it there; a box without the
   // focus shows no selection, and selecting would lay the markup out once more.
   QGuiApplication::clipboard()->setText(Edit3->text());

@@ -48,7 +48,7 @@ class TForm1 : public QWidget {
  private:
   void ShowDefaultButton();
   TPanel* CreatePanel(TColor color);
-  void PickColour(QLineEdit* swatch);
+  void PickColour(QPushButton* button, QLineEdit* swatch);
 };
 
 }  // namespace tintwright

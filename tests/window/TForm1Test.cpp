@@ -1,6 +1,7 @@
 // The window as a person uses it: real key and mouse events on the real controls of a fresh
 // window per test, on the offscreen platform.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
@@ -755,6 +756,61 @@ class TForm1Test : public QObject {
     QVERIFY(!form->BitBtn4->isEnabled());
     const QImage shot = form->grab().toImage();
     QVERIFY(CountPixels(shot, swatchEdit->geometry(), ToQColor(expected)) > 50);
+  }
+
+  // A screen reader hears each colour: on the swatch and on the button that has the focus,
+  // with its CSS name where it has one, and anew when it changes.
+  void colourButtonsSayTheirColour_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("swatch");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QColor>("chosen");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("start colour") << "BitBtn1" << "Edit1" << "#FF0000, red" << QColor(0x12, 0x34, 0x56) << "#123456";
+    QTest::newRow("end colour") << "BitBtn2" << "Edit2" << "#0000FF, blue" << QColor(0x80, 0x80, 0x80) << "#808080, gray";
+    QTest::newRow("preview background") << "Button1" << "Edit4" << "#FFFF80" << QColor(0xFF, 0xFF, 0xE0)
+                                        << "#FFFFE0, lightyellow";
+  }
+
+  void colourButtonsSayTheirColour() {
+    QFETCH(QString, button);
+    QFETCH(QString, swatch);
+    QFETCH(QString, before);
+    QFETCH(QColor, chosen);
+    QFETCH(QString, after);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    auto* buttonWidget = form->findChild<QPushButton*>(button);
+    auto* swatchWidget = form->findChild<QLineEdit*>(swatch);
+    const auto heard = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description); };
+    QCOMPARE(heard(swatchWidget), before);
+    QCOMPARE(heard(buttonWidget), before);
+    AnswerColourDialog(chosen, true);
+    QTest::mouseClick(buttonWidget, Qt::LeftButton);
+    QCOMPARE(heard(swatchWidget), after);
+    QCOMPARE(heard(buttonWidget), after);
+  }
+
+  // After OK the strip is named after the previewed text, so that it is heard as one word;
+  // Clear's new strip has no name.
+  void previewIsHeardAsOneWord_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ab") << "ab";
+    QTest::newRow("flag, accent and ampersand") << QString::fromUtf8("\U0001F1EB\U0001F1F7 e\u0301 &");
+  }
+
+  void previewIsHeardAsOneWord() {
+    QFETCH(QString, text);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const auto heard = [&form] { return QAccessible::queryAccessibleInterface(form->Panel1)->text(QAccessible::Name); };
+    QCOMPARE(heard(), QString());
+    form->Edit5->setText(text);
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(heard(), text);
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QCOMPARE(heard(), QString());
   }
 
   void customColoursAreSharedByAllThreeButtons() {
