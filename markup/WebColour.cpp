@@ -1,5 +1,9 @@
 #include "markup/WebColour.h"
 
+#include <algorithm>
+
+#include "markup/NamedColours.h"
+
 namespace tintwright {
 
 namespace {
@@ -8,6 +12,11 @@ int HexDigit(char ch) {
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
   return -1;
+}
+
+bool SameLetters(std::string_view text, std::string_view lower) {
+  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
+                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
 }
 }  // namespace
 
@@ -25,6 +34,23 @@ std::optional<TColor> ParseWebColour(std::string_view text) {
     channel = static_cast<std::uint8_t>(shortForm ? digit * 0x11 : channel << 4 | digit);
   }
   return PreviewColor({channels[0], channels[1], channels[2]});
+}
+
+std::optional<TColor> ParseColour(std::string_view text) {
+  if (const std::optional<TColor> colour = ParseWebColour(text)) return colour;
+  return NamedColour(text);
+}
+
+std::string NotAColourMessage(std::string_view text) {
+  static constexpr std::string_view kForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+  const std::string quoted = "'" + std::string(text) + "'";
+  if (SameLetters(text, "transparent") || SameLetters(text, "currentcolor")) {
+    return quoted + " has no colour of its own" + std::string(kForms);
+  }
+  const bool nameLike = !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+  });
+  return (nameLike ? "unknown colour name " + quoted : quoted + " is not a colour") + std::string(kForms);
 }
 
 }  // namespace tintwright

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace tintwright {
 // A colour written as on the web, red first: "#RRGGBB", "RRGGBB" or "#RGB" (each digit
 // doubled), hexadecimal digits in either case. Returns it as a TColor (0x00BBGGRR).
 std::optional<TColor> ParseWebColour(std::string_view text);
+
+// A colour as the tool and the page take it: as ParseWebColour reads it, or a CSS colour name
+// in any mix of cases.
+std::optional<TColor> ParseColour(std::string_view text);
+
+// Why ParseColour refuses text, in one line that names it.
+std::string NotAColourMessage(std::string_view text);
 
 // The digits every format writes: upper-case.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";

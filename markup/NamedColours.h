@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "markup/TColor.h"
+
+namespace tintwright {
+
+// The colour CSS Color 4 calls name ("red", "RebeccaPurple", "hotpink", ...), in any mix of
+// cases. transparent and currentColor are not among them: neither is a colour of its own.
+std::optional<TColor> NamedColour(std::string_view name);
+
+}  // namespace tintwright
