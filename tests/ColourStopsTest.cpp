@@ -1,6 +1,7 @@
 // The multi-stop colours against a model written here from the two-colour ColorRamp alone:
 // it places the stops in floating point and, for each letter on its own, looks up the stops
-// around it and runs that pair's ramp from the start.
+// around it and runs that pair's ramp from the start. Then stops with positions, and the
+// stop lists as they are written.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,124 @@ TEST(LetterColours, TwoStopsAreTheWindowRamp) {
     ramp.Start(0x123456, 0xFEDCBA, static_cast<int>(n));
     const std::vector<Components> colours = LetterColours(std::vector<TColor>{0x123456, 0xFEDCBA}, n);
     for (std::size_t i = 0; i < n; ++i, ramp.Advance()) ASSERT_EQ(colours[i], ramp.Current()) << n << " " << i;
+  }
+}
+
+std::vector<ColourStop> Stops(std::string_view text) {
+  ParsedStops parsed = ParseColourStops(text);
+  EXPECT_EQ(parsed.error, "") << text;
+  return parsed.stops;
+}
+
+struct PlacesCase {
+  const char* stops;
+  std::size_t letters;
+  std::vector<std::size_t> expected;
+};
+
+TEST(StopLetters, PlacesStopsExactly) {
+  const std::vector<PlacesCase> cases{
+      // 70% of a span of 45 is 31.5 exactly, which goes up; in doubles it is just below.
+      {"red, lime 70%, blue", 46, {0, 32, 45}},
+      // Unplaced stops spread evenly between placed ones; the last defaults to 100%.
+      {"red 10%, lime, blue, white 70%, black", 101, {10, 30, 50, 70, 100}},
+      {"red, lime, blue, white 100%", 101, {0, 33, 67, 100}},
+      // Lime spreads to 12.5%, a half letter of a span of 4, which goes up.
+      {"red, lime, blue 25%", 5, {0, 1, 1}},
+      {"red 33.33%, blue 66.67%", 4, {1, 2}},
+      {"red, lime 12.34%, blue", 100000, {0, 12340, 99999}},
+      {"red 0%, blue 0%, lime 100%", 3, {0, 0, 2}},
+      {"red 40%, blue 60%", 1, {0, 0}},
+  };
+  for (const PlacesCase& c : cases) EXPECT_EQ(StopLetters(Stops(c.stops), c.letters), c.expected) << c.stops;
+}
+
+// Without positions the stops stand where they always stood.
+TEST(StopLetters, SpreadStopsStandWhereTheyAlwaysStood) {
+  for (std::size_t k = 1; k <= 9; ++k) {
+    const std::vector<ColourStop> stops(k + 1);
+    for (std::size_t n = 1; n <= 60; ++n) {
+      const std::vector<std::size_t> letters = StopLetters(stops, n);
+      for (std::size_t j = 0; j <= k; ++j) ASSERT_EQ(letters[j], StopLetter(j, k, n)) << k << " " << n << " " << j;
+    }
+  }
+}
+
+struct PlacedCase {
+  const char* name;
+  const char* stops;
+  std::size_t letters;
+  std::vector<TColor> expected;  // preview colours, 0x00BBGGRR
+};
+
+class PlacedStopsTest : public testing::TestWithParam<PlacedCase> {};
+
+TEST_P(PlacedStopsTest, ColoursEachLetter) {
+  const PlacedCase& c = GetParam();
+  Gradient gradient;
+  gradient.stops = Stops(c.stops);
+  std::vector<TColor> got;
+  for (const Components& colour : LetterColours(gradient, c.letters)) got.push_back(PreviewColor(colour));
+  EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placed, PlacedStopsTest,
+    testing::Values(
+        PlacedCase{"before_first_and_after_last", "#F00 25%, #00F 75%", 5, {kRed, kRed, 0x800080, kBlue, kBlue}},
+        PlacedCase{"hard_edge_later_wins", "#F00, #F00 50%, #00F 50%, #00F", 5, {kRed, kRed, kBlue, kBlue, kBlue}},
+        PlacedCase{"hard_edge_at_the_start", "#F00 0%, #00F 0%, #0F0", 3, {kBlue, 0x808000, kGreen}},
+        // Blue only rounds onto the first letter: the line still starts red.
+        PlacedCase{"rounded_onto_the_first_letter", "#F00, #00F 10%, #0F0", 3, {kRed, 0x808000, kGreen}},
+        PlacedCase{"hard_edge_at_the_end", "#F00, #00F 100%, #0F0 100%", 3, {kRed, 0x800080, kGreen}},
+        PlacedCase{"one_letter_before_the_first", "#F00 40%, #00F 60%", 1, {kRed}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ParseCase {
+  const char* text;
+  std::vector<ColourStop> expected;
+};
+
+TEST(ParseColourStops, ReadsColoursNamesAndPositions) {
+  const std::vector<ParseCase> cases{
+      {"#f00,#0f0 25%,#00f", {{kRed, {}}, {kGreen, 2500}, {kBlue, {}}}},
+      {" red , Lime 12.5% ,BLUE\t100%", {{kRed, {}}, {kGreen, 1250}, {kBlue, 10000}}},
+      {"RebeccaPurple 0%,hotpink 0.05%", {{0x993366, 0}, {0xB469FF, 5}}},
+      {"#000 50%,#fff 50%,FFFFFF 100.00%", {{kBlack, 5000}, {kWhite, 5000}, {kWhite, 10000}}},
+      {"#000 .5%", {{kBlack, 50}}},
+  };
+  for (const ParseCase& c : cases) {
+    const ParsedStops parsed = ParseColourStops(c.text);
+    EXPECT_EQ(parsed.error, "") << c.text;
+    EXPECT_EQ(parsed.stops, c.expected) << c.text;
+  }
+}
+
+TEST(ParseColourStops, SaysWhatIsWrong) {
+  const std::string forms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+  const std::string percent = "': give a percentage from 0% to 100% with at most two decimals, such as 25%";
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"#FFF,,#000", "'' is not a colour" + forms},
+      {"#GG0000,#000", "'#GG0000' is not a colour" + forms},
+      {"red,reddish", "unknown colour name 'reddish'" + forms},
+      {"transparent,red", "'transparent' has no colour of its own" + forms},
+      {"red,currentColor", "'currentColor' has no colour of its own" + forms},
+      {"red 101%,blue", "invalid position '101%' of colour 'red" + percent},
+      {"red 100.01%", "invalid position '100.01%' of colour 'red" + percent},
+      {"red -5%", "invalid position '-5%' of colour 'red" + percent},
+      {"red 5", "invalid position '5' of colour 'red" + percent},
+      {"red 5.%", "invalid position '5.%' of colour 'red" + percent},
+      {"red 5.125%", "invalid position '5.125%' of colour 'red" + percent},
+      {"red 25 %", "invalid position '25 %' of colour 'red" + percent},
+      {"red 99999999999%", "invalid position '99999999999%' of colour 'red" + percent},
+      {"red 50%,blue 20%", "colour stop 'blue 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
+      {"red 50%,blue,lime 20%",
+       "colour stop 'lime 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
+  };
+  for (const auto& [text, error] : cases) {
+    const ParsedStops parsed = ParseColourStops(text);
+    EXPECT_EQ(parsed.error, error) << text;
+    EXPECT_TRUE(parsed.stops.empty()) << text;
   }
 }
 
