@@ -13,6 +13,7 @@
 #include "markup/ColorRamp.h"
 #include "markup/ColourStops.h"
 #include "markup/GenerateMarkup.h"
+#include "markup/Presets.h"
 
 namespace tintwright {
 namespace {
@@ -229,6 +230,29 @@ TEST(ParseColourStops, SaysWhatIsWrong) {
     const ParsedStops parsed = ParseColourStops(text);
     EXPECT_EQ(parsed.error, error) << text;
     EXPECT_TRUE(parsed.stops.empty()) << text;
+  }
+}
+
+// Each preset is a list of two or more colours written as --list-presets shows them.
+TEST(Presets, AreWellFormedStopLists) {
+  ASSERT_GE(Presets().size(), 8u);
+  EXPECT_NE(PresetNamed("rainbow"), nullptr);
+  EXPECT_EQ(PresetNamed("Rainbow"), nullptr);
+  for (const Preset& preset : Presets()) {
+    EXPECT_EQ(PresetNamed(preset.name), &preset);
+    const ParsedStops parsed = ParseColourStops(preset.stops);
+    EXPECT_EQ(parsed.error, "") << preset.name;
+    EXPECT_GE(parsed.stops.size(), 2u) << preset.name;
+    std::string written;
+    for (const ColourStop& stop : parsed.stops) {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      written += written.empty() ? "#" : ",#";
+      for (std::uint8_t channel : {RedOf(stop.colour), GreenOf(stop.colour), BlueOf(stop.colour)}) {
+        written += kDigits[channel >> 4];
+        written += kDigits[channel & 15];
+      }
+    }
+    EXPECT_EQ(preset.stops, written) << preset.name;
   }
 }
 
