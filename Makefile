@@ -9,7 +9,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = line_assembler colour_stops
+FUZZ_TARGETS = line_assembler colour_stops stop_list
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
