@@ -177,7 +177,8 @@ std::optional<TColor> NamedColour(std::string_view name) {
                                       [](const Named& entry, const std::string& text) { return entry.name < text; });
   if (found == kNamed.end() || found->name != lower) return std::nullopt;
   const std::uint32_t rgb = found->rgb;
-  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+  return PreviewColor({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                       static_cast<std::uint8_t>(rgb)});
 }
 
 }  // namespace tintwright

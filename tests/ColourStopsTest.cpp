@@ -14,6 +14,7 @@
 #include "markup/ColourStops.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Presets.h"
+#include "markup/WebColour.h"
 
 namespace tintwright {
 namespace {
@@ -245,12 +246,8 @@ TEST(Presets, AreWellFormedStopLists) {
     EXPECT_GE(parsed.stops.size(), 2u) << preset.name;
     std::string written;
     for (const ColourStop& stop : parsed.stops) {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      written += written.empty() ? "#" : ",#";
-      for (std::uint8_t channel : {RedOf(stop.colour), GreenOf(stop.colour), BlueOf(stop.colour)}) {
-        written += kDigits[channel >> 4];
-        written += kDigits[channel & 15];
-      }
+      char hex[6];
+      written.append(written.empty() ? "#" : ",#").append(hex, PutHex(hex, ComponentsOf(stop.colour)));
     }
     EXPECT_EQ(preset.stops, written) << preset.name;
   }
