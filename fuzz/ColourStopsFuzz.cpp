@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     letters.push_back(kLetters[(at < size - (rest - data) ? rest[at] : i) % std::size(kLetters)]);
   }
   for (const OutputFormat& format : OutputFormats()) {
-    MarkupOptions options{stops, format, std::min<std::size_t>(n, MaxLettersLimit)};
+    MarkupOptions options{GradientThrough(stops), format, std::min<std::size_t>(n, MaxLettersLimit)};
     MarkupWriter writer(options);
     const std::size_t bound = writer.LineBound(letters);
     const auto room = std::make_unique<char[]>(bound);  // the sanitizer sees any write past it

@@ -128,10 +128,14 @@ std::vector<Components> LetterColours(const Gradient& gradient, std::size_t lett
 }
 
 std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t letterCount) {
+  return LetterColours(GradientThrough(stops), letterCount);
+}
+
+Gradient GradientThrough(std::span<const TColor> colours) {
   Gradient gradient;
   gradient.stops.clear();
-  for (TColor colour : stops) gradient.stops.push_back({colour, {}});
-  return LetterColours(gradient, letterCount);
+  for (TColor colour : colours) gradient.stops.push_back({colour, {}});
+  return gradient;
 }
 
 std::size_t StopLetter(std::size_t j, std::size_t k, std::size_t letterCount) {

@@ -48,6 +48,9 @@ std::vector<Components> LetterColours(const Gradient& gradient, std::size_t lett
 // The same for stops without positions, in sRGB.
 std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t letterCount);
 
+// The gradient in sRGB through colours spread evenly, as the window's two colours are.
+Gradient GradientThrough(std::span<const TColor> colours);
+
 // Where stop j of stops 0..k without positions stands: on letter round(j (letterCount - 1) / k),
 // halves rounded up. Precondition: k >= 1, j <= k.
 std::size_t StopLetter(std::size_t j, std::size_t k, std::size_t letterCount);

@@ -1,5 +1,7 @@
 #include "markup/GenerateMarkup.h"
 
+#include <array>
+
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
 #include "markup/WebColour.h"
@@ -33,7 +35,9 @@ GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& optio
 }
 
 GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor) {
-  return GenerateMarkup(text, MarkupOptions{{startColor, endColor}});
+  MarkupOptions options;
+  options.gradient = GradientThrough(std::array{startColor, endColor});
+  return GenerateMarkup(text, options);
 }
 
 }  // namespace tintwright

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/ColourStops.h"
 #include "markup/OutputFormat.h"
 #include "markup/TColor.h"
 
@@ -30,20 +31,20 @@ struct GeneratedMarkup {
 };
 
 struct MarkupOptions {
-  std::vector<TColor> stops{clRed, clBlue};  // two or more
+  Gradient gradient;  // red to blue unless asked otherwise
   OutputFormat format = DefaultOutputFormat();
   std::size_t maxLetters = MaxTextLength;  // 1 .. MaxLettersLimit
 };
 
 // Turns the first options.maxLetters letters of a UTF-8 text into one line of markup in
-// options.format (no line break at its end), the colours spread over options.stops as
-// LetterColours does, and returns the same colours letter by letter. Has no side effects and
+// options.format (no line break at its end), coloured by options.gradient as LetterColours
+// does, and returns the same colours letter by letter. Has no side effects and
 // keeps nothing between calls.
 GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options);
 
 // The window's markup: the first MaxTextLength letters, each in its own font tag, coloured in
 // equal steps from startColor to endColor. Letters are not escaped: each is closed at once by
-// "</font>". The same as GenerateMarkup(text, {{startColor, endColor}}).
+// "</font>". The same as GenerateMarkup with a gradient through the two colours.
 GeneratedMarkup GenerateMarkup(std::string_view text, TColor startColor, TColor endColor);
 
 // "<font color=RRGGBB>" + letter + "</font>", digits upper-case.

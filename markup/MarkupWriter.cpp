@@ -96,7 +96,7 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::sp
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options)) {
-  assert(options_.stops.size() >= 2);
+  assert(options_.gradient.stops.size() >= 2);
   assert(options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit);
 }
 
@@ -106,7 +106,7 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
   if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
   const OutputFormat& format = options_.format;
   Rendered rendered;
-  rendered.colours = LetterColours(options_.stops, letterCount);
+  rendered.colours = LetterColours(options_.gradient, letterCount);
   rendered.starts.reserve(letterCount + 2);
   std::string& text = rendered.text;
   text.reserve((letterCount + 1) * kCopyStride);  // most formats' pieces fit a stride

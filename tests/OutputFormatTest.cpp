@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What JSON requires of a string: quote, backslash and every control character escaped.
 TEST(OutputFormat, JsonEscapesWhatItMust) {
   MarkupOptions options;
-  options.stops = {0, 0};
+  options.gradient = GradientThrough(std::array<TColor, 2>{0, 0});
   options.format = *OutputFormatNamed("json");
   options.maxLetters = 100;
   std::string text = "\\";

@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size,
   const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
   if (stopCount < 2 || !format) return nullptr;
   MarkupOptions options;
-  options.stops.assign(stops, stops + stopCount);
+  options.gradient = GradientThrough({stops, stopCount});
   options.format = *format;
   GeneratedMarkup generated = GenerateMarkup({text, size}, options);
   auto* page = new PageMarkup{std::move(generated.markup), {}, {}};
