@@ -8,19 +8,26 @@
 
 #include "cli/LineAssembler.h"
 #include "cli/Messages.h"
+#include "markup/ColourSpace.h"
+#include "markup/ColourStops.h"
+#include "markup/Presets.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
 
 namespace {
 
-enum OptionId { kFrom = 256, kTo, kColours, kFormat, kLetters, kVersion, kHelp = 'h' };
+enum OptionId {
+  kFrom = 256, kTo, kColours, kPreset, kListPresets, kSpace, kHue, kFormat, kLetters, kVersion, kHelp = 'h'
+};
 
 }  // namespace
 
 const option kLongOptions[] = {
     {"from", required_argument, nullptr, kFrom},       {"to", required_argument, nullptr, kTo},
     {"colours", required_argument, nullptr, kColours}, {"colors", required_argument, nullptr, kColours},
+    {"preset", required_argument, nullptr, kPreset},   {"list-presets", no_argument, nullptr, kListPresets},
+    {"space", required_argument, nullptr, kSpace},     {"hue", required_argument, nullptr, kHue},
     {"format", required_argument, nullptr, kFormat},   {"letters", required_argument, nullptr, kLetters},
     {"help", no_argument, nullptr, kHelp},             {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -37,35 +44,52 @@ struct UsageError {
   std::string message;  // empty when getopt_long has already said it
 };
 
-std::string NotAColour(std::string_view text) {
-  return "'" + std::string(text) + "' is not a colour: give #RRGGBB, RRGGBB or #RGB";
+// The names of a table's entries, "a, b, c", as error messages list them.
+template <typename Table>
+std::string NamesOf(const Table& table) {
+  std::string names;
+  for (const auto& entry : table) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+  return names;
+}
+
+UsageError InvalidArgument(std::string_view text, const char* option, const char* what, const std::string& names) {
+  return {"invalid argument '" + std::string(text) + "' for '" + option + "'; valid " + what + " are " + names};
 }
 
 TColor ColourArgument(std::string_view text) {
-  const std::optional<TColor> colour = ParseWebColour(text);
-  if (!colour) throw UsageError{NotAColour(text)};
+  const std::optional<TColor> colour = ParseColour(text);
+  if (!colour) throw UsageError{NotAColourMessage(text)};
   return *colour;
 }
 
-std::vector<TColor> ColoursArgument(std::string_view text) {
-  std::vector<TColor> stops;
-  for (std::size_t begin = 0;;) {
-    const std::size_t comma = text.find(',', begin);
-    stops.push_back(ColourArgument(text.substr(begin, comma - begin)));
-    if (comma == std::string_view::npos) break;
-    begin = comma + 1;
-  }
-  if (stops.size() < 2) throw UsageError{"--colours needs two or more colours, separated by commas"};
-  return stops;
+std::vector<ColourStop> ColoursArgument(std::string_view text) {
+  ParsedStops parsed = ParseColourStops(text);
+  if (!parsed.error.empty()) throw UsageError{parsed.error};
+  if (parsed.stops.size() < 2) throw UsageError{"--colours needs two or more colours, separated by commas"};
+  return std::move(parsed.stops);
+}
+
+std::vector<ColourStop> PresetArgument(std::string_view text) {
+  const Preset* preset = PresetNamed(text);
+  if (preset == nullptr) throw InvalidArgument(text, "--preset", "presets", NamesOf(Presets()));
+  return ParseColourStops(preset->stops).stops;
+}
+
+ColourSpace SpaceArgument(std::string_view text) {
+  const std::optional<ColourSpace> space = ColourSpaceNamed(text);
+  if (!space) throw InvalidArgument(text, "--space", "spaces", NamesOf(ColourSpaceNames()));
+  return *space;
+}
+
+HueMode HueArgument(std::string_view text) {
+  const std::optional<HueMode> mode = HueModeNamed(text);
+  if (!mode) throw InvalidArgument(text, "--hue", "modes", NamesOf(HueModeNames()));
+  return *mode;
 }
 
 OutputFormat FormatArgument(std::string_view text) {
   const std::optional<OutputFormat> format = OutputFormatNamed(text);
-  if (!format) {
-    std::string names;
-    for (const OutputFormat& known : OutputFormats()) names += (names.empty() ? "" : ", ") + std::string(known.name);
-    throw UsageError{"invalid argument '" + std::string(text) + "' for '--format'; valid formats are " + names};
-  }
+  if (!format) throw InvalidArgument(text, "--format", "formats", NamesOf(OutputFormats()));
   return *format;
 }
 
@@ -111,20 +135,25 @@ bool HelpAsked(int argc, char** argv) {
 ToolOptions Parse(int argc, char** argv) {
   ToolOptions options;
   std::optional<TColor> from, to;
+  Gradient& gradient = options.markup.gradient;
   OptionScan scan(argc, argv, true);
   for (int id; (id = scan.Next()) != -1;) {
     switch (id) {
       case kFrom: from = ColourArgument(optarg); break;
       case kTo: to = ColourArgument(optarg); break;
-      case kColours: options.markup.stops = ColoursArgument(optarg); break;
+      case kColours: gradient.stops = ColoursArgument(optarg); break;
+      case kPreset: gradient.stops = PresetArgument(optarg); break;
+      case kListPresets: options.action = ToolOptions::Action::ListPresets; break;
+      case kSpace: gradient.space = SpaceArgument(optarg); break;
+      case kHue: gradient.hue = HueArgument(optarg); break;
       case kFormat: options.markup.format = FormatArgument(optarg); break;
       case kLetters: options.markup.maxLetters = LettersArgument(optarg); break;
       case kVersion: options.action = ToolOptions::Action::Version; break;
       default: throw UsageError{};  // getopt_long has said what is wrong
     }
   }
-  if (from) options.markup.stops.front() = *from;
-  if (to) options.markup.stops.back() = *to;
+  if (from) gradient.stops.front().colour = *from;
+  if (to) gradient.stops.back().colour = *to;
 
   const std::vector<std::string_view> operands = scan.Operands();
   if (operands.size() > 1) throw UsageError{"more than one TEXT given; quote a text that holds spaces"};
@@ -138,14 +167,15 @@ ToolOptions Parse(int argc, char** argv) {
   return options;
 }
 
-// The formats' lines of --help: each name in a column as wide as the longest, then what it is.
-std::string FormatList() {
+// A table's lines of --help: each name in a column as wide as the longest, then what it is.
+template <typename Table>
+std::string EntryList(const Table& table) {
   std::size_t width = 0;
-  for (const OutputFormat& format : OutputFormats()) width = std::max(width, format.name.size());
+  for (const auto& entry : table) width = std::max(width, entry.name.size());
   std::string list;
-  for (const OutputFormat& format : OutputFormats()) {
-    list.append("    ").append(format.name).append(width + 2 - format.name.size(), ' ');
-    list.append(format.description).append("\n");
+  for (const auto& entry : table) {
+    list.append("    ").append(entry.name).append(width + 2 - entry.name.size(), ' ');
+    list.append(entry.description).append("\n");
   }
   return list;
 }
@@ -162,29 +192,50 @@ std::string Usage() {
          "each line of standard input and writes one line for each as soon as it is\n"
          "read.\n"
          "\n"
-         "  --from COLOUR        start colour (default " + HexOf(defaults.stops.front()) + ")\n"
-         "  --to COLOUR          end colour (default " + HexOf(defaults.stops.back()) + ")\n"
+         "  --from COLOUR        start colour (default " + HexOf(defaults.gradient.stops.front().colour) + ")\n"
+         "  --to COLOUR          end colour (default " + HexOf(defaults.gradient.stops.back().colour) + ")\n"
          "  --colours C1,C2[,C3...], --colors C1,C2[,C3...]\n"
-         "                       two or more colour stops spread over the letters;\n"
-         "                       --from and --to replace the first and the last\n"
+         "                       two or more colour stops spread over the letters,\n"
+         "                       each with a position from 0% to 100% if wanted\n"
+         "                       ('red,lime 25%,blue'); --from and --to replace the\n"
+         "                       colours of the first and the last\n"
+         "  --preset NAME        the colour stops of a preset, as --colours takes them\n"
+         "  --list-presets       list the presets with their colours and exit\n"
+         "  --space NAME         where the colours between two stops are mixed\n"
+         "                       (default " + std::string(NameOf(defaults.gradient.space)) + "):\n" +
+         EntryList(ColourSpaceNames()) +
+         "  --hue MODE           which way the hue turns in oklch and hsl\n"
+         "                       (default " + std::string(NameOf(defaults.gradient.hue)) + "):\n" +
+         EntryList(HueModeNames()) +
          "  --format NAME        how each letter is written (default " + std::string(defaults.format.name) + "):\n" +
-         FormatList() +
+         EntryList(OutputFormats()) +
          "  --letters N          colour the first N letters of each line, 1 to " + std::to_string(MaxLettersLimit) + "\n"
          "                       (default " + std::to_string(defaults.maxLetters) + "); the rest of the line is dropped\n"
          "  -h, --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"
-         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web. A letter is\n"
-         "what a reader sees as one character. With fewer letters than stops, the\n"
-         "first letter takes the first stop's colour and every other letter that of\n"
-         "the last stop falling on it. TEXT may not hold a line break. A line that is\n"
-         "not valid UTF-8, or whose first N letters take more than " + std::to_string(kHeldMebibytes) + " MiB + " +
-         std::to_string(kHeldBytesPerLetter) + " bytes\n"
-         "per letter, is reported with its number and written as the format's empty\n"
-         "line.\n"
+         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web, or a CSS colour\n"
+         "name such as hotpink, in any case. Stops without a position are spread as in\n"
+         "CSS gradients. A letter is what a reader sees as one character. Where stops\n"
+         "fall on one letter, the later stop's colour wins it, but the first letter\n"
+         "keeps the first stop's unless a later stop has its very position. TEXT may\n"
+         "not hold a line break. A line that is not valid UTF-8, or whose first N\n"
+         "letters take more than " + std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
+         " bytes per letter, is reported with its\n"
+         "number and written as the format's empty line.\n"
          "\n"
          "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
          "or output written; 2 on a usage error.\n";
+}
+
+std::string PresetListing() {
+  std::size_t width = 0;
+  for (const Preset& preset : Presets()) width = std::max(width, preset.name.size());
+  std::string listing;
+  for (const Preset& preset : Presets()) {
+    listing.append(preset.name).append(width + 2 - preset.name.size(), ' ').append(preset.stops).append("\n");
+  }
+  return listing;
 }
 
 std::optional<ToolOptions> ParseArguments(int argc, char** argv) {

@@ -10,7 +10,7 @@
 namespace tintwright {
 
 struct ToolOptions {
-  enum class Action { Colour, Help, Version };
+  enum class Action { Colour, Help, Version, ListPresets };
   Action action = Action::Colour;
   MarkupOptions markup;
   std::optional<std::string> text;  // none: each line of standard input
@@ -27,5 +27,7 @@ inline constexpr const char* kShortOptions = "h";
 
 // The text of --help.
 std::string Usage();
+// The text of --list-presets: a line for each preset, its name, spaces, then its colours.
+std::string PresetListing();
 
 }  // namespace tintwright

@@ -92,6 +92,7 @@ int Run(int argc, char** argv) {
   int status = 0;
   switch (options->action) {
     case ToolOptions::Action::Help: out.Write(Usage()); break;
+    case ToolOptions::Action::ListPresets: out.Write(PresetListing()); break;
     case ToolOptions::Action::Version: out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n"); break;
     case ToolOptions::Action::Colour:
       status = options->text ? ColourText(*options->text, options->markup, out) : ColourLines(options->markup, out);

@@ -11,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "markup/ColourSpace.h"
 #include "markup/OutputFormat.h"
+#include "markup/Presets.h"
 #include "tintwright/Version.h"
 
 namespace {
@@ -162,14 +165,17 @@ const std::string kTry = "Try 'tintwright-markup --help' for more information.\n
 
 std::string UsageError(const std::string& message) { return "tintwright-markup: " + message + "\n" + kTry; }
 
-// The names of the table of formats, in its order, joined by sep.
-std::string FormatNames(const std::string& sep) {
+// The names of a table's entries, in its order, joined by sep.
+template <typename Table>
+std::string NamesOf(const Table& table, const std::string& sep) {
   std::string names;
-  for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
-    names += (names.empty() ? "" : sep) + std::string(format.name);
-  }
+  for (const auto& entry : table) names += (names.empty() ? "" : sep) + std::string(entry.name);
   return names;
 }
+std::string FormatNames(const std::string& sep) { return NamesOf(tintwright::OutputFormats(), sep); }
+
+const std::string kColourForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+const std::string kPositionForm = "': give a percentage from 0% to 100% with at most two decimals, such as 25%";
 const std::string kTextLineBreak = UsageError(
     "TEXT may not hold a line break (CR or LF): it is coloured as one line; give several lines on standard input");
 
@@ -208,11 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
         Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
         Invocation{"bad_hex_digit", {"--from", "#GG0000", "ab"}, "", "",
-                   UsageError("'#GG0000' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+                   UsageError("'#GG0000' is not a colour" + kColourForms), 2},
         Invocation{"short_colour", {"--to", "#FFFF"}, "", "",
-                   UsageError("'#FFFF' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+                   UsageError("'#FFFF' is not a colour" + kColourForms), 2},
         Invocation{"long_colour", {"--to=FF00001"}, "", "",
-                   UsageError("'FF00001' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+                   UsageError("'FF00001' is not a colour" + kColourForms), 2},
         Invocation{"two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"),
                    2},
         // GNU conventions: abbreviations, options after TEXT, "-" for standard input.
@@ -222,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"help_takes_no_argument", {"--help=x"}, "", "", UsageError("option '--help' doesn't allow an argument"),
                    2},
         Invocation{"colour_option_takes_the_next_word", {"--from", "--help"}, "", "",
-                   UsageError("'--help' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+                   UsageError("'--help' is not a colour" + kColourForms), 2},
         Invocation{"lone_dash_is_standard_input", {"-"}, "ab\n", kAb + "\n", "", 0},
         Invocation{"text_with_lf", {"a\nb"}, "", "", kTextLineBreak, 2},
         Invocation{"text_with_cr", {"ab\r"}, "", "", kTextLineBreak, 2},
@@ -244,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"one_stop", {"--colours", "#FFF"}, "", "",
                    UsageError("--colours needs two or more colours, separated by commas"), 2},
         Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
-                   UsageError("'' is not a colour: give #RRGGBB, RRGGBB or #RGB"), 2},
+                   UsageError("'' is not a colour" + kColourForms), 2},
         Invocation{"letters", {"--letters", "3"}, "abcdef\nab\n",
                    Fragment("FF0000", "a") + Fragment("800080", "b") + Fragment("0000FF", "c") + "\n" + kAb + "\n", "",
                    0},
@@ -262,7 +268,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n[]\n",
                    "tintwright-markup: line 3: not valid UTF-8\n", 1},
         Invocation{"json_invalid_text", {"--format=json", "\xff"}, "", "[]\n", "tintwright-markup: TEXT is not valid UTF-8\n",
-                   1}),
+                   1},
+        // Colours by name, in any case, wherever a colour is taken.
+        Invocation{"colour_names", {"--from", "HotPink", "--colours=black,WHITE,rebeccapurple", "abc"}, "",
+                   Fragment("FF69B4", "a") + Fragment("FFFFFF", "b") + Fragment("663399", "c") + "\n", "", 0},
+        Invocation{"unknown_colour_name", {"--to", "reddish", "a"}, "", "",
+                   UsageError("unknown colour name 'reddish'" + kColourForms), 2},
+        Invocation{"transparent_is_no_colour", {"--colours", "red,transparent", "a"}, "", "",
+                   UsageError("'transparent' has no colour of its own" + kColourForms), 2},
+        // Positions: stops at letters 1 and 3 of five; the letters outside take the end stops.
+        Invocation{"stop_positions",
+                   {"--colours", "#F00 25%, #00F 75%", "abcde"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("800080", "c") + Fragment("0000FF", "d") +
+                       Fragment("0000FF", "e") + "\n",
+                   "",
+                   0},
+        Invocation{"from_keeps_the_first_position", {"--colours", "#000 50%,#FFF", "--from", "red", "abc"}, "",
+                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("FFFFFF", "c") + "\n", "", 0},
+        Invocation{"hard_edge", {"--colours", "red,red 50%,blue 50%,blue", "abc"}, "",
+                   Fragment("FF0000", "a") + Fragment("0000FF", "b") + Fragment("0000FF", "c") + "\n", "", 0},
+        Invocation{"decreasing_positions", {"--colours", "red 60%,blue 40%", "a"}, "", "",
+                   UsageError("colour stop 'blue 40%' stands before the 60% of a stop ahead of it: positions may not "
+                              "decrease"),
+                   2},
+        Invocation{"position_out_of_range", {"--colours", "red,blue 100.5%", "a"}, "", "",
+                   UsageError("invalid position '100.5%' of colour 'blue" + kPositionForm), 2},
+        Invocation{"preset", {"--preset", "grey-scale", "abc"}, "",
+                   Fragment("000000", "a") + Fragment("808080", "b") + Fragment("FFFFFF", "c") + "\n", "", 0},
+        Invocation{"preset_with_to", {"--to", "red", "--pre=grey-scale", "ab"}, "",
+                   Fragment("000000", "a") + Fragment("FF0000", "b") + "\n", "", 0},
+        Invocation{"unknown_preset", {"--preset", "Rainbow", "a"}, "", "",
+                   UsageError("invalid argument 'Rainbow' for '--preset'; valid presets are " +
+                              NamesOf(tintwright::Presets(), ", ")),
+                   2},
+        // Red (hue 0) to blue (240) in HSL: halfway is magenta the shorter way, lime the longer.
+        Invocation{"space_hsl", {"--space", "hsl", "abc"}, "",
+                   Fragment("FF0000", "a") + Fragment("FF00FF", "b") + Fragment("0000FF", "c") + "\n", "", 0},
+        Invocation{"space_hsl_longer", {"--hue=longer", "--space=hsl", "abc"}, "",
+                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + Fragment("0000FF", "c") + "\n", "", 0},
+        Invocation{"unknown_space", {"--space", "lab", "a"}, "", "",
+                   UsageError("invalid argument 'lab' for '--space'; valid spaces are " +
+                              NamesOf(tintwright::ColourSpaceNames(), ", ")),
+                   2},
+        Invocation{"unknown_hue", {"--hue", "short", "a"}, "", "",
+                   UsageError("invalid argument 'short' for '--hue'; valid modes are " +
+                              NamesOf(tintwright::HueModeNames(), ", ")),
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help anywhere, however abbreviated, wins over every other option and error.
@@ -277,22 +329,54 @@ TEST(MarkupTool, HelpWinsAnywhere) {
   }
 }
 
-// --help lists the table's formats, each on its own line with its description, and every line
-// of it fits a terminal of 80 columns whatever the table holds.
-TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
-  const ToolResult result = RunTool({"--help"});
-  std::istringstream lines(result.out);
+// The names of a table's entries that --help lists, each on its own line with its description.
+template <typename Table>
+std::string ListedIn(const std::string& help, const Table& table) {
+  std::istringstream lines(help);
   std::string listed;
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_LE(line.size(), 79u) << line;
-    for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
-      const std::string start = "    " + std::string(format.name) + " ";
-      if (line.starts_with(start) && line.ends_with(std::string(" ") + std::string(format.description))) {
-        listed += (listed.empty() ? "" : " ") + std::string(format.name);
+    for (const auto& entry : table) {
+      const std::string start = "    " + std::string(entry.name) + " ";
+      if (line.starts_with(start) && line.ends_with(std::string(" ") + std::string(entry.description))) {
+        listed += (listed.empty() ? "" : " ") + std::string(entry.name);
       }
     }
   }
-  EXPECT_EQ(listed, FormatNames(" "));
+  return listed;
+}
+
+// --help lists the tables' formats, colour spaces and hue modes, and every line of it fits a
+// terminal of 80 columns whatever the tables hold.
+TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
+  const ToolResult result = RunTool({"--help"});
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(ListedIn(result.out, tintwright::OutputFormats()), FormatNames(" "));
+  EXPECT_EQ(ListedIn(result.out, tintwright::ColourSpaceNames()), NamesOf(tintwright::ColourSpaceNames(), " "));
+  EXPECT_EQ(ListedIn(result.out, tintwright::HueModeNames()), NamesOf(tintwright::HueModeNames(), " "));
+}
+
+// Each preset --list-presets shows gives exactly the colours it lists, on as many letters.
+TEST(MarkupTool, ListsEachPresetWithTheColoursItGives) {
+  const ToolResult result = RunTool({"--list-presets"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  std::istringstream lines(result.out);
+  std::string names;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t gap = line.find("  ");
+    ASSERT_NE(gap, std::string::npos) << line;
+    const std::string name = line.substr(0, gap), listed = line.substr(line.find_first_not_of(' ', gap));
+    names += (names.empty() ? "" : " ") + name;
+    const std::size_t count = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), ',')) + 1;
+    const ToolResult colours = RunTool({"--preset", name, "--format=json", std::string(count, 'x')});
+    std::string given;
+    for (std::size_t at = 0; (at = colours.out.find("\"color\":\"", at)) != std::string::npos; at += 10) {
+      given += (given.empty() ? "" : ",") + colours.out.substr(at + 9, 7);
+    }
+    EXPECT_EQ(given, listed) << name;
+  }
+  EXPECT_EQ(names, NamesOf(tintwright::Presets(), " "));
 }
 
 struct WriteFailure {
