@@ -12,7 +12,9 @@
 #include <string>
 
 #include "cli/Options.h"
+#include "markup/ColourSpace.h"
 #include "markup/GenerateMarkup.h"
+#include "markup/Presets.h"
 #include "markup/WebColour.h"
 
 namespace {
@@ -50,17 +52,41 @@ std::map<std::string, std::string> Fillings() {
     if (s[1] != ':') options += std::string(" -") + *s;
   }
   // Flush left and unhyphenated, so that a description's long words stay whole.
-  entries = ".ad l\n.nh\n" + entries + ".hy\n.ad";
+  const auto flushLeft = [](const std::string& list) { return ".ad l\n.nh\n" + list + ".hy\n.ad"; };
+  entries = flushLeft(entries);
+  std::string presets, presetNames;
+  for (const Preset& preset : Presets()) {
+    presetNames += (presetNames.empty() ? "" : " ") + std::string(preset.name);
+    presets += ".TP\n.B " + Roff(preset.name) + "\n" + Roff(preset.stops) + "\n";
+  }
+  std::string spaces, spaceNames;
+  for (const ColourSpaceName& space : ColourSpaceNames()) {
+    spaceNames += (spaceNames.empty() ? "" : " ") + std::string(space.name);
+    spaces += ".TP\n.B " + Roff(space.name) + "\n" + Roff(space.description) + ".\n";
+  }
+  std::string hues, hueNames;
+  for (const HueModeName& hue : HueModeNames()) {
+    hueNames += (hueNames.empty() ? "" : " ") + std::string(hue.name);
+    hues += ".TP\n.B " + Roff(hue.name) + "\n" + Roff(hue.description) + ".\n";
+  }
   const MarkupOptions defaults;
   return {
-      {"DEFAULT_FROM", HexOf(defaults.stops.front())},
-      {"DEFAULT_TO", HexOf(defaults.stops.back())},
+      {"DEFAULT_FROM", HexOf(defaults.gradient.stops.front().colour)},
+      {"DEFAULT_TO", HexOf(defaults.gradient.stops.back().colour)},
       {"FORMAT_NAMES", names},
       {"FORMAT_ENTRIES", entries},
       {"DEFAULT_FORMAT", std::string(defaults.format.name)},
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
       {"DEFAULT_LETTERS", std::to_string(defaults.maxLetters)},
+      {"PRESET_NAMES", presetNames},
+      {"PRESET_ENTRIES", flushLeft(presets)},
+      {"SPACE_NAMES", spaceNames},
+      {"SPACE_ENTRIES", flushLeft(spaces)},
+      {"DEFAULT_SPACE", std::string(NameOf(defaults.gradient.space))},
+      {"HUE_NAMES", hueNames},
+      {"HUE_ENTRIES", flushLeft(hues)},
+      {"DEFAULT_HUE", std::string(NameOf(defaults.gradient.hue))},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
   };
 }

@@ -115,7 +115,7 @@ man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
   fail "formats: error message '$formats', --help '$help_formats', manual page '$man_formats'"
 # The tool's page names every option the tool has.
 before=$failures
-for word in --from --to --colours --colors --format --letters --help --version; do
+for word in --from --to --colours --colors --preset --list-presets --space --hue --format --letters --help --version; do
   grep -qw -- "$word" "$work/tintwright-markup.txt" || fail "man tintwright-markup does not mention $word"
 done
 [ "$failures" -eq "$before" ] && pass "man tintwright-markup names every option"
@@ -144,7 +144,16 @@ grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" && [ "$(grep -c '<rect 
 stale=$({ grep -L "Tintwright $version" "$root"/packaging/*.1*; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
 [ -z "$stale" ] && pass "manual pages and metainfo give version $version" || fail "not at version $version: $stale"
 
-# Bash completion offers the options and the format names, also after --format=.
+# The names --preset, --space and --hue take, as their error messages list them.
+valid_names() {  # OPTION WHAT
+  { "$tool" "$1" '' 2>&1 || true; } | sed -n "s/.*; valid $2 are //p" | sed 's/, / /g'
+}
+presets=$(valid_names --preset presets)
+spaces=$(valid_names --space spaces)
+hues=$(valid_names --hue modes)
+[ -n "$presets" ] && [ -n "$spaces" ] && [ -n "$hues" ] || fail "an error message names no presets, spaces or hue modes"
+
+# Bash completion offers the options and the names each option takes, also after --format=.
 ansi_formats=$(tr ' ' '\n' <<<"$formats" | grep '^ansi' | paste -sd ' ')
 before=$failures
 completes() {  # WORDS... EXPECTED: the words typed so far (the last one is being completed)
@@ -164,8 +173,12 @@ completes tintwright-markup ab '' ''
 completes tintwright-markup --fo '' "$formats"
 completes tintwright-markup --form = j 'json'
 completes tintwright-markup -- --f ''
-completes tintwright-markup - '--from --to --colours --colors --format --letters --help --version -h'
-[ "$failures" -eq "$before" ] && pass "bash completion: options, and format names after --format"
+completes tintwright-markup --preset '' "$presets"
+completes tintwright-markup --space = okl 'oklab oklch'
+completes tintwright-markup --hu '' "$hues"
+completes tintwright-markup --sp '' "$spaces"
+completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --letters --help --version -h'
+[ "$failures" -eq "$before" ] && pass "bash completion: options, and the names after --format, --preset, --space and --hue"
 
 # The window from the unpacked package, started as the menu starts it: the desktop entry's
 # Exec line, found on PATH.
