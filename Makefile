@@ -13,7 +13,7 @@ FUZZ_TARGETS = line_assembler colour_stops stop_list
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deb fuzz packages build sanitize-test package-test web web-test web-tools
+.PHONY: run test bench deb fuzz packages build sanitize-test package-test web web-test web-tools reference-test
 
 packages:
 	@tools/ensure-packages
@@ -27,6 +27,7 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory reference-test
 	$(MAKE) --no-print-directory -j $(JOBS) web-test
 	$(MAKE) --no-print-directory sanitize-test
 	$(MAKE) --no-print-directory package-test
@@ -78,6 +79,11 @@ $(WEB_NODE_MODULES)/.package-lock.json: tests/web/package.json tests/web/package
 web-tools: web $(WEB_NODE_MODULES)/.package-lock.json
 WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
   TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
+
+# The tool's colour names and colour spaces against colorjs.io, pinned by the same lock file.
+reference-test: build $(WEB_NODE_MODULES)/.package-lock.json
+	TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
+	  node --test tests/reference/
 
 web-test: build web-tools
 	$(WEB_ENV) node --test tests/web/

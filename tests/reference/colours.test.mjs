@@ -1,0 +1,99 @@
+// The tool's colours against colorjs.io, an independent colour library from npm pinned by
+// tests/web/package-lock.json: CSS's named colours, and every letter of runs between two stops
+// in every colour space and hue mode, over seeded random pairs and letter counts.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+const required = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run these tests through make test`);
+  return value;
+};
+
+const library = `${required('TINTWRIGHT_NODE_MODULES')}/colorjs.io/src`;
+const { default: Color } = await import(pathToFileURL(`${library}/index.js`).href);
+const { default: keywords } = await import(pathToFileURL(`${library}/keywords.js`).href);
+const toolPath = required('TINTWRIGHT_MARKUP');
+
+// Each letter's [r, g, b] as the tool colours TEXT, every letter of it.
+function toolColours(args, text) {
+  const out = execFileSync(toolPath, [...args, '--letters', String(text.length), '--format', 'json', '--', text],
+    { encoding: 'utf8' });
+  return JSON.parse(out).map(({ color }) => [1, 3, 5].map((i) => parseInt(color.slice(i, i + 2), 16)));
+}
+
+const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+
+// mulberry32: small, seeded and the same on every machine.
+function seeded(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+test('every named colour is the library\'s', () => {
+  const names = Object.keys(keywords);
+  // As many letters as stops: each letter is one stop's colour exactly.
+  const mixedCase = names.map((name, i) => (i % 2 ? name.toUpperCase() : name));
+  const got = toolColours(['--colours', mixedCase.join(',')], 'x'.repeat(names.length));
+  const expected = names.map((name) => keywords[name].map((c) => Math.round(c * 255)));
+  assert.deepEqual(got.map(hex), expected.map(hex));
+});
+
+// A random colour, now and then a grey (whose hue is powerless) or a primary.
+function colourFrom(next) {
+  const roll = next();
+  if (roll < 0.15) {
+    const grey = Math.floor(next() * 256);
+    return [grey, grey, grey];
+  }
+  if (roll < 0.25) return [0, 1, 2].map(() => (next() < 0.5 ? 0 : 255));
+  return [0, 1, 2].map(() => Math.floor(next() * 256));
+}
+
+// Mostly short lines, now and then a long one.
+const letterCountFrom = (next) => (next() < 0.9 ? 2 + Math.floor(next() * 60) : 61 + Math.floor(next() * 500));
+
+// The library's colour at each letter's place i / (n - 1), clipped to sRGB and scaled to 0-255.
+function referenceColours(from, to, n, space, hue) {
+  const range = Color.range(new Color('srgb', from.map((c) => c / 255)), new Color('srgb', to.map((c) => c / 255)),
+    { space, hue, outputSpace: 'srgb' });
+  return Array.from({ length: n }, (_, i) =>
+    range(i / (n - 1)).coords.map((c) => Math.min(1, Math.max(0, c || 0)) * 255));
+}
+
+const spaces = ['srgb', 'oklab', 'oklch', 'hsl'];
+const hues = ['shorter', 'longer', 'increasing', 'decreasing'];
+
+test('every letter of a run is within 1 of the library in every space and hue mode', (t) => {
+  const worst = Object.fromEntries(spaces.map((space) => [space, { difference: 0 }]));
+  for (const space of spaces) {
+    for (const hue of hues) {
+      const next = seeded(1500 + 10 * spaces.indexOf(space) + hues.indexOf(hue));
+      for (let draw = 0; draw < 40; ++draw) {
+        const from = colourFrom(next);
+        const to = colourFrom(next);
+        const n = letterCountFrom(next);
+        const got = toolColours(['--colours', `${hex(from)},${hex(to)}`, '--space', space, '--hue', hue], 'x'.repeat(n));
+        const expected = referenceColours(from, to, n, space, hue);
+        assert.equal(got.length, n);
+        got.forEach((rgb, i) => rgb.forEach((channel, c) => {
+          const difference = Math.abs(channel - expected[i][c]);
+          if (difference > worst[space].difference) {
+            worst[space] = { difference, hue, from: hex(from), to: hex(to), n, letter: i, channel: 'rgb'[c] };
+          }
+          assert.ok(difference <= 1, `${space} ${hue} ${hex(from)} to ${hex(to)} over ${n} letters, letter ${i}: `
+            + `${hex(rgb)} against ${expected[i].map((v) => v.toFixed(3)).join(', ')}`);
+        }));
+      }
+    }
+  }
+  for (const space of spaces) t.diagnostic(`worst channel difference in ${space}: ${JSON.stringify(worst[space])}`);
+});
