@@ -91,6 +91,19 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_first_line_length(const LineCounter* counter
 EMSCRIPTEN_KEEPALIVE std::size_t tw_lines(const LineCounter* counter) { return counter->Lines(); }
 EMSCRIPTEN_KEEPALIVE void tw_line_counter_release(LineCounter* counter) { delete counter; }
 
+// What the page offers, one line for each entry, its fields separated by tabs, the kind first:
+// "format", then each format's name and one-line description, in the table's order.
+EMSCRIPTEN_KEEPALIVE const char* tw_catalogue() {
+  static const std::string catalogue = [] {
+    std::string lines;
+    for (const OutputFormat& format : OutputFormats()) {
+      lines.append("format\t").append(format.name).append("\t").append(format.description).append("\n");
+    }
+    return lines;
+  }();
+  return catalogue.c_str();
+}
+
 // The colour midway between two, each channel rounded half up: where a new colour stop starts.
 EMSCRIPTEN_KEEPALIVE TColor tw_midway_colour(TColor a, TColor b) {
   const auto midway = [](unsigned x, unsigned y) { return (x + y + 1) / 2; };

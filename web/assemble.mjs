@@ -1,4 +1,4 @@
-// Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT
+// Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION
 // Puts the page, its style, its modules and the engine's module into one HTML file that needs
 // nothing else: opened from disk or from any static host it loads nothing. The Content
 // Security Policy lets in only the style and the script written here, by their hashes, and
@@ -9,7 +9,8 @@ import { gzipSync } from 'node:zlib';
 
 import { bundleModules } from './bundle.mjs';
 
-const [engineJsPath, engineWasmPath, outputPath] = process.argv.slice(2);
+const [engineJsPath, engineWasmPath, outputPath, version] = process.argv.slice(2);
+if (!version) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION');
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
@@ -35,8 +36,9 @@ const policy = [
 const html = read(new URL('page.html', web))
   .replace('@CSP@', () => policy)
   .replace('@STYLE@', () => `<style>${style}</style>`)
-  .replace('@SCRIPT@', () => `<script>${script}</script>`);
-if (html.includes('@CSP@') || html.includes('@STYLE@') || html.includes('@SCRIPT@')) {
+  .replace('@SCRIPT@', () => `<script>${script}</script>`)
+  .replace('@VERSION@', () => version);
+if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@'].some((placeholder) => html.includes(placeholder))) {
   throw new Error('page.html holds a placeholder twice');
 }
 writeFileSync(`${outputPath}.part`, html);

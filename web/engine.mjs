@@ -74,6 +74,13 @@ export class Engine {
     }
   }
 
+  // The formats in the order the tool lists them, each with its name and one-line description.
+  formats() {
+    const m = this.module;
+    return readString(m, m._tw_catalogue()).split('\n').map((line) => line.split('\t'))
+      .filter(([kind]) => kind === 'format').map(([, name, description]) => ({ name, description }));
+  }
+
   // The colour text names, "#RRGGBB", "RRGGBB" or "#RGB" as the tool reads it, as a TColor
   // (0x00BBGGRR); null for anything else.
   parseColour(text) {
@@ -113,9 +120,13 @@ export class Engine {
 
   versions() {
     const m = this.module;
-    const text = (pointer) => decoder.decode(m.HEAPU8.subarray(pointer, m.HEAPU8.indexOf(0, pointer)));
-    return { utf8proc: text(m._tw_utf8proc_version()), unicode: text(m._tw_unicode_version()) };
+    return { utf8proc: readString(m, m._tw_utf8proc_version()), unicode: readString(m, m._tw_unicode_version()) };
   }
+}
+
+// The NUL-terminated UTF-8 string at pointer.
+function readString(m, pointer) {
+  return decoder.decode(m.HEAPU8.subarray(pointer, m.HEAPU8.indexOf(0, pointer)));
 }
 
 // The markup and letters of one generated result, whose five words lie at view.

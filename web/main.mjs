@@ -23,6 +23,7 @@ function unpackEngine() {
 function startPage(engine) {
   const byId = (id) => document.getElementById(id);
   const text = byId('text');
+  byId('format').replaceChildren(...engine.formats().map(({ name, description }) => new Option(`${name}: ${description}`, name)));
   const status = statusLine(byId('status'));
   limitTextBox(text, engine, (message) => status.notice(message));
   const stops = stopsEditor({ start: byId('start'), end: byId('end'), list: byId('stops'), add: byId('add-stop') }, engine);

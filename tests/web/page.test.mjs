@@ -5,14 +5,15 @@ import { execFileSync } from 'node:child_process';
 import { afterEach, beforeEach, test } from 'node:test';
 
 import {
-  fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolLines, toolMarkup, waitForCopy,
+  fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup, toolVersion,
+  waitForCopy,
 } from './support.mjs';
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
 const fifty = (alphabet + alphabet).slice(0, 50);
 const sixty = alphabet + alphabet + alphabet.slice(0, 8);
-const formats = ['font', 'span', 'bbcode', 'ansi', 'ansi256', 'json'];
+const formats = toolFormats();
 const accents = '\u0301'.repeat(1049);  // with one letter before them, 2,099 bytes
 
 // A fresh browser with an empty profile for every test; each test must leave the page without
@@ -94,7 +95,12 @@ test('markup, clipboard and preview equal the tool\'s for typed and pasted texts
   const linked = execFileSync('python3', ['-c', 'import ctypes, sys; lib = ctypes.CDLL(sys.argv[1]); '
     + 'lib.utf8proc_version.restype = ctypes.c_char_p; print(lib.utf8proc_version().decode())', library],
   { encoding: 'utf8' }).trim();
-  assert.match(await page.locator('#about').textContent(), new RegExp(`\\(utf8proc ${linked.replace(/\./g, '\\.')}\\)`));
+  const about = await page.locator('#about').textContent();
+  assert.match(about, new RegExp(`\\(utf8proc ${linked.replace(/\./g, '\\.')}\\)`));
+  // The page names the version the tool gives, and offers the tool's formats in its order.
+  assert.ok(about.startsWith(`${toolVersion()}. `), about);
+  assert.deepEqual(await page.getByLabel('Format').evaluate((select) => [...select.options].map((option) => option.value)),
+    toolFormats());
 });
 
 test('seeded random texts, colours, stops and formats equal the tool\'s', async () => {

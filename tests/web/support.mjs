@@ -1,6 +1,6 @@
 // What the page's tests and benchmark share: Debian's Chromium driven by playwright-core,
 // the page opened from disk, and the command-line tool as the reference.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -75,6 +75,17 @@ export function toolLines(texts, { stops = ['FF0000', '0000FF'], format = 'font'
   for (let begin = 0, end; (end = out.indexOf(0x0a, begin)) !== -1; begin = end + 1) lines.push(out.subarray(begin, end));
   if (lines.length !== texts.length) throw new Error(`the tool wrote ${lines.length} lines for ${texts.length}`);
   return lines;
+}
+
+// The tool's formats, in the order its error message for an unknown one lists them.
+export function toolFormats() {
+  const refused = spawnSync(toolPath, ['--format', '?', 'x'], { encoding: 'utf8' });
+  return refused.stderr.match(/valid formats are (.*)$/m)[1].split(', ');
+}
+
+// The version the tool gives, as "Tintwright 3.97.0.0".
+export function toolVersion() {
+  return execFileSync(toolPath, ['--version'], { encoding: 'utf8' }).split('\n')[0];
 }
 
 // The letters and colours of font markup: [{letter, colour: 'rgb(r, g, b)'}].
