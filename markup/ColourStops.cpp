@@ -23,7 +23,9 @@ struct Place {
 };
 
 // Gives each stop without a position its place evenly between the nearest stops with one,
-// the first stop defaulting to 0% and the last to 100%.
+// the first stop defaulting to 0% and the last to 100%. A position past 100%, or below one
+// before it, is taken as the nearest it may be, as CSS gradients do, so that no stop can fall
+// off the line whoever built the list.
 std::vector<Place> Places(std::span<const ColourStop> stops) {
   assert(!stops.empty());
   const std::size_t k = stops.size() - 1;
@@ -35,16 +37,15 @@ std::vector<Place> Places(std::span<const ColourStop> stops) {
   };
   std::vector<Place> places(stops.size());
   std::size_t before = 0;  // the last stop with a position
-  places[0] = {*given(0), 1};
+  places[0] = {std::min<std::uint64_t>(*given(0), kWholeLine), 1};
   for (std::size_t j = 1; j <= k; ++j) {
-    const std::optional<std::uint32_t> at = given(j);
-    if (!at) continue;
-    assert(*at >= places[before].numerator);
+    if (!given(j)) continue;
     const std::uint64_t from = places[before].numerator, gaps = j - before;
+    const std::uint64_t at = std::clamp<std::uint64_t>(*given(j), from, kWholeLine);
     for (std::size_t between = before + 1; between < j; ++between) {
-      places[between] = {from * gaps + (*at - from) * (between - before), gaps};
+      places[between] = {from * gaps + (at - from) * (between - before), gaps};
     }
-    places[j] = {*at, 1};
+    places[j] = {at, 1};
     before = j;
   }
   return places;

@@ -24,7 +24,7 @@ struct ColourStop {
 
 // Everything that decides a letter's colour from its place and the line's letter count.
 struct Gradient {
-  std::vector<ColourStop> stops{{clRed, {}}, {clBlue, {}}};  // two or more; given positions never decrease
+  std::vector<ColourStop> stops{{clRed, {}}, {clBlue, {}}};  // two or more
   ColourSpace space = ColourSpace::Srgb;
   HueMode hue = HueMode::Shorter;
   friend bool operator==(const Gradient&, const Gradient&) = default;
@@ -33,8 +33,9 @@ struct Gradient {
 // The letter each stop stands on in a line of letterCount letters (at least one). A stop
 // without a position is spread as in CSS gradients: the first at 0%, the last at 100%, the
 // others evenly between their nearest neighbours with positions. Stop j at p stands on letter
-// round(p (letterCount - 1)), halves rounded up, worked out exactly in integers.
-// Precondition: stops is not empty and its given positions never decrease.
+// round(p (letterCount - 1)), halves rounded up, worked out exactly in integers. A position
+// below one before it, or past 100%, counts as the nearest it may be, as in CSS.
+// Precondition: stops is not empty.
 std::vector<std::size_t> StopLetters(std::span<const ColourStop> stops, std::size_t letterCount);
 
 // One colour per letter for a line of letterCount letters. Between two stops' letters, the
@@ -43,7 +44,7 @@ std::vector<std::size_t> StopLetters(std::span<const ColourStop> stops, std::siz
 // unless a later stop has the very same position (a hard edge); letters before the first
 // stop's letter take its colour, letters after the last stop's letter the last stop's.
 // In sRGB with no positions given, two stops give exactly the window's ramp.
-// Precondition: gradient.stops.size() >= 2, given positions never decreasing.
+// Precondition: gradient.stops.size() >= 2.
 std::vector<Components> LetterColours(const Gradient& gradient, std::size_t letterCount);
 // The same for stops without positions, in sRGB.
 std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t letterCount);

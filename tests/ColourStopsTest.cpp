@@ -145,6 +145,14 @@ TEST(StopLetters, PlacesStopsExactly) {
   for (const PlacesCase& c : cases) EXPECT_EQ(StopLetters(Stops(c.stops), c.letters), c.expected) << c.stops;
 }
 
+// Lists the parser refuses, built by hand: no stop falls off the line.
+TEST(StopLetters, TakesBadPositionsAsTheNearestAllowed) {
+  const std::vector<ColourStop> stops{{kRed, 5000}, {kBlue, 2000}, {kGreen, {}}, {kWhite, 15000}};
+  EXPECT_EQ(StopLetters(stops, 11), (std::vector<std::size_t>{5, 5, 8, 10}));
+  EXPECT_EQ(LetterColours(Gradient{stops}, 11).size(), 11u);
+  EXPECT_EQ(StopLetters(std::vector<ColourStop>{{kRed, 20000}, {kBlue, {}}}, 3), (std::vector<std::size_t>{2, 2}));
+}
+
 // Without positions the stops stand where they always stood.
 TEST(StopLetters, SpreadStopsStandWhereTheyAlwaysStood) {
   for (std::size_t k = 1; k <= 9; ++k) {
