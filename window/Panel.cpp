@@ -23,7 +23,7 @@ void TPanel::paintEvent(QPaintEvent*) {
   const QColor shadow(128, 128, 128);
   const QColor highlight(255, 255, 255);
   QRect edge = rect();
-  for (int bevel = 0; bevel < 2; ++bevel) {  // outer, then inner: both lowered
+  for (int bevel = 0; bevel < kBevels; ++bevel) {  // outer, then inner: both lowered
     painter.setPen(shadow);
     painter.drawLine(edge.topLeft(), edge.topRight());
     painter.drawLine(edge.topLeft(), edge.bottomLeft());

@@ -14,9 +14,14 @@ class TPanel : public QWidget {
   explicit TPanel(QWidget* parent);
   TColor Color() const;
   void SetColor(TColor color);
+  // The part inside the bevels, where children may paint.
+  QRect Inside() const { return rect().adjusted(kBevels, kBevels, -kBevels, -kBevels); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  static constexpr int kBevels = 2;  // the outer and the inner, one pixel each
 };
 
 }  // namespace tintwright

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -49,6 +50,21 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
 // than all the rest of OK.
 QSize LabelSize(const QLabel& label) {
   return label.fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label.text()).size();
+}
+
+// The preview's step: one letter of Courier New. A letter that fits one cell takes one, as
+// every letter did in the layout; a wider one (a CJK letter, an emoji) takes as many whole
+// cells as its glyph needs, so that the next letter's opaque label leaves it whole.
+constexpr int kCell = 10;
+int Cells(int width) { return std::max(1, (width + kCell - 1) / kCell); }
+
+// Puts a letter's label at its cell, sized to its text but kept inside the strip's bevels:
+// a letter past the strip's end, or a fallback glyph taller than the strip, is cut there.
+void PlaceLetter(QLabel* label, int cell, QSize size, const QRect& inside) {
+  const QPoint at(3 + kCell * cell, 3);
+  label->move(at);
+  label->resize(std::clamp(inside.right() + 1 - at.x(), 0, size.width()),
+                std::clamp(inside.bottom() + 1 - at.y(), 0, size.height()));
 }
 
 void Describe(QWidget* widget, const QString& what) {
@@ -164,16 +180,18 @@ void TForm1::BitBtn3Click() {
   const GeneratedMarkup generated =
       GenerateMarkup({text.constData(), static_cast<std::size_t>(text.size())}, startColor, endColor);
   Edit3->setText(Edit3->text() + QString::fromStdString(generated.markup));
-  int k = 0;
+  int cell = 0;
   for (const LetterPaint& paint : generated.letters) {
     auto* label = new QLabel(QString::fromStdString(paint.letter), Panel1);
     label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a label cut short cuts its letter, not moves it
     QPalette colours;
     colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
     label->setPalette(colours);       // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
-    label->move(3 + 10 * k++, 3);
-    label->resize(LabelSize(*label));
+    const QSize size = LabelSize(*label);
+    PlaceLetter(label, cell, size, Panel1->Inside());
+    cell += Cells(size.width());
     label->show();
   }
   Panel1->setAccessibleName(QString::fromUtf8(text));  // heard as one word, not letter by letter

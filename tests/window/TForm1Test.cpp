@@ -260,23 +260,26 @@ class TForm1Test : public QObject {
   void ok_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<QList<int>>("lefts");  // where the labels stand: a letter of one cell 10 pixels on
     QTest::addColumn<QString>("markup");
-    QTest::newRow("empty") << QString() << QStringList{} << QString();
-    QTest::newRow("ab") << "ab" << QStringList{"a", "b"}
+    QTest::newRow("empty") << QString() << QStringList{} << QList<int>{} << QString();
+    QTest::newRow("ab") << "ab" << QStringList{"a", "b"} << QList<int>{3, 13}
                         << "<font color=FF0000>a</font><font color=0000FF>b</font>";
     QTest::newRow("ampersand and tag shown as typed")
-        << "&<b>" << QStringList{"&", "<", "b", ">"}
+        << "&<b>" << QStringList{"&", "<", "b", ">"} << QList<int>{3, 13, 23, 33}
         << "<font color=FF0000>&</font><font color=AA0055><</font><font color=5500AA>b</font><font color=0000FF>></font>";
     QTest::newRow("cyrillic") << QString::fromUtf8("Жук") << QStringList{QString::fromUtf8("Ж"), QString::fromUtf8("у"), QString::fromUtf8("к")}
+                              << QList<int>{3, 13, 23}
                               << QString::fromUtf8("<font color=FF0000>Ж</font><font color=800080>у</font><font color=0000FF>к</font>");
-    QTest::newRow("emoji with skin tone")
-        << QString::fromUtf8("a👍🏽b") << QStringList{"a", QString::fromUtf8("👍🏽"), "b"}
+    QTest::newRow("emoji with skin tone, two cells wide")
+        << QString::fromUtf8("a👍🏽b") << QStringList{"a", QString::fromUtf8("👍🏽"), "b"} << QList<int>{3, 13, 33}
         << QString::fromUtf8("<font color=FF0000>a</font><font color=800080>👍🏽</font><font color=0000FF>b</font>");
   }
 
   void ok() {
     QFETCH(QString, text);
     QFETCH(QStringList, letters);
+    QFETCH(QList<int>, lefts);
     QFETCH(QString, markup);
     auto form = ShowForm1();
     QVERIFY(form);
@@ -297,7 +300,7 @@ class TForm1Test : public QObject {
     const QImage strip = form->Panel1->grab().toImage();
     for (int k = 0; k < labels.size(); ++k) {
       QCOMPARE(labels[k]->text(), letters[k]);
-      QCOMPARE(labels[k]->pos(), QPoint(3 + 10 * k, 3));
+      QCOMPARE(labels[k]->pos(), QPoint(lefts[k], 3));
       QCOMPARE(labels[k]->size(), labels[k]->sizeHint());  // sized to its text
       QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
       QCOMPARE(labels[k]->font().pixelSize(), 16);
@@ -308,6 +311,65 @@ class TForm1Test : public QObject {
       QVERIFY(CountPixels(strip, labels.first()->geometry(), Qt::red) > 5);
       QVERIFY(CountPixels(strip, labels.last()->geometry(), Qt::blue) > 5);
     }
+  }
+
+  // A letter wider than a cell takes as many whole cells as its glyph needs, and is drawn
+  // whole: on the strip it looks as its own label draws it, the next label beside it, not on
+  // it. The letters of one cell keep the 10-pixel step.
+  void wideLettersTakeWholeCells_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lefts");
+    QTest::newRow("CJK letters") << QString::fromUtf8("漢字 ab") << QList<int>{3, 23, 43, 53, 63};
+    QTest::newRow("an emoji") << QString::fromUtf8("Hello 👍🏽!") << QList<int>{3, 13, 23, 33, 43, 53, 63, 83};
+  }
+
+  void wideLettersTakeWholeCells() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lefts);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    form->Edit5->setText(text);
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), lefts.size());
+    const QImage strip = form->Panel1->grab().toImage();
+    for (int k = 0; k < labels.size(); ++k) {
+      QCOMPARE(labels[k]->x(), lefts[k]);
+      QCOMPARE(labels[k]->width(), labels[k]->sizeHint().width());
+      const QImage own = labels[k]->grab().toImage();
+      int differing = 0;
+      for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) differing += own.pixel(x, y) != strip.pixel(labels[k]->pos() + QPoint(x, y));
+      }
+      QVERIFY2(differing == 0, qPrintable(QString("%1 pixels of %2 covered").arg(differing).arg(labels[k]->text())));
+    }
+  }
+
+  // Letters past the strip's end are cut there, and fallback glyphs taller than the strip at
+  // its lower bevel: the bevels look as on an empty strip. Each letter still has its label.
+  void bevelsStayWhole_data() {
+    QTest::addColumn<QString>("text");
+    const QString person = QString::fromUtf8("\U0001F469");
+    QTest::newRow("50 CJK letters") << QString::fromUtf8("漢").repeated(50);
+    QTest::newRow("50 emoji sequences of six people") << (person + (QChar(0x200D) + person).repeated(5)).repeated(50);
+    QTest::newRow("50 plain letters") << QString("W").repeated(50);
+  }
+
+  void bevelsStayWhole() {
+    QFETCH(QString, text);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const QImage empty = form->Panel1->grab().toImage();
+    form->Edit5->setText(text);
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    QCOMPARE(PreviewLabels(*form).size(), 50);
+    const QImage strip = form->Panel1->grab().toImage();
+    const QRect inside = form->Panel1->rect().adjusted(2, 2, -2, -2);
+    int differing = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+      for (int x = 0; x < strip.width(); ++x) differing += !inside.contains(x, y) && strip.pixel(x, y) != empty.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
   }
 
   void okOnFiftyLetters() {
