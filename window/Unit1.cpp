@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
@@ -180,6 +181,8 @@ void TForm1::BitBtn3Click() {
   const GeneratedMarkup generated =
       GenerateMarkup({text.constData(), static_cast<std::size_t>(text.size())}, startColor, endColor);
   Edit3->setText(Edit3->text() + QString::fromStdString(generated.markup));
+  // Each letter is measured once: laying out a colour emoji decodes its picture every time.
+  QHash<QString, QSize> sizes;
   int cell = 0;
   for (const LetterPaint& paint : generated.letters) {
     auto* label = new QLabel(QString::fromStdString(paint.letter), Panel1);
@@ -189,9 +192,10 @@ void TForm1::BitBtn3Click() {
     colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
     label->setPalette(colours);       // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
-    const QSize size = LabelSize(*label);
-    PlaceLetter(label, cell, size, Panel1->Inside());
-    cell += Cells(size.width());
+    auto size = sizes.constFind(label->text());
+    if (size == sizes.cend()) size = sizes.insert(label->text(), LabelSize(*label));
+    PlaceLetter(label, cell, *size, Panel1->Inside());
+    cell += Cells(size->width());
     label->show();
   }
   Panel1->setAccessibleName(QString::fromUtf8(text));  // heard as one word, not letter by letter
