@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The window starts natively on Wayland: under a headless compositor (weston), without any
+# X display, it asks for its toplevel with its caption and its fixed size, is shown, and says
+# nothing on standard error. WAYLAND_DEBUG=client shows the requests it makes.
+# Usage: wayland-start.sh PROGRAM
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+weston=
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$weston" ] && kill "$weston" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "the program's standard error, without the protocol:"
+  grep -v '^\[' "$work/stderr" || true
+  exit 1
+}
+# Waits up to thirty seconds for a command to succeed: the machine may be busy.
+eventually() {
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+mkdir -m 700 "$work/runtime"
+mkdir "$work/home"
+export XDG_RUNTIME_DIR=$work/runtime
+weston --backend=headless-backend.so --socket=tintwright --idle-time=0 >"$work/weston.log" 2>&1 &
+weston=$!
+eventually test -S "$work/runtime/tintwright" || { echo "FAIL: weston did not start: $(cat "$work/weston.log")"; exit 1; }
+
+env -u DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY=tintwright WAYLAND_DEBUG=client \
+  HOME="$work/home" "$program" 2>"$work/stderr" &
+app=$!
+# Shown: the compositor has configured the toplevel and the program has answered with a
+# buffer for its surface.
+shown() { grep -q 'xdg_toplevel@[0-9]*\.configure' "$work/stderr" && sed -n '/xdg_toplevel@[0-9]*\.configure/,$p' "$work/stderr" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'; }
+eventually shown || fail "the window was never shown"
+for request in 'set_title("Tintwright 3.097")' 'set_min_size(529, 126)' 'set_max_size(529, 126)'; do
+  grep 'xdg_toplevel@[0-9]*\.' "$work/stderr" | grep -qF ".$request" || fail "no xdg_toplevel.$request"
+done
+echo "ok: a native Wayland toplevel titled Tintwright 3.097, 529 by 126 pixels at least and at most, shown"
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=
+[ -z "$(grep -v '^\[' "$work/stderr")" ] || fail "the program wrote to standard error"
+echo "ok: nothing on standard error but the protocol"
