@@ -8,13 +8,14 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
   # A display of its own: -a takes the first free number from -n on, and scripts that all
-  # start from the same number race for it. The bus and its helpers keep their files in a
-  # temporary home and runtime folder.
+  # start from the same number race for it. -noreset: a server resets when its last client
+  # leaves, and refuses whoever connects meanwhile. The bus and its helpers keep their files
+  # in a temporary home and runtime folder.
   home=$(mktemp -d)
   trap 'rm -rf "$home"' EXIT
   mkdir -m 700 "$home/runtime"
-  HOME=$home XDG_RUNTIME_DIR=$home/runtime xvfb-run -n $((100 + RANDOM % 3000)) -a -s "-screen 0 800x400x24" \
-    env TINTWRIGHT_E2E_DISPLAY=1 dbus-run-session -- "$0" "$@"
+  HOME=$home XDG_RUNTIME_DIR=$home/runtime xvfb-run -n $((100 + RANDOM % 3000)) -a \
+    -s "-noreset -screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 dbus-run-session -- "$0" "$@"
   exit
 fi
 

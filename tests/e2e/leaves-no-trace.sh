@@ -7,8 +7,9 @@ set -euo pipefail
 program=$(realpath "$1")
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
   # A display of its own: -a takes the first free number from -n on, and scripts that all
-  # start from the same number race for it.
-  exec xvfb-run -n $((100 + RANDOM % 3000)) -a -s "-screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+  # start from the same number race for it. -noreset: a server resets when its last client
+  # leaves, and refuses whoever connects meanwhile.
+  exec xvfb-run -n $((100 + RANDOM % 3000)) -a -s "-noreset -screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
 fi
 # Without dbus-launch nothing could start a bus, and the check would prove nothing.
 command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch is not installed"; exit 1; }

@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath "$1")
 if [ "${TINTWRIGHT_PACKAGE_DISPLAY:-}" != 1 ]; then
-  exec xvfb-run -a -s "-screen 0 800x400x24" env TINTWRIGHT_PACKAGE_DISPLAY=1 "$0" "$@"
+  # -noreset: a server resets when its last client leaves, and refuses whoever connects meanwhile.
+  exec xvfb-run -a -s "-noreset -screen 0 800x400x24" env TINTWRIGHT_PACKAGE_DISPLAY=1 "$0" "$@"
 fi
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
