@@ -166,6 +166,11 @@ constexpr std::array<Named, 148> kNamed{{
     {"yellowgreen", 0x9ACD32},
 }};
 
+TColor Packed(std::uint32_t rgb) {
+  return PreviewColor({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                       static_cast<std::uint8_t>(rgb)});
+}
+
 }  // namespace
 
 std::optional<TColor> NamedColour(std::string_view name) {
@@ -176,9 +181,13 @@ std::optional<TColor> NamedColour(std::string_view name) {
   const auto found = std::lower_bound(kNamed.begin(), kNamed.end(), lower,
                                       [](const Named& entry, const std::string& text) { return entry.name < text; });
   if (found == kNamed.end() || found->name != lower) return std::nullopt;
-  const std::uint32_t rgb = found->rgb;
-  return PreviewColor({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                       static_cast<std::uint8_t>(rgb)});
+  return Packed(found->rgb);
+}
+
+std::string_view ColourName(TColor color) {
+  const auto found =
+      std::find_if(kNamed.begin(), kNamed.end(), [color](const Named& entry) { return Packed(entry.rgb) == color; });
+  return found != kNamed.end() ? found->name : std::string_view();
 }
 
 }  // namespace tintwright

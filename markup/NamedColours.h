@@ -11,4 +11,8 @@ namespace tintwright {
 // cases. transparent and currentColor are not among them: neither is a colour of its own.
 std::optional<TColor> NamedColour(std::string_view name);
 
+// The name of a colour that has one, in lower case: the first in alphabetical order where two
+// name it ("aqua", not "cyan"). Empty for every other colour.
+std::string_view ColourName(TColor color);
+
 }  // namespace tintwright

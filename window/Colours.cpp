@@ -1,5 +1,7 @@
 #include "window/Colours.h"
 
+#include "markup/NamedColours.h"
+
 namespace tintwright {
 
 TColor FromQColor(const QColor& color) {
@@ -9,14 +11,9 @@ TColor FromQColor(const QColor& color) {
 }
 
 QString ColourDescription(TColor color) {
-  const QColor colour = ToQColor(color);
-  const QString hex = colour.name(QColor::HexRgb).toUpper();
-  // Qt knows the CSS names, in alphabetical order: of two names for one colour (aqua and
-  // cyan), the first is said.
-  for (const QString& name : QColor::colorNames()) {
-    if (QColor(name).rgba() == colour.rgba()) return hex + ", " + name;
-  }
-  return hex;
+  const QString hex = ToQColor(color).name(QColor::HexRgb).toUpper();
+  const std::string_view name = ColourName(color);
+  return name.empty() ? hex : hex + ", " + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace tintwright

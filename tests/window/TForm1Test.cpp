@@ -853,6 +853,21 @@ class TForm1Test : public QObject {
     QCOMPARE(heard(buttonWidget), after);
   }
 
+  // Every colour Qt knows by a CSS name is heard with a name of that colour: of two names for
+  // one colour, the first in alphabetical order.
+  void everyNamedColourIsHeardByName() {
+    for (const QString& name : QColor::colorNames()) {
+      const QColor colour(name);
+      if (colour.alpha() != 255) continue;  // transparent is no colour of its own
+      const QString heard = ColourDescription(FromQColor(colour));
+      const QString hex = colour.name(QColor::HexRgb).toUpper();
+      QVERIFY2(heard.startsWith(hex + ", "), qPrintable(name + " is heard as " + heard));
+      const QString said = heard.mid(hex.size() + 2);
+      QCOMPARE(QColor(said), colour);
+      QVERIFY2(said <= name, qPrintable(name + " is heard as " + said));
+    }
+  }
+
   // After OK the strip is named after the previewed text, so that it is heard as one word;
   // Clear's new strip has no name.
   void previewIsHeardAsOneWord_data() {
