@@ -1,10 +1,12 @@
 // The engine's entry points for the page, compiled to WebAssembly together with markup/ and
 // utf8proc. The page hands UTF-8 bytes in and reads results out of the module's memory;
-// nothing is kept between calls except what the page holds a handle to.
+// nothing is kept between calls except what the page holds a handle to. Every name, list and
+// rule the page offers is the engine's: the page only shows them.
 
 #include <emscripten/emscripten.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,7 +25,9 @@ using namespace tintwright;
 
 namespace {
 
-constexpr TextLimits kPageLimits = kTextBoxLimits;
+// The page's text box holds a whole line, up to the tool's bound in letters. Its bound in
+// bytes allows the window's 42 bytes a letter (20 accents on each Cyrillic letter).
+constexpr TextLimits kPageLimits{MaxLettersLimit, MaxLettersLimit * (2 + 20 * 2)};
 
 // How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
 // two for a code point above U+FFFF. The page cuts its own string with these lengths.
@@ -36,30 +40,133 @@ std::uint32_t Utf16Length(std::string_view utf8) {
   return units;
 }
 
-// One OK's result, kept until the page releases it.
-struct PageMarkup {
-  std::string markup;
-  std::vector<std::uint32_t> letterUnits;  // each letter's length in the page's string
-  std::vector<TColor> letterColours;       // each letter's preview colour, 0x00BBGGRR
+std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// A stop's place in hundredths of a percent, or none.
+constexpr std::uint32_t kNoPosition = 0xFFFFFFFF;
+constexpr std::uint32_t kWholeLine = 10000;
+struct PageStop {
+  TColor colour;
+  std::uint32_t position;
 };
 
-// Where the page finds a PageMarkup's parts: five 32-bit words it reads in place, rather than
-// asking part by part.
+struct ParsedStops {
+  std::vector<PageStop> stops;
+  std::string error;
+};
+
+// A list of stops as the tool takes it.
+ParsedStops ParseStops(std::string_view text) {
+  ParsedStops parsed;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    std::size_t comma = text.find(',', begin);
+    if (comma == std::string_view::npos) comma = text.size();
+    std::string_view item = text.substr(begin, comma - begin);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    const std::optional<TColor> colour = ParseWebColour(item);
+    if (!colour) {
+      parsed.error = "'" + std::string(item) + "' is not a colour: give #RRGGBB, RRGGBB or #RGB";
+      parsed.stops.clear();
+      return parsed;
+    }
+    parsed.stops.push_back({*colour, kNoPosition});
+    begin = comma + 1;
+  }
+  return parsed;
+}
+
+// "#RRGGBB", then " P%" for a stop with a position, P with at most two decimals.
+std::string StopText(const PageStop& stop) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (const unsigned channel : {RedOf(stop.colour), GreenOf(stop.colour), BlueOf(stop.colour)}) {
+    text += kHex[channel >> 4];
+    text += kHex[channel & 15];
+  }
+  if (stop.position == kNoPosition) return text;
+  text += ' ' + std::to_string(stop.position / 100);
+  if (const std::uint32_t hundredths = stop.position % 100; hundredths != 0) {
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10);
+    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+  }
+  return text + '%';
+}
+
+// The lines of what the page may offer, each "kind<TAB>field<TAB>...": the formats with their
+// descriptions and decorations, and whatever else the engine lists.
+std::string Catalogue() {
+  std::string lines;
+  for (int i = 0; i <= static_cast<int>(OutputFormat::Json); ++i) {
+    lines.append("format\t").append(NameOf(static_cast<OutputFormat>(i))).append("\t\t\n");
+  }
+  return lines;
+}
+
+// The request's fields, in the order the page writes them.
+enum Field { kText, kStops, kFormat, kCustom, kDecorations, kSpace, kHue, kSkipSpaces, kFieldCount };
+struct Slice {
+  const char* data;
+  std::uint32_t size;
+  std::string_view View() const { return {data, size}; }
+};
+
+// One result, kept until the page releases it: the markup with each letter's length in the
+// page's string and preview colour, or why there is none.
+struct PageMarkup {
+  std::string markup;
+  std::vector<std::uint32_t> letterUnits;
+  std::vector<TColor> letterColours;  // 0x00BBGGRR
+  std::string error;
+};
+
+// Where the page finds a PageMarkup's parts: seven 32-bit words it reads in place, rather
+// than asking part by part.
 struct PageView {
   std::uint32_t markup;
   std::uint32_t markupSize;
   std::uint32_t letterCount;
   std::uint32_t letterUnits;
   std::uint32_t letterColours;
+  std::uint32_t error;
+  std::uint32_t errorSize;
 };
 
-std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+// The options a request asks for, or why they cannot be had.
+std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
+  const ParsedStops parsed = ParseStops(fields[kStops].View());
+  if (!parsed.error.empty()) return parsed.error;
+  if (parsed.stops.size() < 2) return "two or more colours are needed";
+  options.stops.clear();
+  for (const PageStop& stop : parsed.stops) options.stops.push_back(stop.colour);
+  const std::optional<OutputFormat> format = OutputFormatNamed(fields[kFormat].View());
+  if (!format) return "no format named \"" + std::string(fields[kFormat].View()) + "\"";
+  options.format = *format;
+  options.maxLetters = kPageLimits.maxLetters;
+  return {};
+}
+
+PageMarkup* Generate(const Slice* fields) {
+  auto* page = new PageMarkup;
+  MarkupOptions options;
+  page->error = ReadOptions(fields, options);
+  if (!page->error.empty()) return page;
+  GeneratedMarkup generated = GenerateMarkup(fields[kText].View(), options);
+  page->markup = std::move(generated.markup);
+  page->letterUnits.reserve(generated.letters.size());
+  page->letterColours.reserve(generated.letters.size());
+  for (const LetterPaint& paint : generated.letters) {
+    page->letterUnits.push_back(Utf16Length(paint.letter));
+    page->letterColours.push_back(paint.previewColor);
+  }
+  return page;
+}
 
 }  // namespace
 
 extern "C" {
 
-// The page's text box holds what the window's does.
 EMSCRIPTEN_KEEPALIVE std::size_t tw_max_letters() { return kPageLimits.maxLetters; }
 EMSCRIPTEN_KEEPALIVE std::size_t tw_max_bytes() { return kPageLimits.maxBytes; }
 
@@ -91,53 +198,56 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_first_line_length(const LineCounter* counter
 EMSCRIPTEN_KEEPALIVE std::size_t tw_lines(const LineCounter* counter) { return counter->Lines(); }
 EMSCRIPTEN_KEEPALIVE void tw_line_counter_release(LineCounter* counter) { delete counter; }
 
-// What the page offers, one line for each entry, its fields separated by tabs, the kind first:
-// "format", then each format's name and one-line description, in the table's order.
 EMSCRIPTEN_KEEPALIVE const char* tw_catalogue() {
-  static const std::string catalogue = [] {
-    std::string lines;
-    for (const OutputFormat& format : OutputFormats()) {
-      lines.append("format\t").append(format.name).append("\t").append(format.description).append("\n");
-    }
-    return lines;
-  }();
+  static const std::string catalogue = Catalogue();
   return catalogue.c_str();
 }
 
-// The colour midway between two, each channel rounded half up: where a new colour stop starts.
-EMSCRIPTEN_KEEPALIVE TColor tw_midway_colour(TColor a, TColor b) {
+// A list of stops: the address of three words, the stop count, where the stops lie (a colour
+// and a position each) and the error, empty when the list was taken. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_parse_stops(const char* text, std::size_t size) {
+  static ParsedStops parsed;
+  static std::uint32_t result[3];
+  parsed = ParseStops({text, size});
+  result[0] = static_cast<std::uint32_t>(parsed.stops.size());
+  result[1] = AddressOf(parsed.stops.data());
+  result[2] = AddressOf(parsed.error.c_str());
+  return result;
+}
+
+// count stops written as the tool takes them, "#RRGGBB[ P%],...". Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tw_stops_text(const PageStop* stops, std::size_t count) {
+  static std::string text;
+  text.clear();
+  for (std::size_t i = 0; i < count; ++i) text.append(i == 0 ? "" : ",").append(StopText(stops[i]));
+  return text.c_str();
+}
+
+// Turns count stops round in place: the last first, each where its mirror image stands.
+EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
+  std::reverse(stops, stops + count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (stops[i].position != kNoPosition) stops[i].position = kWholeLine - stops[i].position;
+  }
+}
+
+// The colour a new stop between a and b starts with.
+EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor a, TColor b) {
   const auto midway = [](unsigned x, unsigned y) { return (x + y + 1) / 2; };
   return midway(RedOf(a), RedOf(b)) | midway(GreenOf(a), GreenOf(b)) << 8 | midway(BlueOf(a), BlueOf(b)) << 16;
 }
 
-// The colour text names ("#RRGGBB", "RRGGBB" or "#RGB") as a TColor, or 0xFFFFFFFF, which no
-// TColor is, for none.
-EMSCRIPTEN_KEEPALIVE std::uint32_t tw_parse_colour(const char* text, std::size_t size) {
-  return ParseWebColour({text, size}).value_or(0xFFFFFFFF);
-}
-
-// The markup of text (well-formed UTF-8) in the format named formatName, its colours running
-// through the stopCount colours at stops. Fills *view and returns the handle to release with
-// tw_release; null for an unknown format or fewer than two stops.
-EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const char* text, std::size_t size, const TColor* stops,
-                                             std::size_t stopCount, const char* formatName,
-                                             std::size_t formatNameSize, PageView* view) {
-  const std::optional<OutputFormat> format = OutputFormatNamed({formatName, formatNameSize});
-  if (stopCount < 2 || !format) return nullptr;
-  MarkupOptions options;
-  options.gradient = GradientThrough({stops, stopCount});
-  options.format = *format;
-  GeneratedMarkup generated = GenerateMarkup({text, size}, options);
-  auto* page = new PageMarkup{std::move(generated.markup), {}, {}};
-  page->letterUnits.reserve(generated.letters.size());
-  page->letterColours.reserve(generated.letters.size());
-  for (const LetterPaint& paint : generated.letters) {
-    page->letterUnits.push_back(Utf16Length(paint.letter));
-    page->letterColours.push_back(paint.previewColor);
-  }
-  *view = {AddressOf(page->markup.data()), static_cast<std::uint32_t>(page->markup.size()),
+// The markup of the request's fieldCount fields (well-formed UTF-8 each, in the order of
+// Field). Fills *view and returns the handle to release with tw_release.
+EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* fields, std::size_t fieldCount, PageView* view) {
+  static const Slice kEmpty{"", 0};
+  Slice all[kFieldCount];
+  for (std::size_t i = 0; i < kFieldCount; ++i) all[i] = i < fieldCount ? fields[i] : kEmpty;
+  PageMarkup* page = Generate(all);
+  *view = {AddressOf(page->markup.data()),        static_cast<std::uint32_t>(page->markup.size()),
            static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
-           AddressOf(page->letterColours.data())};
+           AddressOf(page->letterColours.data()), AddressOf(page->error.data()),
+           static_cast<std::uint32_t>(page->error.size())};
   return page;
 }
 

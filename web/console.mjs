@@ -1,6 +1,6 @@
-// The engine for the browser's console and the benchmark, as OK calls it:
-// tintwright.generate('text', ['#ff0000', '#00ff00', '#0000ff'], 'span'). Colours and format
-// are taken as the tool takes them, each checked.
+// The engine for the browser's console and the benchmark, as the page calls it:
+// tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'). Stops and format are
+// taken as the tool takes them, each checked by the engine.
 
 const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
 
@@ -10,12 +10,14 @@ export function consoleApi(engine) {
     if (!Array.isArray(colours) || colours.length < 2) {
       throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");
     }
-    const stops = colours.map((colour) => {
-      const parsed = typeof colour === 'string' ? engine.parseColour(colour) : null;
-      if (parsed === null) throw new TypeError(`${describe(colour)} is not a colour: give #RRGGBB, RRGGBB or #RGB`);
-      return parsed;
-    });
-    return engine.generate(text, stops, String(format));
+    for (const colour of colours) {
+      const { stops, error } = typeof colour === 'string' ? engine.parseStops(colour) : {};
+      if (error) throw new TypeError(error);
+      if (stops?.length !== 1) throw new TypeError(`${describe(colour)} is not one colour stop`);
+    }
+    const result = engine.generate({ text, stops: colours.join(','), format: String(format) });
+    if (result.error) throw new TypeError(result.error);
+    return result;
   };
   return Object.freeze({ generate });
 }

@@ -8,6 +8,10 @@ const decoder = new TextDecoder();
 // How many UTF-16 units of a paste go into the module at a time to count its lines.
 const LinePiece = 1 << 16;
 const LimitNames = [null, 'letters', 'bytes'];
+// The colour word of a letter left without colour, which no TColor is.
+const NoColour = 0xffffffff;
+// The position word of a stop without a position.
+const NoPosition = 0xffffffff;
 
 export class Engine {
   constructor(module) {
@@ -74,43 +78,91 @@ export class Engine {
     }
   }
 
-  // The formats in the order the tool lists them, each with its name and one-line description.
-  formats() {
+  // What the engine offers, in the order the tool lists it: formats (with the decorations each
+  // takes), presets, colour spaces, hue modes and decorations. Each entry is one line of
+  // tab-separated fields, the kind first.
+  catalogue() {
     const m = this.module;
-    return readString(m, m._tw_catalogue()).split('\n').map((line) => line.split('\t'))
-      .filter(([kind]) => kind === 'format').map(([, name, description]) => ({ name, description }));
+    const lines = readString(m, m._tw_catalogue()).split('\n').filter((line) => line !== '');
+    const entries = (kind) => lines.map((line) => line.split('\t')).filter(([k]) => k === kind).map(([, ...rest]) => rest);
+    return {
+      formats: entries('format').map(([name, description, decorations]) => (
+        { name, description, decorations: decorations ? decorations.split(',') : [] })),
+      custom: entries('custom').map(([name, description, decorations]) => (
+        { name, description, decorations: decorations ? decorations.split(',') : [] }))[0] ?? null,
+      presets: entries('preset').map(([name, stops]) => ({ name, stops })),
+      spaces: entries('space').map(([name, description, polar]) => ({ name, description, polar: polar === '1' })),
+      hues: entries('hue').map(([name, description]) => ({ name, description })),
+      decorations: entries('decoration').map(([name, label]) => ({ name, label })),
+      skipSpaces: lines.includes('skip-spaces'),
+    };
   }
 
-  // The colour text names, "#RRGGBB", "RRGGBB" or "#RGB" as the tool reads it, as a TColor
-  // (0x00BBGGRR); null for anything else.
-  parseColour(text) {
-    const colour = this.withText(text, (at, size) => this.module._tw_parse_colour(at, size)) >>> 0;
-    return colour === 0xffffffff ? null : colour;
-  }
-
-  // The colour a new stop between the TColors a and b starts with.
-  newStopColour(a, b) {
-    return this.module._tw_midway_colour(a, b) >>> 0;
-  }
-
-  // The markup of text in format, its colours running through stops (TColor values), and
-  // each letter with the colour the preview gives it.
-  generate(text, stops, format) {
+  // A list of colour stops as the tool takes it ("COLOUR[ POSITION],...", each COLOUR hex,
+  // #RGB or a CSS name, each POSITION a percentage): { stops: [{ colour (a TColor), position
+  // (hundredths of a percent, or null) }] }, or { error } saying why not.
+  parseStops(text) {
     const m = this.module;
-    // One block for where the result lies (five words), the stops, the format's name and
-    // the text.
-    const stopsAt = 5 * 4;
-    const formatAt = stopsAt + 4 * stops.length;
-    const textAt = formatAt + 3 * format.length;
-    const block = m._malloc(textAt + 3 * text.length + 1);
+    return this.withText(text, (at, size) => {
+      const result = m._tw_parse_stops(at, size) >>> 2;
+      const [count, stopsAt, errorAt] = m.HEAPU32.subarray(result, result + 3);
+      const error = readString(m, errorAt);
+      return error !== '' ? { error } : { stops: readStops(m, stopsAt, count) };
+    });
+  }
+
+  // Stops ([{ colour, position }]) written as the tool takes them: "#RRGGBB[ POSITION],...".
+  stopsText(stops) {
+    return this.withStops(stops, (at) => readString(this.module, this.module._tw_stops_text(at, stops.length)));
+  }
+
+  // The stops in the opposite order, each where its mirror image on the line stands.
+  reverseStops(stops) {
+    return this.withStops(stops, (at) => {
+      this.module._tw_reverse_stops(at, stops.length);
+      return readStops(this.module, at, stops.length);
+    });
+  }
+
+  // Writes stops into the module as pairs of words, calls use with their address, frees them.
+  withStops(stops, use) {
+    const m = this.module;
+    const at = m._malloc(8 * stops.length + 8);
     try {
-      m.HEAPU32.set(stops, (block + stopsAt) >>> 2);
-      const formatSize = writeUtf8(format, m.HEAPU8, block + formatAt);
-      const size = writeUtf8(text, m.HEAPU8, block + textAt);
-      const generated = m._tw_generate(block + textAt, size, block + stopsAt, stops.length, block + formatAt,
-        formatSize, block);
-      if (generated === 0) throw new Error(`no format named ${JSON.stringify(format)}`);
-      const result = readGenerated(m, block, text);
+      stops.forEach(({ colour, position }, i) => m.HEAPU32.set([colour, position ?? NoPosition], (at >>> 2) + 2 * i));
+      return use(at);
+    } finally {
+      m._free(at);
+    }
+  }
+
+  // The colour a new stop between the TColors a and b starts with: a colour plainly unlike
+  // both.
+  newStopColour(a, b) {
+    return this.module._tw_new_stop_colour(a, b) >>> 0;
+  }
+
+  // The markup of request.text as the tool writes it with request's choices (all strings:
+  // stops as --colours takes them, format, custom, decorations separated by commas, space, hue,
+  // skipSpaces '1' or ''), and each letter with the colour the preview gives it (null for none).
+  // { markup, letters } or { error } saying in one line what the engine refused.
+  generate(request) {
+    const m = this.module;
+    const fields = RequestFields.map((name) => String(request[name] ?? ''));
+    // One block: the result's seven words, a start and a size for each field, then the fields.
+    const tableAt = 7 * 4;
+    let size = tableAt + 8 * fields.length;
+    for (const field of fields) size += 3 * field.length;
+    const block = m._malloc(size + 1);
+    try {
+      let at = block + tableAt + 8 * fields.length;
+      fields.forEach((field, i) => {
+        const written = writeUtf8(field, m.HEAPU8, at);
+        m.HEAPU32.set([at, written], ((block + tableAt) >>> 2) + 2 * i);
+        at += written;
+      });
+      const generated = m._tw_generate(block + tableAt, fields.length, block);
+      const result = readGenerated(m, block, fields[0]);
       m._tw_release(generated);
       return result;
     } finally {
@@ -124,21 +176,34 @@ export class Engine {
   }
 }
 
+// The fields of a request to generate, in the order the engine reads them.
+const RequestFields = ['text', 'stops', 'format', 'custom', 'decorations', 'space', 'hue', 'skipSpaces'];
+
 // The NUL-terminated UTF-8 string at pointer.
 function readString(m, pointer) {
   return decoder.decode(m.HEAPU8.subarray(pointer, m.HEAPU8.indexOf(0, pointer)));
 }
 
-// The markup and letters of one generated result, whose five words lie at view.
+// The count stops at at, as pairs of words.
+function readStops(m, at, count) {
+  const words = m.HEAPU32.subarray(at >>> 2, (at >>> 2) + 2 * count);
+  return Array.from({ length: count }, (_, i) => (
+    { colour: words[2 * i], position: words[2 * i + 1] === NoPosition ? null : words[2 * i + 1] }));
+}
+
+// The result whose seven words lie at view: the markup and letters, or the error.
 function readGenerated(m, view, text) {
   const words = m.HEAPU32;
-  const [markupAt, markupSize, count, unitsAt, coloursAt] = words.subarray(view >>> 2, (view >>> 2) + 5);
+  const [markupAt, markupSize, count, unitsAt, coloursAt, errorAt, errorSize] =
+    words.subarray(view >>> 2, (view >>> 2) + 7);
+  if (errorSize !== 0) return { error: decoder.decode(m.HEAPU8.subarray(errorAt, errorAt + errorSize)) };
   const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
   // Each letter is the next piece of the text, of the length the engine measured.
   const letters = new Array(count);
   for (let i = 0, at = 0; i < count; ++i) {
     const units = words[(unitsAt >>> 2) + i];
-    letters[i] = { letter: text.slice(at, at + units), colour: words[(coloursAt >>> 2) + i] };
+    const colour = words[(coloursAt >>> 2) + i];
+    letters[i] = { letter: text.slice(at, at + units), colour: colour === NoColour ? null : colour };
     at += units;
   }
   return { markup, letters };

@@ -37,17 +37,19 @@ function cutInsertion(event, box, engine, limit) {
   const { selectionStart: from, selectionEnd: to, value } = box;
   const before = value.slice(0, from);
   const after = value.slice(to);
-  const line = data.slice(0, engine.lines(data).firstLine);
+  const lines = engine.lines(data);
+  const line = data.slice(0, lines.firstLine);
   const kept = line.slice(0, engine.fittingLength(before, line, after));
   if (kept.length === data.length) return;
   event.preventDefault();
-  const typed = event.inputType === 'insertText';
-  if (kept.length < line.length) limit.notice(before + line.slice(0, engine.limits.bytes + 2) + after, kept !== '');
-  if (kept === '' && (from === to || typed)) return;
+  const cut = kept.length < line.length;
+  limit.notice(cut ? before + line.slice(0, engine.limits.bytes + 2) + after : null, kept !== '', lines.count);
+  if (kept === '' && (from === to || event.inputType === 'insertText')) return;
   endUndoStep(box);
   if (!document.execCommand('insertText', false, kept)) {
     box.setRangeText(kept, from, to, 'end');
     limit.accepted = box.value;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
   }
   endUndoStep(box);
 }
@@ -71,7 +73,7 @@ function cutChange(box, engine, limit) {
     box.value = old;
     box.setSelectionRange(before.length, before.length);
   }
-  limit.notice(value, kept !== '');
+  limit.notice(value, kept !== '', 1);
 }
 
 // Keeps box within engine's limits; notice(message) says when a change was cut or refused.
@@ -80,12 +82,19 @@ export function limitTextBox(box, engine, notice) {
   const limit = {
     // The text box's value after the last change that was let through.
     accepted: box.value,
-    // Says that a change was cut to fit, or refused when none of it went in, naming the bound
-    // that attempt, the text the change would have made, passes: the letters, else the bytes.
-    notice(attempt, cut) {
-      const bound = engine.limitPassed(attempt) === 'letters'
-        ? `${letters.toLocaleString('en')} letters` : `${bytes.toLocaleString('en')} bytes`;
-      notice(cut ? `Cut to ${bound}` : `The text box holds ${bound}`);
+    // Says what became of a change of lines lines: only its first line kept, and cut to fit
+    // or refused when none of it went in, naming the bound that attempt, the text the change
+    // would have made, passes: the letters, else the bytes. attempt is null when it fits.
+    notice(attempt, kept, lines) {
+      const parts = lines > 1 ? [`Kept the first line of ${lines.toLocaleString('en')}`] : [];
+      if (attempt !== null) {
+        const bound = engine.limitPassed(attempt) === 'letters'
+          ? `${letters.toLocaleString('en')} letters` : `${bytes.toLocaleString('en')} bytes`;
+        parts.push(kept ? `cut to ${bound}` : `the text box holds ${bound}`);
+      }
+      if (parts.length === 0) return;
+      const message = parts.join(kept ? ', ' : ': ');
+      notice(message[0].toUpperCase() + message.slice(1));
     },
   };
   box.addEventListener('beforeinput', (event) => cutInsertion(event, box, engine, limit));

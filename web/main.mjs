@@ -1,9 +1,12 @@
-// The page's start: unpacks the engine, then sets up the text box's limiter, the status line,
-// the colour stops and the controller over the page's elements.
-import { controller } from './controller.mjs';
+// The page's start: unpacks the engine, builds the choices it offers, then sets up the text
+// box's limiter, the status line, the colour stops, the preview and the controller over the
+// page's elements, and puts what the address holds in place.
+import { choicesPanel } from './choices.mjs';
 import { consoleApi } from './console.mjs';
+import { controller } from './controller.mjs';
 import { Engine } from './engine.mjs';
 import { limitTextBox } from './limiter.mjs';
+import { previewStrip } from './preview.mjs';
 import { statusLine } from './status.mjs';
 import { stopsEditor } from './stops.mjs';
 
@@ -20,16 +23,28 @@ function unpackEngine() {
   return unpacked.arrayBuffer().then((wasm) => TintwrightEngine({ wasmBinary: new Uint8Array(wasm) }));
 }
 
+const byId = (id) => document.getElementById(id);
+const choice = (id) => ({ select: byId(id), box: byId(id), choice: byId(`${id}-choice`) });
+
 function startPage(engine) {
-  const byId = (id) => document.getElementById(id);
+  const catalogue = engine.catalogue();
   const text = byId('text');
-  byId('format').replaceChildren(...engine.formats().map(({ name, description }) => new Option(`${name}: ${description}`, name)));
   const status = statusLine(byId('status'));
   limitTextBox(text, engine, (message) => status.notice(message));
-  const stops = stopsEditor({ start: byId('start'), end: byId('end'), list: byId('stops'), add: byId('add-stop') }, engine);
-  const elements = Object.fromEntries(['markup', 'preview', 'background', 'format', 'ok', 'clear', 'copy']
+  let page = null;
+  const changed = () => page.update();
+  const stops = stopsEditor(byId('stops'), engine, changed);
+  stops.set(engine.parseStops('#ff0000,#0000ff').stops);
+  const choices = choicesPanel({
+    format: { select: byId('format') }, formatDescription: byId('format-description'), customChoice: byId('custom-choice'),
+    custom: byId('custom'), decorations: byId('decorations'), preset: choice('preset'), space: choice('space'),
+    hue: choice('hue'), skipSpaces: choice('skip-spaces'),
+  }, catalogue, changed);
+  const elements = Object.fromEntries(['text', 'markup', 'background', 'dark', 'copy', 'clear', 'preset', 'reverse', 'swap']
     .map((id) => [id, byId(id)]));
-  controller({ text, ...elements }, { engine, status, colours: stops.colours });
+  elements.copyLink = byId('copy-link');
+  page = controller({ elements, engine, status, stops, choices, preview: previewStrip(byId('preview')), catalogue });
+  page.restore();
 
   const versions = engine.versions();
   byId('about').append(` Letters are counted as Unicode ${versions.unicode} defines them (utf8proc ${versions.utf8proc}).`);
@@ -44,5 +59,5 @@ unpackEngine().then((module) => {
   document.documentElement.dataset.ready = 'true';
   performance.mark('tintwright-ready');
 }, (error) => {
-  document.getElementById('status').textContent = `The engine could not start: ${error}`;
+  byId('status').textContent = `The engine could not start: ${error}`;
 });

@@ -1,60 +1,128 @@
-// The colour stops: the start and end colours with any number of stops between them, each
-// with its remove button, numbered from 2 in order.
+// The colour stops, from the start colour to the end colour. Each has a colour picker and a
+// text field that takes whatever the tool takes for a stop (hex, #RGB, a CSS name, an
+// optional position), read by the engine; a button after each stop but the last adds one
+// there, and every stop between the two ends can be removed.
 import { cssOf } from './engine.mjs';
 
-// Builds one stop between the start and end colours: its label, picker and remove button.
-function stopItem(colour, onRemove) {
-  const item = document.createElement('span');
-  item.className = 'stop';
-  const label = document.createElement('label');
-  label.className = 'swatch';
-  const input = document.createElement('input');
-  input.type = 'color';
-  input.value = colour;
-  label.append(document.createTextNode(''), input);
+// A stop's name: the start and end colours, the others numbered from 2.
+function stopName(index, count) {
+  if (index === 0) return 'Start colour';
+  return index === count - 1 ? 'End colour' : `Colour ${index + 1}`;
+}
+const lowerFirst = (name) => name[0].toLowerCase() + name.slice(1);
+
+// One stop's row of controls, its text field holding text.
+function stopRow() {
+  const row = document.createElement('li');
+  row.className = 'stop';
+  const name = document.createElement('label');
+  name.className = 'name';
+  const picker = document.createElement('input');
+  picker.type = 'color';
+  picker.id = `stop-${Math.random().toString(36).slice(2)}`;
+  name.htmlFor = picker.id;
+  const field = document.createElement('input');
+  field.type = 'text';
+  field.autocomplete = 'off';
+  field.spellcheck = false;
+  const add = document.createElement('button');
+  add.type = 'button';
+  add.textContent = '+';
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.textContent = '\u00d7';
-  remove.addEventListener('click', () => onRemove(item));
-  item.append(label, remove);
-  return { item, input };
+  row.append(name, picker, field, add, remove);
+  return { row, name, picker, field, add, remove, stop: null };
 }
 
-// Runs the stops editor over its elements: start and end pickers, the list between them and
-// the Add colour button. One colour per letter at most: further stops could not all show.
-export function stopsEditor({ start, end, list, add }, engine) {
-  const maxColours = engine.limits.letters;
-  const inputs = () => [start, ...list.querySelectorAll('input'), end];
+// Runs the stops editor in list; onChange() is called after every change the user makes.
+export function stopsEditor(list, engine, onChange) {
+  const rows = [];
 
+  // Names each row's controls after its place, and shows the buttons its place has.
   const renumber = () => {
-    [...list.children].forEach((item, index) => {
-      const number = index + 2;
-      item.querySelector('label').firstChild.textContent = `Colour ${number} `;
-      item.querySelector('button').setAttribute('aria-label', `Remove colour ${number}`);
+    rows.forEach((row, index) => {
+      const name = stopName(index, rows.length);
+      row.name.textContent = name;
+      row.field.setAttribute('aria-label', `${name} value`);
+      row.add.setAttribute('aria-label', `Add colour after ${lowerFirst(name)}`);
+      row.remove.setAttribute('aria-label', `Remove ${lowerFirst(name)}`);
+      row.add.hidden = index === rows.length - 1;
+      row.remove.hidden = index === 0 || index === rows.length - 1;
     });
-    add.disabled = list.children.length + 2 >= maxColours;
   };
 
-  const remove = (item) => {
-    const next = item.nextElementSibling;
-    item.remove();
-    renumber();
-    (next ? next.querySelector('input') : end).focus();
+  // Reads a row's field; a stop the engine takes becomes the row's stop and its picker's colour.
+  const readField = (row) => {
+    const { stops, error } = engine.parseStops(row.field.value);
+    row.error = error ?? (stops.length === 1 ? null : 'one colour here; + adds another stop');
+    row.field.setAttribute('aria-invalid', String(row.error !== null));
+    if (row.error === null) {
+      row.stop = stops[0];
+      row.picker.value = cssOf(row.stop.colour);
+    }
   };
 
-  // A new stop goes in before the end colour, starting as the engine gives it from its two
-  // neighbours.
-  add.addEventListener('click', () => {
-    if (list.children.length + 2 >= maxColours) return;
-    const [before, after] = inputs().slice(-2).map((input) => engine.parseColour(input.value));
-    const { item, input } = stopItem(cssOf(engine.newStopColour(before, after)), remove);
-    list.append(item);
+  const setRow = (row, stop) => {
+    row.stop = stop;
+    row.error = null;
+    row.field.value = engine.stopsText([stop]);
+    row.field.setAttribute('aria-invalid', 'false');
+    row.picker.value = cssOf(stop.colour);
+  };
+
+  const insertRow = (index, stop) => {
+    const row = stopRow();
+    row.picker.addEventListener('input', () => {
+      setRow(row, { colour: engine.parseStops(row.picker.value).stops[0].colour, position: row.stop.position });
+      onChange();
+    });
+    row.field.addEventListener('input', () => {
+      readField(row);
+      onChange();
+    });
+    row.add.addEventListener('click', () => addAfter(rows.indexOf(row)));
+    row.remove.addEventListener('click', () => removeRow(rows.indexOf(row)));
+    list.insertBefore(row.row, rows[index]?.row ?? null);
+    rows.splice(index, 0, row);
+    setRow(row, stop);
+    return row;
+  };
+
+  // A new stop after the one at index starts at a colour plainly unlike its neighbours'.
+  const addAfter = (index) => {
+    const colour = engine.newStopColour(rows[index].stop.colour, rows[index + 1].stop.colour);
+    const row = insertRow(index + 1, { colour, position: null });
     renumber();
-    input.focus();
-  });
+    row.picker.focus();
+    onChange();
+  };
+
+  const removeRow = (index) => {
+    const [row] = rows.splice(index, 1);
+    row.row.remove();
+    renumber();
+    rows[index].picker.focus();
+    onChange();
+  };
 
   return {
-    // The stops' colours from start to end, as TColors.
-    colours: () => inputs().map((input) => engine.parseColour(input.value)),
+    // The stops as the tool takes them, "COLOUR[ POSITION],...", a field the engine refuses
+    // giving its last stop that was taken; and the first refused field's name and reason.
+    read() {
+      const invalid = rows.find((row) => row.error !== null);
+      return {
+        stops: engine.stopsText(rows.map((row) => row.stop)),
+        problem: invalid ? `${invalid.field.getAttribute('aria-label')}: ${invalid.error}` : null,
+      };
+    },
+    // The stops' colours and positions, [{ colour, position }].
+    stops: () => rows.map((row) => row.stop),
+    // Puts stops ([{ colour, position }], two or more) in place of those shown.
+    set(stops) {
+      while (rows.length > stops.length) rows.pop().row.remove();
+      stops.forEach((stop, index) => (index < rows.length ? setRow(rows[index], stop) : insertRow(index, stop)));
+      renumber();
+    },
   };
 }
