@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 
 #include "markup/ColorRamp.h"
 #include "markup/ColourConversion.h"
@@ -52,6 +53,11 @@ bool IsGrey(TColor c) { return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c)
 // Makes the hue angles (each in [0, 360)) go the way mode says, by adding a turn to one of
 // them, as CSS Color 4's hue interpolation does.
 void FixHues(double& h1, double& h2, HueMode mode) {
+  // Hues this close are one hue, or half a turn apart, whose last bits differ with the maths
+  // library: the tool and the page, built against different ones, must turn the same way.
+  constexpr double kSame = 1e-9;
+  if (std::abs(h2 - h1) < kSame) h2 = h1;
+  if (std::abs(std::abs(h2 - h1) - 180) < kSame) h2 = h2 > h1 ? h1 + 180 : h1 - 180;
   const double d = h2 - h1;
   switch (mode) {
     case HueMode::Shorter:
@@ -96,6 +102,8 @@ std::string_view NameOf(ColourSpace space) {
   }
   return {};
 }
+
+bool HasHue(ColourSpace space) { return space != ColourSpace::Srgb && FormOf(space).hue >= 0; }
 
 std::string_view NameOf(HueMode mode) {
   for (const HueModeName& entry : kHueModes) {
