@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,17 @@
 
 namespace tintwright {
 
-bool FitsLimits(std::string_view text, TextLimits limits) {
-  return text.size() <= limits.maxBytes && CountLetters(text, limits.maxLetters + 1) <= limits.maxLetters;
-}
-
 namespace {
+
+// Where the first letter of text of more than maxLetterBytes bytes begins, if there is one.
+std::optional<std::size_t> HeavyLetterStart(std::string_view text, std::size_t maxLetterBytes) {
+  if (text.size() <= maxLetterBytes) return std::nullopt;
+  std::optional<std::size_t> start;
+  ForEachLetter(text, std::numeric_limits<std::size_t>::max(), [&](std::string_view letter) {
+    if (!start && letter.size() > maxLetterBytes) start = static_cast<std::size_t>(letter.data() - text.data());
+  });
+  return start;
+}
 
 // Where the last letter of text begins: no text that follows can move that boundary, since
 // whether a letter starts at a code point depends only on that code point and those before it.
@@ -25,6 +32,11 @@ std::size_t LastLetterStart(std::string_view text) {
 }
 
 }  // namespace
+
+bool FitsLimits(std::string_view text, TextLimits limits) {
+  return text.size() <= limits.maxBytes && CountLetters(text, limits.maxLetters + 1) <= limits.maxLetters &&
+         !HeavyLetterStart(text, limits.maxLetterBytes);
+}
 
 std::size_t FittingPrefix(std::string_view before, std::string_view inserted, std::string_view after,
                           bool insertedWhole, TextLimits limits) {
@@ -49,17 +61,25 @@ std::size_t FittingPrefix(std::string_view before, std::string_view inserted, st
     pos += decoded.length;
   }
   if (pos == inserted.size() && pos != 0 && insertedWhole) ends.push_back(pos);
+  // A letter too heavy in one candidate rules out every longer one that reaches its start.
+  std::size_t most = room;
   std::string whole;
   for (auto keep = ends.rbegin(); keep != ends.rend(); ++keep) {
-    if (*keep > room) continue;
+    if (*keep > most) continue;
     whole.assign(before).append(inserted.substr(0, *keep)).append(after);
-    if (CountLetters(whole, limits.maxLetters + 1) <= limits.maxLetters) return *keep;
+    if (CountLetters(whole, limits.maxLetters + 1) > limits.maxLetters) continue;
+    const std::optional<std::size_t> heavy = HeavyLetterStart(whole, limits.maxLetterBytes);
+    if (!heavy) return *keep;
+    // One that begins before inserted or after what is kept of it stays whatever is cut.
+    if (*heavy < before.size() || *heavy >= before.size() + *keep) return 0;
+    most = *heavy - before.size();
   }
   return 0;
 }
 
 LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits) {
   if (CountLetters(text, limits.maxLetters + 1) > limits.maxLetters) return LimitPassed::Letters;
+  if (HeavyLetterStart(text, limits.maxLetterBytes)) return LimitPassed::LetterBytes;
   return text.size() > limits.maxBytes ? LimitPassed::Bytes : LimitPassed::None;
 }
 

@@ -8,11 +8,13 @@
 namespace tintwright {
 
 // What a text box for the engine may hold: at most maxLetters letters as the engine counts
-// them and at most maxBytes bytes of UTF-8. The window's text box and the page's keep to the
-// same limits through these functions, and keep to one line by the line-break rule below.
+// them, at most maxBytes bytes of UTF-8, and no letter of more than maxLetterBytes bytes. The
+// window's text box and the page's keep to their limits through these functions, and keep to
+// one line by the line-break rule below.
 struct TextLimits {
   std::size_t maxLetters;
   std::size_t maxBytes;
+  std::size_t maxLetterBytes = static_cast<std::size_t>(-1);
 };
 
 // The text boxes' bound in bytes of UTF-8, beside their 50 letters: room for 20 two-byte
@@ -33,8 +35,8 @@ std::size_t FittingPrefix(std::string_view before, std::string_view inserted, st
                           bool insertedWhole, TextLimits limits);
 
 // Which of limits a text passes first: the letters are looked at before the bytes, so that a
-// text box names the bound a reader counts.
-enum class LimitPassed { None, Letters, Bytes };
+// text box names the bound a reader counts, and a letter's bytes before all the text's.
+enum class LimitPassed { None, Letters, LetterBytes, Bytes };
 LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits);
 
 // The line breaks that end a text box's one line: LF, VT, FF, CR, NEL, U+2028 and U+2029.

@@ -56,6 +56,10 @@ TEST(TextLimitsTest, FirstLimitPassedNamesTheLettersBeforeTheBytes) {
   EXPECT_EQ(FirstLimitPassed("abcd", limits), LimitPassed::Letters);
   EXPECT_EQ(FirstLimitPassed("e\u0301\u0301\u0301\u0301", limits), LimitPassed::Bytes);
   EXPECT_EQ(FirstLimitPassed("abcd\u0301\u0301\u0301", limits), LimitPassed::Letters);  // both passed
+  const TextLimits light{3, 8, 5};
+  EXPECT_EQ(FirstLimitPassed("e\u0301\u0301", light), LimitPassed::None);         // 5 bytes
+  EXPECT_EQ(FirstLimitPassed("ae\u0301\u0301\u0301", light), LimitPassed::LetterBytes);
+  EXPECT_EQ(FirstLimitPassed("ae\u0301\u0301\u0301\u0301", light), LimitPassed::LetterBytes);  // bytes too
 }
 
 // FittingPrefix written the long way: every letter boundary of before and inserted read as one
@@ -94,6 +98,9 @@ TEST(TextLimitsTest, FittingPrefixCutsWhereALetterEndsInTheTextAsItWillStand) {
       {"a lone indicator before pairs with the first", f, r + f + r + f, "", true, {2, 100}, 12},
       {"an even run of indicators before leaves the pairs", f + r, f + r + f + r, "", true, {2, 100}, 8},
       {"nothing fits", "ab", "c", "", true, {2, 100}, 0},
+      {"a letter too heavy is left out with what follows", "a", "bc\u0301\u0301d", "", true, {9, 100, 3}, 1},
+      {"marks that make the letter before too heavy", "e\u0301", "\u0301x", "", true, {9, 100, 4}, 0},
+      {"a last letter made too heavy by a mark after", "", "abe\u0301\u0301", "\u0301", true, {9, 100, 4}, 2},
   };
   for (const FittingCase& c : cases) {
     EXPECT_EQ(FittingPrefix(c.before, c.inserted, c.after, c.insertedWhole, c.limits), c.kept) << c.name;
@@ -118,7 +125,8 @@ TEST(TextLimitsTest, FittingPrefixAgreesWithTheReferenceOnRandomTexts) {
     const std::string before = text(5), inserted = text(8), after = text(3);
     const bool whole = random() % 4 != 0;
     const TextLimits limits{std::uniform_int_distribution<std::size_t>(1, 5)(random),
-                            std::uniform_int_distribution<std::size_t>(4, 48)(random)};
+                            std::uniform_int_distribution<std::size_t>(4, 48)(random),
+                            std::uniform_int_distribution<std::size_t>(1, 16)(random)};
     ASSERT_EQ(FittingPrefix(before, inserted, after, whole, limits),
               FittingPrefixReference(before, inserted, after, whole, limits))
         << "round " << round;
