@@ -43,6 +43,8 @@ std::optional<ColourSpace> ColourSpaceNamed(std::string_view name);
 std::optional<HueMode> HueModeNamed(std::string_view name);
 std::string_view NameOf(ColourSpace space);
 std::string_view NameOf(HueMode mode);
+// Whether space has a hue, which HueMode then turns.
+bool HasHue(ColourSpace space);
 
 // Colours letterCount letters (at least one) running from one stop to the next, written to
 // out[0 .. letterCount), in space with the hue going as mode says. The first letter is exactly

@@ -263,3 +263,27 @@ TEST(Presets, AreWellFormedStopLists) {
 
 }  // namespace
 }  // namespace tintwright
+
+namespace tintwright {
+namespace {
+
+TEST(NewStopColourTest, TurnsTheNeighboursMiddleHueHalfRound) {
+  struct Case {
+    TColor before, after, expected;
+  };
+  const Case cases[] = {
+      {0x0000FF, 0xFF0000, 0x00FF00},  // red and blue meet at magenta: green
+      {0xFF0000, 0x0000FF, 0x00FF00},  // either way round
+      {0x0000FF, 0x00FFFF, 0xFF8000},  // red and yellow at orange: azure
+      {0x0000FF, 0xFFFF00, 0xFF0080},  // red and cyan, half a turn apart: violet
+      {0x0000FF, 0x0000FF, 0xFFFF00},  // one colour twice: its opposite
+      {0x000000, 0x0000FF, 0xFFFF00},  // a grey takes the other's hue
+      {0x000000, 0xFFFFFF, 0xFFFF00},  // two greys take red's
+  };
+  for (const auto& [before, after, expected] : cases) {
+    EXPECT_EQ(NewStopColour(before, after), expected) << std::hex << before << " " << after;
+  }
+}
+
+}  // namespace
+}  // namespace tintwright
