@@ -9,15 +9,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "markup/ColourSpace.h"
+#include "markup/ColourStops.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/OutputFormat.h"
+#include "markup/Presets.h"
 #include "markup/TextLimits.h"
 #include "markup/WebColour.h"
 
@@ -25,9 +29,11 @@ using namespace tintwright;
 
 namespace {
 
-// The page's text box holds a whole line, up to the tool's bound in letters. Its bound in
-// bytes allows the window's 42 bytes a letter (20 accents on each Cyrillic letter).
-constexpr TextLimits kPageLimits{MaxLettersLimit, MaxLettersLimit * (2 + 20 * 2)};
+// The page's text box holds a whole line, up to the tool's bound in letters. Its bounds in
+// bytes keep the browser's work on the heaviest text it lets in near its work on 100,000 plain
+// letters: laying out a letter's marks grows faster than their number, and one letter of a
+// few hundred thousand marks brings the page down.
+constexpr TextLimits kPageLimits{MaxLettersLimit, std::size_t{1} << 20, 256};
 
 // How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
 // two for a code point above U+FFFF. The page cuts its own string with these lengths.
@@ -42,51 +48,26 @@ std::uint32_t Utf16Length(std::string_view utf8) {
 
 std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
-// A stop's place in hundredths of a percent, or none.
+// A stop as the page holds it: its colour and its place in hundredths of a percent, or
+// kNoPosition.
 constexpr std::uint32_t kNoPosition = 0xFFFFFFFF;
-constexpr std::uint32_t kWholeLine = 10000;
 struct PageStop {
   TColor colour;
   std::uint32_t position;
 };
 
-struct ParsedStops {
-  std::vector<PageStop> stops;
-  std::string error;
-};
-
-// A list of stops as the tool takes it.
-ParsedStops ParseStops(std::string_view text) {
-  ParsedStops parsed;
-  for (std::size_t begin = 0; begin <= text.size();) {
-    std::size_t comma = text.find(',', begin);
-    if (comma == std::string_view::npos) comma = text.size();
-    std::string_view item = text.substr(begin, comma - begin);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    const std::optional<TColor> colour = ParseWebColour(item);
-    if (!colour) {
-      parsed.error = "'" + std::string(item) + "' is not a colour: give #RRGGBB, RRGGBB or #RGB";
-      parsed.stops.clear();
-      return parsed;
-    }
-    parsed.stops.push_back({*colour, kNoPosition});
-    begin = comma + 1;
-  }
-  return parsed;
+PageStop PageStopOf(const ColourStop& stop) { return {stop.colour, stop.position.value_or(kNoPosition)}; }
+ColourStop ColourStopOf(const PageStop& stop) {
+  return {stop.colour, stop.position == kNoPosition ? std::nullopt : std::optional<std::uint32_t>(stop.position)};
 }
 
-// "#RRGGBB", then " P%" for a stop with a position, P with at most two decimals.
-std::string StopText(const PageStop& stop) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text = "#";
-  for (const unsigned channel : {RedOf(stop.colour), GreenOf(stop.colour), BlueOf(stop.colour)}) {
-    text += kHex[channel >> 4];
-    text += kHex[channel & 15];
-  }
-  if (stop.position == kNoPosition) return text;
-  text += ' ' + std::to_string(stop.position / 100);
-  if (const std::uint32_t hundredths = stop.position % 100; hundredths != 0) {
+// "#RRGGBB", then " P%" for a stop with a position, P with at most two decimals: as
+// ParseColourStops reads it back.
+std::string StopText(const ColourStop& stop) {
+  std::string text = "#" + HexOf(stop.colour);
+  if (!stop.position) return text;
+  text += ' ' + std::to_string(*stop.position / 100);
+  if (const std::uint32_t hundredths = *stop.position % 100; hundredths != 0) {
     text += '.';
     text += static_cast<char>('0' + hundredths / 10);
     if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
@@ -94,13 +75,22 @@ std::string StopText(const PageStop& stop) {
   return text + '%';
 }
 
-// The lines of what the page may offer, each "kind<TAB>field<TAB>...": the formats with their
-// descriptions and decorations, and whatever else the engine lists.
+// The lines of what the page may offer, each "kind<TAB>field<TAB>...", in the engine's order:
+// the formats with their descriptions and decorations, the presets with their stops, the
+// colour spaces with their descriptions and whether they have a hue, the hue modes.
 std::string Catalogue() {
   std::string lines;
-  for (int i = 0; i <= static_cast<int>(OutputFormat::Json); ++i) {
-    lines.append("format\t").append(NameOf(static_cast<OutputFormat>(i))).append("\t\t\n");
+  const auto line = [&lines](std::initializer_list<std::string_view> fields) {
+    std::string joined;
+    for (const std::string_view field : fields) joined.append(joined.empty() ? "" : "\t").append(field);
+    lines.append(joined).append("\n");
+  };
+  for (const OutputFormat& format : OutputFormats()) line({"format", format.name, format.description, ""});
+  for (const Preset& preset : Presets()) line({"preset", preset.name, preset.stops});
+  for (const ColourSpaceName& space : ColourSpaceNames()) {
+    line({"space", space.name, space.description, HasHue(space.space) ? "1" : "0"});
   }
+  for (const HueModeName& mode : HueModeNames()) line({"hue", mode.name, mode.description});
   return lines;
 }
 
@@ -135,14 +125,26 @@ struct PageView {
 
 // The options a request asks for, or why they cannot be had.
 std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
-  const ParsedStops parsed = ParseStops(fields[kStops].View());
+  ParsedStops parsed = ParseColourStops(fields[kStops].View());
   if (!parsed.error.empty()) return parsed.error;
   if (parsed.stops.size() < 2) return "two or more colours are needed";
-  options.stops.clear();
-  for (const PageStop& stop : parsed.stops) options.stops.push_back(stop.colour);
+  options.gradient.stops = std::move(parsed.stops);
   const std::optional<OutputFormat> format = OutputFormatNamed(fields[kFormat].View());
   if (!format) return "no format named \"" + std::string(fields[kFormat].View()) + "\"";
   options.format = *format;
+  if (!fields[kSpace].View().empty()) {
+    const std::optional<ColourSpace> space = ColourSpaceNamed(fields[kSpace].View());
+    if (!space) return "no colour space named \"" + std::string(fields[kSpace].View()) + "\"";
+    options.gradient.space = *space;
+  }
+  if (!fields[kHue].View().empty()) {
+    const std::optional<HueMode> hue = HueModeNamed(fields[kHue].View());
+    if (!hue) return "no hue mode named \"" + std::string(fields[kHue].View()) + "\"";
+    options.gradient.hue = *hue;
+  }
+  if (!fields[kDecorations].View().empty()) return "no decorations are offered";
+  if (!fields[kCustom].View().empty()) return "no custom format is offered";
+  if (!fields[kSkipSpaces].View().empty()) return "spaces cannot be left plain";
   options.maxLetters = kPageLimits.maxLetters;
   return {};
 }
@@ -169,11 +171,12 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE std::size_t tw_max_letters() { return kPageLimits.maxLetters; }
 EMSCRIPTEN_KEEPALIVE std::size_t tw_max_bytes() { return kPageLimits.maxBytes; }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_max_letter_bytes() { return kPageLimits.maxLetterBytes; }
 
 // Whether text keeps within the text box's limits.
 EMSCRIPTEN_KEEPALIVE bool tw_fits(const char* text, std::size_t size) { return FitsLimits({text, size}, kPageLimits); }
 
-// Which limit text passes first: 0 none, 1 the letters, 2 the bytes.
+// Which limit text passes first: 0 none, 1 the letters, 2 a letter's bytes, 3 the bytes.
 EMSCRIPTEN_KEEPALIVE int tw_limit_passed(const char* text, std::size_t size) {
   return static_cast<int>(FirstLimitPassed({text, size}, kPageLimits));
 }
@@ -203,15 +206,20 @@ EMSCRIPTEN_KEEPALIVE const char* tw_catalogue() {
   return catalogue.c_str();
 }
 
-// A list of stops: the address of three words, the stop count, where the stops lie (a colour
-// and a position each) and the error, empty when the list was taken. Valid until the next call.
+// A list of stops as the tool takes it: the address of three words, the stop count, where the
+// stops lie (a colour and a position each) and the error, empty when the list was taken.
+// Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_parse_stops(const char* text, std::size_t size) {
-  static ParsedStops parsed;
+  static std::vector<PageStop> stops;
+  static std::string error;
   static std::uint32_t result[3];
-  parsed = ParseStops({text, size});
-  result[0] = static_cast<std::uint32_t>(parsed.stops.size());
-  result[1] = AddressOf(parsed.stops.data());
-  result[2] = AddressOf(parsed.error.c_str());
+  ParsedStops parsed = ParseColourStops({text, size});
+  stops.clear();
+  for (const ColourStop& stop : parsed.stops) stops.push_back(PageStopOf(stop));
+  error = std::move(parsed.error);
+  result[0] = static_cast<std::uint32_t>(stops.size());
+  result[1] = AddressOf(stops.data());
+  result[2] = AddressOf(error.c_str());
   return result;
 }
 
@@ -219,7 +227,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_parse_stops(const char* text, std::
 EMSCRIPTEN_KEEPALIVE const char* tw_stops_text(const PageStop* stops, std::size_t count) {
   static std::string text;
   text.clear();
-  for (std::size_t i = 0; i < count; ++i) text.append(i == 0 ? "" : ",").append(StopText(stops[i]));
+  for (std::size_t i = 0; i < count; ++i) text.append(i == 0 ? "" : ",").append(StopText(ColourStopOf(stops[i])));
   return text.c_str();
 }
 
@@ -231,11 +239,7 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
   }
 }
 
-// The colour a new stop between a and b starts with.
-EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor a, TColor b) {
-  const auto midway = [](unsigned x, unsigned y) { return (x + y + 1) / 2; };
-  return midway(RedOf(a), RedOf(b)) | midway(GreenOf(a), GreenOf(b)) << 8 | midway(BlueOf(a), BlueOf(b)) << 16;
-}
+EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { return NewStopColour(before, after); }
 
 // The markup of the request's fieldCount fields (well-formed UTF-8 each, in the order of
 // Field). Fills *view and returns the handle to release with tw_release.

@@ -5,8 +5,6 @@
 
 const capitalised = (name) => name[0].toUpperCase() + name.slice(1);
 
-const described = ({ name, description }) => (description ? `${name}: ${description}` : name);
-
 function fillMenu(select, entries, describe) {
   select.replaceChildren(...entries.map((entry) => new Option(describe(entry), entry.name)));
 }
@@ -27,11 +25,11 @@ function decorationBoxes(container, decorations) {
 
 // Builds the choices from catalogue in elements; onChange() is called after every change.
 export function choicesPanel(elements, catalogue, onChange) {
-  const { format, formatDescription, customChoice, custom, decorations, preset, space, hue, skipSpaces } = elements;
+  const { format, customChoice, custom, decorations, preset, space, hue, skipSpaces } = elements;
   const formats = [...catalogue.formats, ...(catalogue.custom ? [catalogue.custom] : [])];
-  fillMenu(format.select, formats, described);
-  fillMenu(space.select, catalogue.spaces, described);
-  fillMenu(hue.select, catalogue.hues, described);
+  fillMenu(format.select, formats, ({ name }) => name);
+  fillMenu(space.select, catalogue.spaces, ({ name }) => name);
+  fillMenu(hue.select, catalogue.hues, ({ name }) => name);
   fillMenu(preset.select, [{ name: '', description: '' }, ...catalogue.presets], ({ name }) => name || 'your own colours');
   preset.choice.hidden = catalogue.presets.length === 0;
   space.choice.hidden = catalogue.spaces.length === 0;
@@ -43,13 +41,15 @@ export function choicesPanel(elements, catalogue, onChange) {
   // the format can show (one it cannot is cleared), the hue for a space that has one.
   const fit = () => {
     const chosen = formats.find(({ name }) => name === format.select.value) ?? formats[0];
-    formatDescription.textContent = chosen.description;
+    format.description.textContent = chosen.description;
+    const spaceChosen = catalogue.spaces.find(({ name }) => name === space.select.value);
+    space.description.textContent = spaceChosen?.description ?? '';
     customChoice.hidden = chosen !== catalogue.custom;
     for (const { name, label, box } of boxes) {
       label.hidden = !chosen.decorations.includes(name);
       if (label.hidden) box.checked = false;
     }
-    hue.select.disabled = !(catalogue.spaces.find(({ name }) => name === space.select.value)?.polar ?? false);
+    hue.select.disabled = !(spaceChosen?.polar ?? false);
   };
   for (const control of [format.select, custom, space.select, hue.select, skipSpaces.box, ...boxes.map(({ box }) => box)]) {
     control.addEventListener(control.type === 'text' ? 'input' : 'change', () => {

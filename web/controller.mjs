@@ -58,12 +58,13 @@ export function controller(parts) {
 
   // Puts what the address holds in place, and says which of its keys were left out.
   const restore = () => {
-    const { state: wanted, ignored } = stateFrom(window.location.hash, engine);
+    const { state: wanted, ignored, keys } = stateFrom(window.location.hash, engine);
     if (wanted.text !== undefined) text.value = wanted.text;
     if (wanted.stops) stops.set(wanted.stops);
     if (wanted.background) background.value = wanted.background;
     dark.checked = wanted.dark ?? darkByDefault;
     ignored.push(...choices.set(wanted.choices).map((name) => ChoiceKeys[name]));
+    ignored.sort((a, b) => keys.indexOf(a) - keys.indexOf(b));
     update();
     if (ignored.length > 0) {
       problem = `Ignored in the address: ${ignored.join(', ')}`;

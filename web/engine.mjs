@@ -7,7 +7,7 @@ import { writeUtf8, writeUtf16 } from './utf8.mjs';
 const decoder = new TextDecoder();
 // How many UTF-16 units of a paste go into the module at a time to count its lines.
 const LinePiece = 1 << 16;
-const LimitNames = [null, 'letters', 'bytes'];
+const LimitNames = [null, 'letters', 'letterBytes', 'bytes'];
 // The colour word of a letter left without colour, which no TColor is.
 const NoColour = 0xffffffff;
 // The position word of a stop without a position.
@@ -17,7 +17,8 @@ export class Engine {
   constructor(module) {
     this.module = module;
     // What the text box holds: letters as the engine counts them, and bytes of UTF-8.
-    this.limits = Object.freeze({ letters: module._tw_max_letters(), bytes: module._tw_max_bytes() });
+    this.limits = Object.freeze(
+      { letters: module._tw_max_letters(), bytes: module._tw_max_bytes(), letterBytes: module._tw_max_letter_bytes() });
   }
 
   // Writes text into the module as UTF-8, calls use with its address and length, frees it.
@@ -36,7 +37,7 @@ export class Engine {
     return this.withText(text, (at, size) => this.module._tw_fits(at, size) !== 0);
   }
 
-  // The limit text passes first, 'letters' or 'bytes'; null for none.
+  // The limit text passes first, 'letters', 'letterBytes' or 'bytes'; null for none.
   limitPassed(text) {
     return LimitNames[this.withText(text, (at, size) => this.module._tw_limit_passed(at, size))];
   }

@@ -10,17 +10,19 @@ export const Keys = Object.freeze({
 const Known = new Set(Object.values(Keys));
 
 // Reads a fragment ("#t=abc&f=span", the "#" optional): { values: Map of key to decoded value,
-// ignored: the keys left out, unknown or broken, in the order met }. A key met twice counts
-// once, the last value winning.
+// ignored: the keys left out, unknown or broken, keys: every key in the order met }. A key met
+// twice counts once, the last value winning.
 export function readFragment(fragment) {
   const values = new Map();
   const ignored = [];
+  const keys = [];
   const body = fragment.startsWith('#') ? fragment.slice(1) : fragment;
   for (const part of body.split('&')) {
     if (part === '') continue;
     const equals = part.indexOf('=');
     const key = equals === -1 ? part : part.slice(0, equals);
     const raw = equals === -1 ? '' : part.slice(equals + 1);
+    if (!keys.includes(key)) keys.push(key);
     let value = null;
     if (Known.has(key) && equals !== -1) {
       try {
@@ -36,7 +38,7 @@ export function readFragment(fragment) {
       values.set(key, value);
     }
   }
-  return { values, ignored: ignored.filter((key) => !values.has(key)) };
+  return { values, ignored: ignored.filter((key) => !values.has(key)), keys };
 }
 
 // Writes entries ([key, value] in order) as a fragment, "#" first. The stops' value is a list

@@ -76,9 +76,21 @@ function cutChange(box, engine, limit) {
   limit.notice(value, kept !== '', 1);
 }
 
+const count = (number) => number.toLocaleString('en');
+
+// What became of a change that passed limit, one of the engine's limits: cut to fit when kept
+// is true, refused otherwise.
+function boundPassed(limit, kept, limits) {
+  if (limit === 'letterBytes') {
+    const letter = `a letter of more than ${count(limits.letterBytes)} bytes`;
+    return kept ? `cut before ${letter}` : `the text box takes no letter of more than ${count(limits.letterBytes)} bytes`;
+  }
+  const bound = limit === 'letters' ? `${count(limits.letters)} letters` : `${count(limits.bytes)} bytes`;
+  return kept ? `cut to ${bound}` : `the text box holds ${bound}`;
+}
+
 // Keeps box within engine's limits; notice(message) says when a change was cut or refused.
 export function limitTextBox(box, engine, notice) {
-  const { letters, bytes } = engine.limits;
   const limit = {
     // The text box's value after the last change that was let through.
     accepted: box.value,
@@ -86,12 +98,8 @@ export function limitTextBox(box, engine, notice) {
     // or refused when none of it went in, naming the bound that attempt, the text the change
     // would have made, passes: the letters, else the bytes. attempt is null when it fits.
     notice(attempt, kept, lines) {
-      const parts = lines > 1 ? [`Kept the first line of ${lines.toLocaleString('en')}`] : [];
-      if (attempt !== null) {
-        const bound = engine.limitPassed(attempt) === 'letters'
-          ? `${letters.toLocaleString('en')} letters` : `${bytes.toLocaleString('en')} bytes`;
-        parts.push(kept ? `cut to ${bound}` : `the text box holds ${bound}`);
-      }
+      const parts = lines > 1 ? [`Kept the first line of ${count(lines)}`] : [];
+      if (attempt !== null) parts.push(boundPassed(engine.limitPassed(attempt), kept, engine.limits));
       if (parts.length === 0) return;
       const message = parts.join(kept ? ', ' : ': ');
       notice(message[0].toUpperCase() + message.slice(1));

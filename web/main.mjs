@@ -24,7 +24,7 @@ function unpackEngine() {
 }
 
 const byId = (id) => document.getElementById(id);
-const choice = (id) => ({ select: byId(id), box: byId(id), choice: byId(`${id}-choice`) });
+const choice = (id) => ({ select: byId(id), box: byId(id), choice: byId(`${id}-choice`), description: byId(`${id}-description`) });
 
 function startPage(engine) {
   const catalogue = engine.catalogue();
@@ -36,7 +36,7 @@ function startPage(engine) {
   const stops = stopsEditor(byId('stops'), engine, changed);
   stops.set(engine.parseStops('#ff0000,#0000ff').stops);
   const choices = choicesPanel({
-    format: { select: byId('format') }, formatDescription: byId('format-description'), customChoice: byId('custom-choice'),
+    format: choice('format'), customChoice: byId('custom-choice'),
     custom: byId('custom'), decorations: byId('decorations'), preset: choice('preset'), space: choice('space'),
     hue: choice('hue'), skipSpaces: choice('skip-spaces'),
   }, catalogue, changed);

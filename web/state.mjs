@@ -37,9 +37,9 @@ export function fragmentOf(state, engine, { defaults, darkByDefault }) {
 }
 
 // What fragment asks for, each value checked: { text, stops, choices, background, dark }, each
-// present only when given and sound, and ignored: the keys left out.
+// present only when given and sound; ignored: the keys left out; keys: all, in their order.
 export function stateFrom(fragment, engine) {
-  const { values, ignored } = readFragment(fragment);
+  const { values, ignored, keys } = readFragment(fragment);
   const state = { choices: {} };
   const take = (key, read) => {
     if (!values.has(key)) return;
@@ -65,7 +65,7 @@ export function stateFrom(fragment, engine) {
     ['space', Keys.space], ['hue', Keys.hue]]) {
     take(key, (value) => (state.choices[name] = value));
   }
-  return { state, ignored };
+  return { state, ignored, keys };
 }
 
 // Which key of the fragment holds each of the choices.

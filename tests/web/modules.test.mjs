@@ -1,10 +1,11 @@
 // The page's pieces that run without a browser, in node: the UTF-8 writer against node's own
-// encoder, and the joining of the page's modules into one script.
+// encoder, the address's fragment, and the joining of the page's modules into one script.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import vm from 'node:vm';
 
 import { bundleModules } from '../../web/bundle.mjs';
+import { readFragment, writeFragment } from '../../web/fragment.mjs';
 import { writeUtf8 } from '../../web/utf8.mjs';
 import { seededRandom } from './random.mjs';
 
@@ -44,4 +45,38 @@ test('bundleModules runs each module once, after what it imports, with its expor
     [{ 'main.mjs': 'const $pageModules = 1;\n' }, /uses the name \$pageModules/],
   ];
   for (const [modules, error] of refused) assert.throws(() => bundleModules('main.mjs', (name) => modules[name]), error);
+});
+
+test('a fragment is read key by key: unknown and broken keys left out, in the order met', () => {
+  const rows = [
+    ['', {}, []],
+    ['#t=a%20b&f=span', { t: 'a b', f: 'span' }, []],
+    ['t=x&zz=1&q', { t: 'x' }, ['zz', 'q']],
+    ['#t=%E0%A4&f=json', { f: 'json' }, ['t']],                    // not UTF-8
+    ['#t=%zz', {}, ['t']],                                          // not percent-encoding
+    ['#t=good&t=%E0', {}, ['t']],                                   // the last one wins
+    ['#t=%E0&t=good', { t: 'good' }, []],
+    ['#c=ff0000,00ff00%2025%25,0000ff', { c: 'ff0000,00ff00 25%,0000ff' }, []],
+    ['#t', {}, ['t']],                                              // a key with no value
+    ['#t=&&f=font&', { t: '', f: 'font' }, []],
+  ];
+  for (const [fragment, values, ignored] of rows) {
+    const read = readFragment(fragment);
+    assert.deepEqual(Object.fromEntries(read.values), values, fragment);
+    assert.deepEqual(read.ignored, ignored, fragment);
+  }
+});
+
+test('a fragment written is read back as it was, whatever the text holds', () => {
+  const random = seededRandom(11);
+  const units = [0x26, 0x3d, 0x23, 0x25, 0x2c, 0x20, 0x2b, 0x41, 0xe9, 0x416, 0xd83d, 0xdc4d, 0xfffd];
+  for (let i = 0; i < 500; ++i) {
+    const text = String.fromCharCode(...Array.from({ length: Math.floor(random() * 12) },
+      () => units[Math.floor(random() * units.length)]));
+    const entries = [['t', text], ['c', 'FF0000,00FF00 25%,0000FF'], ['f', 'json'], ['u', '{r}&{g}={b}%']];
+    const fragment = writeFragment(entries);
+    assert.match(fragment, /^#[\w\-.!~*'()%=&,]*$/, 'only what an address carries as it is');
+    const read = readFragment(fragment);
+    assert.deepEqual([...read.values], entries.map(([key, value]) => [key, key === 't' ? value.toWellFormed() : value]));
+  }
 });

@@ -1,20 +1,26 @@
 // The page in Debian's Chromium, opened from disk, against the command-line tool built from
-// the same engine: the markup must agree byte for byte.
+// the same engine: the markup must agree byte for byte, as the page shows it after every
+// change.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
 import { afterEach, beforeEach, test } from 'node:test';
 
 import {
-  fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup, toolVersion,
-  waitForCopy,
+  copyWith, fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup,
+  toolMostLetters, toolNames, toolPresets, toolVersion,
 } from './support.mjs';
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
-const fifty = (alphabet + alphabet).slice(0, 50);
 const sixty = alphabet + alphabet + alphabet.slice(0, 8);
 const formats = toolFormats();
-const accents = '\u0301'.repeat(1049);  // with one letter before them, 2,099 bytes
+const spaces = toolNames('--space', 'spaces');
+const hues = toolNames('--hue', 'modes');
+const mostLetters = toolMostLetters();
+// The page's bounds in bytes beside the tool's letters: the whole text's, and each letter's.
+const mostBytes = 1048576;
+const mostLetterBytes = 256;
 
 // A fresh browser with an empty profile for every test; each test must leave the page without
 // errors and without a single request after the page itself.
@@ -27,31 +33,45 @@ beforeEach(async () => {
 afterEach(async () => {
   try {
     assert.deepEqual(session.problems, []);
-    assert.deepEqual(session.requests, [pageUrl]);
+    assert.deepEqual(session.requests.filter((url) => !url.startsWith(pageUrl)), []);
   } finally {
     await browser.close();
   }
 });
 
-const hex = (colour) => colour.slice(1).toUpperCase();
 const bytes = (text) => Buffer.from(text, 'utf8');
+const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
+const named = (page, name) => page.getByLabel(name, { exact: true });
+const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
 
-// Checks what the page shows after OK against the tool's markup for text.
-async function expectToolMarkup(page, text, { stops, format = 'font' } = {}) {
+// Checks what the page shows against the tool's markup for text with choices.
+async function expectToolMarkup(page, text, choices = {}) {
   const shown = await readPage(page);
-  const expected = toolMarkup(text, { stops, format });
-  assert.deepEqual(bytes(shown.markup), expected, `markup of ${JSON.stringify(text)}`);
-  assert.deepEqual(bytes(shown.clipboard), expected, `clipboard after ${JSON.stringify(text)}`);
-  assert.equal(shown.status, 'Copied');
+  const what = `${JSON.stringify(text)} with ${JSON.stringify(choices)}`;
+  assert.equal(shown.text, text);
+  assert.deepEqual(bytes(shown.markup), toolMarkup(text, choices), `markup of ${what}`);
   // The preview's letters and colours are the window's markup's, whatever the format.
-  const letters = fontLetters(toolMarkup(text, { stops }).toString('utf8'));
-  assert.deepEqual(shown.preview.map(({ letter, colour }) => ({ letter, colour })), letters,
-    `preview of ${JSON.stringify(text)}`);
+  const letters = fontLetters(toolMarkup(text, { ...choices, format: 'font' }).toString('utf8'));
+  assert.deepEqual(shown.preview.map(({ letter, colour }) => ({ letter, colour })), letters, `preview of ${what}`);
   assert.ok(shown.preview.every(({ tag, elements }) => tag === 'SPAN' && elements === 0), 'letters are plain text');
   return shown;
 }
 
-test('markup, clipboard and preview equal the tool\'s for typed and pasted texts', async () => {
+// Sets the stops through their text fields: as many rows as stops, each value typed in.
+async function setStops(page, stops) {
+  await page.evaluate((wanted) => {
+    const rows = () => [...document.querySelectorAll('#stops > li')];
+    while (rows().length < wanted.length) rows()[0].querySelector('button').click();
+    while (rows().length > wanted.length) rows()[1].querySelectorAll('button')[1].click();
+    rows().forEach((row, i) => {
+      const field = row.querySelector('input[type="text"]');
+      field.value = wanted[i];
+      field.dispatchEvent(new InputEvent('input', { bubbles: true }));
+    });
+  }, stops);
+}
+
+test('markup, clipboard and preview equal the tool\'s as a text is typed or pasted', async () => {
   const { page } = session;
   const rows = [
     { text: 'ab', input: 'type', expected: '<font color=FF0000>a</font><font color=0000FF>b</font>' },
@@ -59,9 +79,7 @@ test('markup, clipboard and preview equal the tool\'s for typed and pasted texts
     { text: 'abc', input: 'type', stops: ['000000', '010101'] },        // ties go to even: 0 0 1
     { text: 'abcdefg', input: 'fill', stops: ['000000', '0D0D0D'] },    // 7, not 6, on the 4th
     { text: 'abcdefg', input: 'type', stops: ['0D0D0D', '000000'] },    // ends just below zero
-    { text: 'abcdefghijk', input: 'fill', stops: ['000000', '110000'] },
-    { text: fifty, input: 'type', stops: ['000000', 'FFFFFF'] },
-    { text: sixty, input: 'fill', stops: ['FFFFFF', '000000'] },
+    { text: sixty, input: 'fill', stops: ['FFFFFF', '000000'] },        // the whole line, not 50
     { text: 'a b <&> "q" \'s\'', input: 'type' },
     { text: '<b>x</b><img src=x onerror=alert(1)>&amp;', input: 'fill' },
     { text: 'Съешь же ещё этих мягких французских булок', input: 'type', stops: ['00FF00', 'FF00FF'] },
@@ -69,41 +87,35 @@ test('markup, clipboard and preview equal the tool\'s for typed and pasted texts
     { text: `${family} \u{1F469}\u200D\u2764\uFE0F\u200D\u{1F48B}\u200D\u{1F468} \u{1F3F3}\uFE0F\u200D\u{1F308}`, input: 'fill' },
     { text: '\u{1F1FA}\u{1F1E6}\u{1F1EF}\u{1F1F5}\u{1F1E7}\u{1F1F7}', input: 'type' },
     { text: 'e\u0301a\u0308\u0323 Z\u0324\u0342o\u0338 \u1100\u1161\u11A8', input: 'type' },
-    { text: family.repeat(55), input: 'fill', stops: ['FFFF00', '00FFFF'] },
+    { text: family.repeat(55) + alphabet.repeat(40), input: 'fill', stops: ['FFFF00', '00FFFF'] },
   ];
   for (const [index, { text, input, stops = ['FF0000', '0000FF'], expected }] of rows.entries()) {
-    await page.getByLabel('Start colour').fill(`#${stops[0].toLowerCase()}`);
-    await page.getByLabel('End colour').fill(`#${stops[1].toLowerCase()}`);
-    const box = page.getByRole('textbox', { name: 'Text' });
-    await box.fill('');
-    if (input === 'type') await box.pressSequentially(text);
-    else await box.fill(text);
-    if (index % 2 === 0) await box.press('Enter');
-    else await page.getByRole('button', { name: 'OK' }).click();
-    await waitForCopy(page);
+    await named(page, 'Start colour').fill(`#${stops[0].toLowerCase()}`);
+    await named(page, 'End colour').fill(`#${stops[1].toLowerCase()}`);
+    await textBox(page).fill('');
+    if (input === 'type') await textBox(page).pressSequentially(text);
+    else await textBox(page).fill(text);
     const shown = await expectToolMarkup(page, text, { stops });
     if (expected) assert.equal(shown.markup, expected);
-    assert.equal(shown.preview.map(({ letter }) => letter).join(''), shown.text, 'the preview is the text box');
-    await page.getByRole('button', { name: 'Clear' }).click();
+    // Enter and Copy copy it.
+    const copied = await copyWith(page, index % 2 === 0 ? 'Enter' : 'Copy');
+    assert.deepEqual(copied, { clipboard: shown.markup, status: 'Copied' });
   }
-  // Fifty letters make 1,350 characters, and the 60-letter text is cut to them.
-  assert.equal(toolMarkup(sixty).length, 1350);
 
-  // The module's letters come from the version of utf8proc that the tool loads (the library's
-  // pkg-config file gives its ABI version, not this).
+  // The page names its version and the letters' Unicode version, as the tool and the utf8proc
+  // it loads give them (the library's pkg-config file gives its ABI version, not this).
   const library = execFileSync('ldd', [process.env.TINTWRIGHT_MARKUP], { encoding: 'utf8' }).match(/=> (\S*libutf8proc\S*)/)[1];
   const linked = execFileSync('python3', ['-c', 'import ctypes, sys; lib = ctypes.CDLL(sys.argv[1]); '
     + 'lib.utf8proc_version.restype = ctypes.c_char_p; print(lib.utf8proc_version().decode())', library],
   { encoding: 'utf8' }).trim();
   const about = await page.locator('#about').textContent();
   assert.match(about, new RegExp(`\\(utf8proc ${linked.replace(/\./g, '\\.')}\\)`));
-  // The page names the version the tool gives, and offers the tool's formats in its order.
   assert.ok(about.startsWith(`${toolVersion()}. `), about);
-  assert.deepEqual(await page.getByLabel('Format').evaluate((select) => [...select.options].map((option) => option.value)),
-    toolFormats());
+  // One file, small enough to send anywhere.
+  assert.ok(statSync(new URL(pageUrl)).size <= 300 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
 });
 
-test('seeded random texts, colours, stops and formats equal the tool\'s', async () => {
+test('seeded random texts, stops, spaces and formats equal the tool\'s', async () => {
   const random = seededRandom(20261215);
   const pick = (list) => list[Math.floor(random() * list.length)];
   const pieces = [
@@ -113,121 +125,172 @@ test('seeded random texts, colours, stops and formats equal the tool\'s', async 
     '\u0915', '\u094D', '\u0937', '\u0600', '\t', family,
   ];
   const colour = () => Math.floor(random() * 0x1000000).toString(16).padStart(6, '0').toUpperCase();
-  // 50 sets of colours and a format, each used for 6 texts: 300 texts in all.
+  // 50 sets of stops, space, hue and format, each used for 6 texts: 300 texts in all.
   const groups = Array.from({ length: 50 }, () => ({
     stops: Array.from({ length: 2 + Math.floor(random() * 3) }, colour),
     format: pick(formats),
-    texts: Array.from({ length: 6 }, () => Array.from({ length: 1 + Math.floor(random() * 70) }, () => pick(pieces)).join('')),
+    space: pick(spaces),
+    hue: pick(hues),
+    texts: Array.from({ length: 6 }, () => Array.from({ length: 1 + Math.floor(random() * 90) }, () => pick(pieces)).join('')),
   }));
 
   // Driven from inside the page, through its own controls, to keep three hundred texts quick.
-  const results = await session.page.evaluate(async (all) => {
-    const byId = (id) => document.getElementById(id);
-    const settled = async () => {
-      while (byId('status').textContent === '') await new Promise((resolve) => setTimeout(resolve, 0));
-    };
-    const shown = [];
-    for (const { stops, format, texts } of all) {
-      const middle = byId('stops');
-      while (middle.children.length < stops.length - 2) byId('add-stop').click();
-      while (middle.children.length > stops.length - 2) middle.lastElementChild.querySelector('button').click();
-      const inputs = [byId('start'), ...middle.querySelectorAll('input'), byId('end')];
-      inputs.forEach((input, i) => { input.value = `#${stops[i].toLowerCase()}`; });
-      byId('format').value = format;
-      for (const text of texts) {
+  const { page } = session;
+  const results = [];
+  for (const { stops, format, space, hue, texts } of groups) {
+    await setStops(page, stops);
+    results.push(...await page.evaluate(([choices, all]) => {
+      const byId = (id) => document.getElementById(id);
+      for (const [id, value] of Object.entries(choices)) {
+        byId(id).value = value;
+        byId(id).dispatchEvent(new Event('change', { bubbles: true }));
+      }
+      return all.map((text) => {
         const box = byId('text');
         box.value = text;
         box.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
-        byId('ok').click();
-        await settled();
-        shown.push({
+        return {
           markup: byId('markup').value,
-          clipboard: await navigator.clipboard.readText(),
-          preview: [...byId('preview').children].map((span) => ({
-            letter: span.textContent, colour: getComputedStyle(span).color,
-          })),
-        });
-        byId('clear').click();
-      }
-    }
-    return shown;
-  }, groups);
+          preview: [...byId('preview').children].map((span) => ({ letter: span.textContent, colour: getComputedStyle(span).color })),
+        };
+      });
+    }, [{ format, space, hue }, texts]));
+  }
 
   let i = 0;
-  for (const { stops, format, texts } of groups) {
-    const expected = toolLines(texts, { stops, format });
-    const font = toolLines(texts, { stops });
+  for (const { stops, format, space, hue, texts } of groups) {
+    const expected = toolLines(texts, { stops, format, space, hue });
+    const font = toolLines(texts, { stops, space, hue });
     texts.forEach((text, k) => {
-      const what = `text ${i}: ${JSON.stringify({ text, stops, format })}`;
+      const what = `text ${i}: ${JSON.stringify({ text, stops, format, space, hue })}`;
       assert.deepEqual(bytes(results[i].markup), expected[k], what);
-      assert.deepEqual(bytes(results[i].clipboard), expected[k], what);
       assert.deepEqual(results[i].preview, fontLetters(font[k].toString('utf8')), what);
       ++i;
     });
   }
 });
 
-test('every format and three-stop gradients equal the tool\'s', async () => {
+test('every format, preset, colour space and hue mode is the tool\'s, in its order', async () => {
   const { page } = session;
-  const text = '<a&b> "Ж" \u{1F44D}\u{1F3FD}\u{1F1EF}\u{1F1F5}e\u0301 end';
-  await page.getByRole('textbox', { name: 'Text' }).fill(text);
-  for (const stops of [['FF0000', '0000FF'], ['FF0000', '00FF00', '0000FF'], ['102030', 'F0E0D0', '0A0B0C']]) {
-    if (stops.length === 3 && (await page.getByLabel('Colour 2', { exact: true }).count()) === 0) {
-      await page.getByRole('button', { name: 'Add colour' }).click();
-    }
-    const labels = ['Start colour', ...(stops.length === 3 ? ['Colour 2'] : []), 'End colour'];
-    for (const [i, label] of labels.entries()) await page.getByLabel(label, { exact: true }).fill(`#${stops[i].toLowerCase()}`);
+  const options = (label) => menu(page, label).evaluate((select) => [...select.options].map((option) => option.value));
+  assert.deepEqual(await options('Format'), formats);
+  assert.deepEqual(await options('Colour space'), spaces);
+  assert.deepEqual(await options('Hue'), hues);
+  const presets = toolPresets();
+  assert.deepEqual((await options('Preset')).filter((name) => name !== ''), presets.map(({ name }) => name));
+
+  const text = '<a&b> "Ж" \u{1F44D}\u{1F3FD}\u{1F1EF}\u{1F1F5}e\u0301 end of the line';
+  await textBox(page).fill(text);
+  // Stops as the tool takes them: hex, #RGB, names and positions.
+  for (const stops of [['FF0000', '0000FF'], ['red', 'lime 25%', '#00f'], ['#102030', 'F0E0D0 70%', 'RebeccaPurple 70%', '0A0B0C']]) {
+    await setStops(page, stops);
     for (const format of formats) {
-      await page.getByLabel('Format').selectOption(format);
-      await page.getByRole('button', { name: 'OK' }).click();
-      await waitForCopy(page);
+      await menu(page, 'Format').selectOption(format);
       await expectToolMarkup(page, text, { stops, format });
-      await page.getByRole('button', { name: 'Clear' }).click();
     }
   }
-  // Taking the middle colour away brings back the two-colour markup.
-  await page.getByRole('button', { name: 'Remove colour 2' }).click();
-  assert.equal(await page.getByLabel('Colour 2', { exact: true }).count(), 0);
-  await page.getByLabel('Format').selectOption('font');
-  await page.getByRole('button', { name: 'OK' }).click();
-  await waitForCopy(page);
-  await expectToolMarkup(page, text, { stops: ['102030', '0A0B0C'] });
+  // A preset sets its stops, and the menu shows it until the stops change.
+  for (const { name, stops } of presets) {
+    await menu(page, 'Preset').selectOption(name);
+    await expectToolMarkup(page, text, { stops: [stops], format: formats.at(-1) });
+  }
+  await named(page, 'End colour').fill('#123456');
+  assert.equal(await menu(page, 'Preset').inputValue(), '');
+  // Each space, and each hue mode where the space has a hue.
+  await menu(page, 'Format').selectOption('font');
+  await setStops(page, ['#ff0000', '#00ff00 30%', '#0000ff']);
+  for (const space of spaces) {
+    await menu(page, 'Colour space').selectOption(space);
+    const hueDisabled = await menu(page, 'Hue').isDisabled();
+    assert.equal(hueDisabled, ['srgb', 'oklab'].includes(space), space);
+    for (const hue of hueDisabled ? [undefined] : hues) {
+      if (hue) await menu(page, 'Hue').selectOption(hue);
+      await expectToolMarkup(page, text, { stops: ['#ff0000', '#00ff00 30%', '#0000ff'], space, hue });
+    }
+  }
 });
 
-test('the text box holds one line of at most 50 letters, typed or pasted', async () => {
+test('every change updates the markup and the preview by the next frame', async () => {
   const { page } = session;
-  const box = page.getByRole('textbox', { name: 'Text' });
+  const box = textBox(page);
+  const choices = { stops: ['FF0000', '0000FF'], format: 'font' };
+  // Each action, and the choices it leaves for the tool; readPage reads the next frame.
+  const actions = [
+    ['a keystroke', () => box.press('x'), {}],
+    ['another', () => box.press('y'), {}],
+    ['a paste', async () => {
+      await page.evaluate(() => navigator.clipboard.writeText('Tintwright'));
+      await box.press('Control+V');
+    }, {}],
+    ['a colour picked', () => named(page, 'Start colour').fill('#00ff00'), { stops: ['00FF00', '0000FF'] }],
+    ['a colour typed', () => named(page, 'End colour value').fill('hotpink'), { stops: ['00FF00', 'hotpink'] }],
+    ['a stop added', () => page.getByRole('button', { name: 'Add colour after start colour' }).click(),
+      async () => ({ stops: ['00FF00', await named(page, 'Colour 2 value').inputValue(), 'hotpink'] })],
+    ['a position', () => named(page, 'Colour 2 value').fill('#ff0080 20%'), { stops: ['00FF00', 'FF0080 20%', 'hotpink'] }],
+    ['reversed', () => page.getByRole('button', { name: 'Reverse colours' }).click(),
+      { stops: ['hotpink', 'FF0080 80%', '00FF00'] }],
+    ['ends swapped', () => page.getByRole('button', { name: 'Swap start and end' }).click(),
+      { stops: ['00FF00', 'FF0080 80%', 'hotpink'] }],
+    ['a stop removed', () => page.getByRole('button', { name: 'Remove colour 2' }).click(), { stops: ['00FF00', 'hotpink'] }],
+    ['a format', () => menu(page, 'Format').selectOption('json'), { format: 'json' }],
+    ['a preset', () => menu(page, 'Preset').selectOption('fire'), { stops: [toolPresets().find(({ name }) => name === 'fire').stops] }],
+    ['a space', () => menu(page, 'Colour space').selectOption('oklch'), { space: 'oklch' }],
+    ['a hue mode', () => menu(page, 'Hue').selectOption('longer'), { hue: 'longer' }],
+    ['Clear', () => page.getByRole('button', { name: 'Clear' }).click(), {}],
+  ];
+  let text = '';
+  for (const [name, act, changes] of actions) {
+    await act();
+    Object.assign(choices, typeof changes === 'function' ? await changes() : changes);
+    text = name === 'Clear' ? '' : await box.inputValue();
+    const shown = await readPage(page);
+    assert.deepEqual(bytes(shown.markup), toolMarkup(text, choices), name);
+    assert.equal(shown.preview.length, name === 'Clear' ? 0 : [...new Intl.Segmenter().segment(text)].length, name);
+  }
+  // Clear empties the text and leaves the focus in it; Ctrl+Z brings the text back.
+  assert.equal(await box.evaluate((el) => el === document.activeElement), true);
+  await box.press('Control+Z');
+  assert.equal(await box.inputValue(), 'xyTintwright');
+  // The preview's background shows at once, and the dark one of chats and terminals.
+  await named(page, 'Preview background').fill('#203040');
+  assert.equal((await readPage(page)).previewBackground, 'rgb(32, 48, 64)');
+  await named(page, 'Dark background').check();
+  assert.notEqual((await readPage(page)).previewBackground, 'rgb(32, 48, 64)');
+});
+
+test('the text box holds one line of the tool\'s letters, typed, pasted or dropped', async () => {
+  const { page } = session;
+  const box = textBox(page);
   const paste = async (text) => {
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
     await box.press('Control+V');
   };
+  const full = 'x'.repeat(mostLetters);
+  const heavy = `e${'\u0301'.repeat(Math.floor((mostLetterBytes - 1) / 2))}`;  // the heaviest letter taken
+  const heavyFit = Math.floor(mostBytes / bytes(heavy).length);
   const rows = [
-    { name: 'typing past 50', start: '', type: 'x'.repeat(55), expected: 'x'.repeat(50) },
-    { name: 'a letter typed inside a full box', start: fifty, caret: 10, type: 'Q', expected: fifty, caretAfter: 10 },
-    { name: 'a mark joins the 50th letter', start: fifty, type: '\u0301', expected: `${fifty}\u0301` },
-    { name: 'a flag completed at the 50th letter', start: fifty.slice(1), type: '\u{1F1FA}\u{1F1E6}z',
-      expected: `${fifty.slice(1)}\u{1F1FA}\u{1F1E6}` },
-    { name: 'a paste cut to fit', start: '', paste: sixty, expected: fifty, caret: 50 },
-    { name: 'a paste in the middle', start: fifty.slice(0, 45), caret: 20, paste: 'ABCDEFGHIJ',
-      expected: `${fifty.slice(0, 20)}ABCDE${fifty.slice(20, 45)}`, caretAfter: 25 },
-    { name: 'a paste over a selection', start: fifty, select: [10, 15], paste: '12345678',
-      expected: `${fifty.slice(0, 10)}12345${fifty.slice(15)}`, caretAfter: 15 },
-    { name: 'a paste of families cut between letters', start: fifty.slice(0, 48), paste: family.repeat(3),
-      expected: fifty.slice(0, 48) + family.repeat(2) },
+    { name: 'a letter typed into a full box', start: full, caret: 10, type: 'Q', expected: full, caretAfter: 10 },
+    { name: 'a mark joins the last letter', start: full, type: '\u0301', expected: `${full}\u0301` },
+    { name: 'a flag completed at the last letter', start: full.slice(1), type: '\u{1F1FA}\u{1F1E6}z',
+      expected: `${full.slice(1)}\u{1F1FA}\u{1F1E6}` },
+    { name: 'a paste cut to fit', start: '', paste: `${full}yz`, expected: full, caretAfter: mostLetters },
+    { name: 'a paste in the middle', start: full.slice(5), caret: 20, paste: 'ABCDEFGHIJ',
+      expected: `${full.slice(0, 20)}ABCDE${full.slice(25)}`, caretAfter: 25 },
+    { name: 'a paste over a selection', start: full, select: [10, 15], paste: '12345678',
+      expected: `${full.slice(0, 10)}12345${full.slice(15)}`, caretAfter: 15 },
+    { name: 'a paste of families cut between letters', start: full.slice(2), paste: family.repeat(3),
+      expected: full.slice(2) + family.repeat(2) },
     // A paste keeps what comes before its first line break, as the window does.
     ...['\r\n', '\n', '\r', '\v', '\f', '\u0085', '\u2028', '\u2029'].map((lineBreak) => (
       { name: `a paste cut at ${JSON.stringify(lineBreak)}`, start: 'ab', caret: 1, paste: `line1${lineBreak}line2`,
         expected: 'aline1b', caretAfter: 6 })),
     { name: 'a paste that starts with a line break', start: 'ab', paste: '\nabc', expected: 'ab', caretAfter: 2 },
-    { name: 'a first line over a selection', start: fifty, select: [10, 15], paste: 'xyz\n',
-      expected: `${fifty.slice(0, 10)}xyz${fifty.slice(15)}`, caretAfter: 13 },
-    { name: 'a paste of a line break over a selection', start: fifty, select: [10, 15], paste: '\nxyz',
-      expected: fifty.slice(0, 10) + fifty.slice(15), caretAfter: 10 },
-    // Beside its 50 letters the box holds 2,100 bytes of UTF-8, as the window's does.
-    { name: 'a paste cut at 2,100 bytes', start: '', paste: `x${accents}y\u0301z`, expected: `x${accents}` },
-    { name: 'a letter of more bytes than the box holds', start: 'ab', paste: `x${'\u0301'.repeat(100000)}`, expected: 'ab' },
-    { name: 'a first line cut to fit', start: fifty.slice(0, 45), paste: `${sixty}\n${sixty}`,
-      expected: fifty.slice(0, 45) + sixty.slice(0, 5) },
+    { name: 'a first line over a selection', start: 'abcdefghij', select: [2, 5], paste: 'xyz\n',
+      expected: 'abxyzfghij', caretAfter: 5 },
+    // Beside its letters the box holds a bound in bytes, and no letter heavier than its own.
+    { name: 'a letter of the most bytes', start: 'ab', paste: `${heavy}c`, expected: `ab${heavy}c` },
+    { name: 'a letter heavier than that', start: 'ab', paste: `c${heavy}\u0301d`, expected: 'abc' },
+    { name: 'a paste cut at the bound in bytes', start: '', paste: heavy.repeat(heavyFit + 1), expected: heavy.repeat(heavyFit) },
   ];
   for (const row of rows) {
     await box.fill(row.start);
@@ -247,37 +310,54 @@ test('the text box holds one line of at most 50 letters, typed or pasted', async
   }
 });
 
-test('a change cut or refused at the text box\'s bounds is announced and keeps the undo history', async () => {
+test('a paste or drop cut or refused at the text box\'s bounds is announced, and undone in one step', async () => {
   const { page } = session;
-  const box = page.getByRole('textbox', { name: 'Text' });
-  const markup = page.getByRole('textbox', { name: 'Markup' });
+  const box = textBox(page);
+  const markup = named(page, 'Markup');
   const status = page.locator('#status');
   const expectBox = async (value, notice) => {
     assert.equal(await box.inputValue(), value);
     assert.equal(await status.textContent(), notice);
     assert.equal(await box.evaluate((el) => el === document.activeElement), true, 'the text box keeps the focus');
   };
+  const paste = async (text) => {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await box.press('Control+V');
+  };
+  const full = 'x'.repeat(mostLetters);
+  const families = Math.floor((mostBytes - 2) / bytes(family).length);  // as many as fit after two letters
+  // The page's clock stands still but where the test moves it on, however long the work takes.
   await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 1000);
 
-  // Ctrl+Z takes back a cut paste, then the typing before it.
-  await box.pressSequentially('Dear friends, ');
-  await page.evaluate((text) => navigator.clipboard.writeText(text), 'x'.repeat(60));
-  await box.press('Control+V');
-  await expectBox(`Dear friends, ${'x'.repeat(36)}`, 'Cut to 50 letters');
+  // Ctrl+Z takes back a cut paste, then what was there before it.
+  await box.fill('Dear friends, ');
+  await paste(full);
+  await expectBox(`Dear friends, ${full.slice(14)}`, `Cut to ${mostLetters.toLocaleString('en')} letters`);
   await box.press('Control+Z');
-  await expectBox('Dear friends, ', 'Cut to 50 letters');
+  await expectBox('Dear friends, ', `Cut to ${mostLetters.toLocaleString('en')} letters`);
   await box.press('Control+Z');
-  await expectBox('', 'Cut to 50 letters');
+  await expectBox('', `Cut to ${mostLetters.toLocaleString('en')} letters`);
 
-  // A letter typed into a full box is refused; a paste past the bound in bytes is cut.
-  await box.fill(fifty);
-  await box.press('Q');
-  await expectBox(fifty, 'The text box holds 50 letters');
-  await box.press('Control+Z');
-  await expectBox('', 'The text box holds 50 letters');
-  await page.evaluate((text) => navigator.clipboard.writeText(text), `x${accents}y\u0301`);
-  await box.press('Control+V');
-  await expectBox(`x${accents}`, 'Cut to 2,100 bytes');
+  const rows = [
+    ['a letter typed into a full box', full, 'Q', full, `The text box holds ${mostLetters.toLocaleString('en')} letters`],
+    ['a paste of three lines', 'ab', 'cd\r\nef\ngh', 'abcd', 'Kept the first line of 3'],
+    ['a paste whose first line is cut', full.slice(2), 'abcd\nef', `${full.slice(2)}ab`,
+      `Kept the first line of 2, cut to ${mostLetters.toLocaleString('en')} letters`],
+    ['a paste past the bound in bytes', 'ab', family.repeat(families + 1), `ab${family.repeat(families)}`,
+      `Cut to ${mostBytes.toLocaleString('en')} bytes`],
+    ['a letter too heavy', 'ab', `e${'\u0301'.repeat(mostLetterBytes)}`, 'ab',
+      `The text box takes no letter of more than ${mostLetterBytes} bytes`],
+    ['a paste cut before a letter too heavy', 'ab', `cd${'\u0301'.repeat(mostLetterBytes)}`, 'abc',
+      `Cut before a letter of more than ${mostLetterBytes} bytes`],
+  ];
+  for (const [name, start, inserted, expected, notice] of rows) {
+    await box.fill(start);
+    if (inserted === 'Q') await box.press('Q');
+    else await paste(inserted);
+    await expectBox(expected, notice);
+    assert.deepEqual(bytes((await readPage(page, { nextFrame: false })).markup), toolMarkup(expected), name);
+  }
 
   // The notice gives way after a few seconds to what the status line said before it.
   await page.clock.runFor(5000);
@@ -290,132 +370,154 @@ test('a change cut or refused at the text box\'s bounds is announced and keeps t
     el.select();
   });
   await markup.dragTo(box, { sourcePosition: { x: 20, y: 8 }, targetPosition: { x: 2, y: 10 } });
-  await expectBox('drop1abc', '');
+  await expectBox('drop1abc', 'Kept the first line of 2');
   await box.press('Control+Z');
-  await expectBox('abc', '');
-
-  // In the shown state, it gives way to "Copied" again.
-  await box.fill('ab');
-  await box.press('Enter');
-  await waitForCopy(page);
-  await box.press('End');
-  await page.keyboard.insertText(sixty);
-  await expectBox(`ab${sixty.slice(0, 48)}`, 'Cut to 50 letters');
-  await page.clock.runFor(5000);
-  assert.equal(await status.textContent(), 'Copied');
+  await expectBox('abc', 'Kept the first line of 2');
 });
 
-test('OK and Clear move the page between its two states', async () => {
+test('the stops: names, new stops anywhere in a new colour, typed values, reverse and swap', async () => {
   const { page } = session;
-  const box = page.getByRole('textbox', { name: 'Text' });
-  const ok = page.getByRole('button', { name: 'OK' });
-  const clear = page.getByRole('button', { name: 'Clear' });
-  const ready = async () => {
-    const shown = await readPage(page);
-    assert.equal(shown.okDisabled, false);
-    assert.equal(shown.clearDisabled, true);
-    assert.equal(shown.markup, '');
-    assert.deepEqual(shown.preview, []);
-    assert.equal(shown.status, '');
-    return shown;
-  };
+  const values = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((field) => field.value));
+  const focused = (name) => named(page, name).evaluate((el) => el === document.activeElement);
+  await textBox(page).fill('Tintwright');
 
-  // It opens ready, with the window's colours and the focus in the text box.
-  const opened = await ready();
-  assert.equal(opened.previewBackground, 'rgb(255, 255, 128)');
-  assert.equal(await box.evaluate((el) => el === document.activeElement), true);
-  for (const [label, value] of [['Start colour', '#ff0000'], ['End colour', '#0000ff'], ['Preview background', '#ffff80']]) {
-    assert.equal(await page.getByLabel(label).inputValue(), value, label);
+  // A new stop starts opposite the hue halfway between its neighbours, with the focus.
+  await page.getByRole('button', { name: 'Add colour after start colour' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#00FF00', '#0000FF']);
+  assert.equal(await focused('Colour 2'), true);
+  await page.getByRole('button', { name: 'Add colour after colour 2' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#00FF00', '#FF0000', '#0000FF']);
+  await page.getByRole('button', { name: 'Add colour after start colour' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#0000FF', '#00FF00', '#FF0000', '#0000FF']);
+  for (const [i, name] of ['Start colour', 'Colour 2', 'Colour 3', 'Colour 4', 'End colour'].entries()) {
+    assert.equal(await named(page, name).inputValue(), (await values())[i].toLowerCase(), name);
+    assert.equal(await named(page, `${name} value`).count(), 1, name);
   }
-  assert.equal(await page.getByLabel('Format').inputValue(), 'font');
+  // Removing one hands the focus to the next.
+  await page.getByRole('button', { name: 'Remove colour 3' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#0000FF', '#FF0000', '#0000FF']);
+  assert.equal(await focused('Colour 3'), true);
 
-  // OK on an empty text shows nothing and leaves the clipboard alone.
-  await page.evaluate(() => navigator.clipboard.writeText('before'));
-  await box.press('Enter');
-  let shown = await readPage(page);
-  assert.deepEqual([shown.okDisabled, shown.clearDisabled, shown.markup, shown.preview, shown.clipboard],
-    [true, false, '', [], 'before']);
-  // Enter in the shown state does nothing.
-  await box.fill('ab');
-  await box.press('Enter');
+  // A value the engine refuses is marked and named on the status line; the markup keeps the
+  // stop's last colour until the value is put right.
+  const stops = ['FF0000', '0080FF 25%', 'FF0000', '0000FF'];
+  await named(page, 'Colour 2 value').fill('#0080ff 25%');
+  await expectToolMarkup(page, 'Tintwright', { stops });
+  for (const [typed, problem] of [['#0080f', "'#0080f'"], ['blau', "'blau'"], ['red 120%', '120%'],
+    ['red, blue', 'one colour here']]) {
+    await named(page, 'Colour 2 value').fill(typed);
+    assert.equal(await named(page, 'Colour 2 value').getAttribute('aria-invalid'), 'true', typed);
+    const status = await page.locator('#status').textContent();
+    assert.ok(status.startsWith('Colour 2 value: ') && status.includes(problem), `${typed}: ${status}`);
+    await expectToolMarkup(page, 'Tintwright', { stops });
+  }
+  await named(page, 'Colour 2 value').fill('DarkOrange 40%');
+  assert.equal(await named(page, 'Colour 2 value').getAttribute('aria-invalid'), 'false');
+  assert.equal(await page.locator('#status').textContent(), '');
+  assert.equal(await named(page, 'Colour 2').inputValue(), '#ff8c00');
+  // Stops whose positions go back are named as the tool names them.
+  await named(page, 'Colour 3 value').fill('#ff00ff 30%');
+  assert.match(await page.locator('#status').textContent(), /30%/);
   assert.equal((await readPage(page)).markup, '');
-  await clear.click();
-  await ready();
+  await named(page, 'Colour 3 value').fill('#ff00ff');
 
-  await ok.click();
-  await waitForCopy(page);
-  await expectToolMarkup(page, 'ab');
-  // Colours and format chosen now wait for the next OK; the background shows at once.
-  await page.getByLabel('Start colour').fill('#00ff00');
-  await page.getByLabel('Format').selectOption('json');
-  await page.getByLabel('Preview background').fill('#203040');
-  shown = await readPage(page);
-  assert.equal(shown.markup, '<font color=FF0000>a</font><font color=0000FF>b</font>');
-  assert.equal(shown.previewBackground, 'rgb(32, 48, 64)');
-  assert.deepEqual(shown.preview.map(({ colour }) => colour), ['rgb(255, 0, 0)', 'rgb(0, 0, 255)']);
-
-  await clear.click();
-  shown = await ready();
-  assert.equal(shown.previewBackground, 'rgb(32, 48, 64)');
-  assert.equal(shown.text, 'ab');
-  assert.equal(shown.clipboard, '<font color=FF0000>a</font><font color=0000FF>b</font>');
-  await ok.click();
-  await waitForCopy(page);
-  await expectToolMarkup(page, 'ab', { stops: ['00FF00', '0000FF'], format: 'json' });
+  // Reverse turns the stops round, each to its mirror place; Swap exchanges the ends' colours.
+  await page.getByRole('button', { name: 'Reverse colours' }).click();
+  assert.deepEqual(await values(), ['#0000FF', '#FF00FF', '#FF8C00 60%', '#FF0000']);
+  await expectToolMarkup(page, 'Tintwright', { stops: ['0000FF', 'FF00FF', 'FF8C00 60%', 'FF0000'] });
+  await page.getByRole('button', { name: 'Swap start and end' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF']);
+  await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF'] });
 });
 
-test('a refused copy says so and leaves the Copy button to the user', async () => {
+test('the address holds the state: restored on opening, copied by Copy link, bad keys named', async () => {
   const { page } = session;
-  // As a browser does that copies only on a click of its own.
+  const visited = await page.evaluate(() => window.history.length);
+  const text = 'Grüße & <Tintwright> 100%';
+  await textBox(page).fill(text);
+  await setStops(page, ['#102030', 'gold 40%', '#0a0b0c']);
+  await menu(page, 'Format').selectOption('span');
+  await menu(page, 'Colour space').selectOption('hsl');
+  await menu(page, 'Hue').selectOption('decreasing');
+  await named(page, 'Preview background').fill('#203040');
+  const shown = await readPage(page);
+  const link = await copyWith(page, 'Copy link');
+  assert.equal(link.status, 'Link copied');
+  assert.equal(link.clipboard, await page.evaluate(() => window.location.href));
+  const fragment = new URL(link.clipboard).hash;
+  assert.equal(fragment, `#t=${encodeURIComponent(text)}&c=102030,FFD700%2040%25,0A0B0C&f=span&s=hsl&h=decreasing&b=203040`);
+  // Nothing was put in the browser's history.
+  assert.equal(await page.evaluate(() => window.history.length), visited);
+
+  // The same address opened anew shows the same page.
+  const again = await openPage(browser, fragment);
+  const restored = await readPage(again.page);
+  assert.deepEqual(restored, shown);
+  for (const [name, value] of [['Format', 'span'], ['Colour space', 'hsl'], ['Hue', 'decreasing']]) {
+    assert.equal(await menu(again.page, name).inputValue(), value, name);
+  }
+  assert.equal(await named(again.page, 'Colour 2 value').inputValue(), '#FFD700 40%');
+
+  // Keys unknown or broken are left out and named; the others are taken.
+  const rows = [
+    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }],
+    ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }],
+    ['#c=red&s=cmyk&h=longer&f=json', 'c, s', { text: '', format: 'json', hue: 'longer' }],
+    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }],
+  ];
+  for (const [address, ignored, expected] of rows) {
+    const opened = await openPage(browser, address);
+    const result = await readPage(opened.page);
+    assert.equal(result.status, `Ignored in the address: ${ignored}`, address);
+    assert.deepEqual(bytes(result.markup), toolMarkup(expected.text, expected), address);
+    session.problems.push(...opened.problems);
+    session.requests.push(...opened.requests);
+  }
+
+  // A text too long for an address leaves the link without it, and the page says so.
+  await textBox(page).fill('long '.repeat(5000));
+  assert.equal((await copyWith(page, 'Copy link')).status, 'Link copied without the text, too long for an address');
+  assert.ok(!(await page.evaluate(() => window.location.hash)).includes('t='));
+  session.problems.push(...again.problems);
+  session.requests.push(...again.requests);
+});
+
+test('a refused copy says so; Copy said again is heard again', async () => {
+  const { page } = session;
   await page.evaluate(() => {
     navigator.clipboard.writeText = () => Promise.reject(new DOMException('Refused', 'NotAllowedError'));
     document.execCommand = () => false;
   });
-  await page.getByRole('textbox', { name: 'Text' }).fill('ab');
-  await page.getByRole('button', { name: 'OK' }).click();
-  await waitForCopy(page);
-  let shown = await readPage(page);
-  assert.equal(shown.status, 'Not copied: press Copy');
-  assert.equal(shown.markup, '<font color=FF0000>a</font><font color=0000FF>b</font>');
-  assert.notEqual(shown.clipboard, shown.markup);
+  await textBox(page).fill('ab');
+  await page.getByRole('button', { name: 'Copy', exact: true }).click();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  assert.equal(await page.locator('#status').textContent(), 'Not copied: select the markup and copy it');
 
   await page.evaluate(() => {
     delete navigator.clipboard.writeText;
     delete document.execCommand;
   });
-  await page.getByRole('button', { name: 'Copy' }).click();
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'Copied');
-  shown = await readPage(page);
-  assert.equal(shown.clipboard, shown.markup);
-
-  // Copy pressed again says "Copied" anew: the line is emptied first, so that the message is
-  // seen and read out again.
+  assert.deepEqual(await copyWith(page, 'Copy'), { clipboard: '<font color=FF0000>a</font><font color=0000FF>b</font>', status: 'Copied' });
+  // The line is emptied for a frame first, so that the message is seen and read out again.
   await page.evaluate(() => {
     const status = document.getElementById('status');
     window.said = [];
     new MutationObserver(() => window.said.push(status.textContent)).observe(status, { childList: true });
   });
-  await page.getByRole('button', { name: 'Copy' }).click();
+  await page.getByRole('button', { name: 'Copy', exact: true }).click();
   await page.waitForFunction(() => window.said.at(-1) === 'Copied');
   assert.deepEqual(await page.evaluate(() => window.said), ['', 'Copied']);
 });
 
-test('a new colour stop starts midway between its neighbours; the console takes colours as the tool does', async () => {
+test('the console takes stops and formats as the tool does', async () => {
   const { page } = session;
-  const add = page.getByRole('button', { name: 'Add colour' });
-  await add.click();
-  await add.click();
-  assert.equal(await page.getByLabel('Colour 2', { exact: true }).inputValue(), '#800080');
-  assert.equal(await page.getByLabel('Colour 3', { exact: true }).inputValue(), '#4000c0');
-
   const text = 'Tintwright <&>';
   const rows = [
     { colours: ['#f00', '#00f'], stops: ['FF0000', '0000FF'] },
-    { colours: ['ff0000', '0000FF'], stops: ['FF0000', '0000FF'] },
-    { colours: ['#AbC', '#123456', 'fedcba'], format: 'span', stops: ['AABBCC', '123456', 'FEDCBA'] },
-    { colours: ['red', 'blue'], error: '"red" is not a colour: give #RRGGBB, RRGGBB or #RGB' },
-    { colours: ['#ff0000', '#00f0'], error: '"#00f0" is not a colour' },
-    { colours: ['#ff0000', 255], error: '255 is not a colour' },
+    { colours: ['red', 'lime 30%', 'blue'], format: 'span', stops: ['FF0000', '00FF00 30%', '0000FF'] },
+    { colours: ['#AbC', '#123456', 'fedcba'], format: 'json', stops: ['AABBCC', '123456', 'FEDCBA'] },
+    { colours: ['reddish', 'blue'], error: "unknown colour name 'reddish'" },
+    { colours: ['#ff0000', 255], error: '255 is not one colour stop' },
     { colours: ['#ff0000'], error: 'two or more colours' },
     { colours: '#ff0000,#0000ff', error: 'two or more colours' },
     { colours: ['#ff0000', '#0000ff'], format: 'html', error: 'no format named "html"' },
@@ -434,49 +536,73 @@ test('a new colour stop starts midway between its neighbours; the console takes 
   }
 });
 
-test('every control is named and reached by Tab in order', async () => {
+test('every control has one name of its own, is reached by Tab in order and shows its focus', async () => {
   const { page } = session;
-  const focused = (locator) => locator.evaluate((el) => el === document.activeElement);
-  const walk = async (locators) => {
-    for (const [name, locator] of locators) {
-      assert.equal(await locator.count(), 1, name);
-      assert.equal(await focused(locator), true, `${name} has the focus`);
-      await page.keyboard.press('Tab');
-    }
-  };
-  const role = (kind, name) => [name, page.getByRole(kind, { name, exact: true })];
-  const label = (name) => [name, page.getByLabel(name, { exact: true })];
-  assert.equal(await page.getByRole('group', { name: 'Preview' }).count(), 1);
-  await walk([role('textbox', 'Text'), role('textbox', 'Markup'), label('Start colour'), label('End colour'),
-    role('button', 'Add colour'), label('Preview background'), role('combobox', 'Format'), role('button', 'OK')]);
+  const controls = [
+    ['textbox', 'Text'], ['button', 'Clear'], ['textbox', 'Markup'], ['button', 'Copy'], ['button', 'Copy link'],
+    ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
+    ['textbox', 'End colour value'], ['button', 'Reverse colours'], ['button', 'Swap start and end'],
+    ['combobox', 'Colour space'], ['combobox', 'Hue'], ['combobox', 'Format'], ['group', 'Preview'],
+  ];
+  for (const [role, name] of controls) assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, name);
+  for (const name of ['Start colour', 'End colour', 'Preview background', 'Dark background']) {
+    assert.equal(await named(page, name).count(), 1, name);
+  }
 
-  // A colour stop comes with its remove button between the start and the end colour; OK
-  // pressed with the keyboard hands the focus to Clear, and Clear back to the text box.
-  await page.getByRole('button', { name: 'Add colour' }).press('Enter');
-  assert.equal(await focused(page.getByLabel('Colour 2', { exact: true })), true);
-  await page.keyboard.press('Tab');
-  assert.equal(await focused(page.getByRole('button', { name: 'Remove colour 2' })), true);
-  await page.getByRole('textbox', { name: 'Text' }).fill('ab');
-  await page.getByRole('button', { name: 'OK' }).press('Enter');
-  await waitForCopy(page);
-  assert.equal(await focused(page.getByRole('button', { name: 'Clear' })), true);
-  await page.keyboard.press('Tab');
-  assert.equal(await focused(page.getByRole('button', { name: 'Copy' })), true);
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Enter');
-  assert.equal(await focused(page.getByRole('textbox', { name: 'Text' })), true);
-  assert.equal((await readPage(page)).markup, '');
+  // Tab goes through them in reading order, each showing where the focus is.
+  const order = ['Text', 'Clear', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
+    'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
+    'Reverse colours', 'Swap start and end', 'Colour space', 'Format'];
+  for (const name of order) {
+    const shown = await page.evaluate(() => {
+      const el = document.activeElement;
+      const style = getComputedStyle(el);
+      return { name: el.labels?.[0]?.textContent.trim() || el.getAttribute('aria-label') || el.textContent.trim(),
+        outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 };
+    });
+    assert.ok(shown.name.startsWith(name), `${name}: ${shown.name}`);
+    assert.equal(shown.outline, true, `${name} shows its focus`);
+    await page.keyboard.press('Tab');
+  }
+});
+
+test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pixels', async () => {
+  const axe = (await import('node:fs')).readFileSync(`${process.env.TINTWRIGHT_NODE_MODULES}/axe-core/axe.min.js`, 'utf8');
+  for (const colorScheme of ['light', 'dark']) {
+    for (const width of [375, 1280]) {
+      // axe is the test's own script: only this browser is told to let it past the policy.
+      const audited = await launchBrowser({ colorScheme, viewport: { width, height: 800 }, bypassCSP: true });
+      try {
+        const { page, problems } = await openPage(audited, `#t=${encodeURIComponent(`Tintwright ${'long'.repeat(300)}`)}&c=ff0000,00ff00,0000ff`);
+        await page.addScriptTag({ content: axe });
+        const violations = await page.evaluate(async () => (await window.axe.run(document, { exclude: [['#preview > span']] }))
+          .violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`));
+        assert.deepEqual(violations, [], `${colorScheme} at ${width}`);
+        const layout = await page.evaluate(() => {
+          const box = (id) => document.getElementById(id).getBoundingClientRect();
+          return { sideways: document.documentElement.scrollWidth > window.innerWidth, work: box('text'), settings: box('format'),
+            preview: box('preview'), dark: getComputedStyle(document.documentElement).backgroundColor };
+        });
+        assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
+        assert.ok(layout.preview.height > 60, 'a long text wraps in the preview');
+        // Wide, the choices stand beside the text; narrow, below it.
+        assert.equal(layout.settings.left > layout.work.right, width === 1280, `${width}: ${JSON.stringify(layout)}`);
+        assert.equal(layout.dark !== 'rgb(232, 232, 228)', colorScheme === 'dark');
+        assert.deepEqual(problems, []);
+      } finally {
+        await audited.close();
+      }
+    }
+  }
 });
 
 test('nothing is requested or stored, and the policy refuses requests and foreign scripts', async () => {
   const { page, problems, requests, refusals } = session;
-  // A whole round: OK, Copy, a colour stop, a new background, Clear.
-  await page.getByRole('textbox', { name: 'Text' }).fill('Tintwright');
-  await page.getByRole('button', { name: 'OK' }).click();
-  await waitForCopy(page);
-  await page.getByRole('button', { name: 'Copy' }).click();
-  await page.getByRole('button', { name: 'Add colour' }).click();
-  await page.getByLabel('Preview background').fill('#ffffff');
+  await textBox(page).fill('Tintwright');
+  await copyWith(page, 'Copy');
+  await copyWith(page, 'Copy link');
+  await page.getByRole('button', { name: 'Add colour after start colour' }).click();
+  await named(page, 'Preview background').fill('#ffffff');
   await page.getByRole('button', { name: 'Clear' }).click();
 
   const stored = await page.evaluate(async () => ({
@@ -487,6 +613,7 @@ test('nothing is requested or stored, and the policy refuses requests and foreig
   }));
   assert.deepEqual(stored, { local: 0, session: 0, cookie: '', databases: 0 });
   assert.deepEqual(await browser.context.cookies(), []);
+  assert.deepEqual(requests, [pageUrl]);
 
   // Whatever found its way into the page could neither reach out nor run script.
   const refused = await page.evaluate(async () => {

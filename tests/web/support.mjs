@@ -22,8 +22,9 @@ const toolPath = required('TINTWRIGHT_MARKUP');
 const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-// A browser with a profile of its own, empty at start and removed at close.
-export async function launchBrowser() {
+// A browser with a profile of its own, empty at start and removed at close. options go to
+// the browser's context: a colour scheme, a viewport, bypassCSP for a test's own script.
+export async function launchBrowser(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tintwright-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
@@ -31,6 +32,8 @@ export async function launchBrowser() {
     args: chromiumFlags,
     permissions: ['clipboard-read', 'clipboard-write'],
     viewport: { width: 640, height: 600 },
+    colorScheme: 'light',
+    ...options,
   });
   return {
     context,
@@ -41,10 +44,10 @@ export async function launchBrowser() {
   };
 }
 
-// Opens the page in a new tab and waits until its engine is ready. Every request the page
-// makes (and every one that failed), and every error it reports, are collected from before it
-// loads.
-export async function openPage(browser) {
+// Opens the page (with fragment, if given) in a new tab and waits until its engine is ready.
+// Every request the page makes (and every one that failed), and every error it reports, are
+// collected from before it loads.
+export async function openPage(browser, fragment = '') {
   const page = await browser.context.newPage();
   const requests = [];
   const problems = [];
@@ -55,32 +58,50 @@ export async function openPage(browser) {
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') problems.push(`console: ${message.text()}`);
   });
-  await page.goto(pageUrl);
+  await page.goto(pageUrl + fragment);
   await page.waitForSelector('html[data-ready]');
   return { page, requests, problems, refusals };
 }
 
-// The tool's markup for text, as bytes, without the line's newline.
-export function toolMarkup(text, { stops = ['FF0000', '0000FF'], format = 'font' } = {}) {
-  const out = execFileSync(toolPath, ['--colours', stops.join(','), '--format', format, '--', text]);
-  if (out.at(-1) !== 0x0a) throw new Error(`the tool's line for ${JSON.stringify(text)} has no newline`);
-  return out.subarray(0, -1);
+// The tool's arguments for choices: stops (as --colours takes them), format, space, hue.
+function toolArguments({ stops = ['FF0000', '0000FF'], format = 'font', space, hue } = {}) {
+  return ['--letters', String(toolMostLetters()), '--colours', stops.join(','), '--format', format,
+    ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
+}
+
+// The tool's markup for text (one line) with choices, as bytes, without the line's newline.
+export function toolMarkup(text, choices = {}) {
+  return toolLines([text], choices)[0];
 }
 
 // The tool's markup for each of texts, given as lines of its standard input, as bytes.
-export function toolLines(texts, { stops = ['FF0000', '0000FF'], format = 'font' } = {}) {
-  const out = execFileSync(toolPath, ['--colours', stops.join(','), '--format', format],
-    { input: texts.map((text) => `${text}\n`).join('') });
+export function toolLines(texts, choices = {}) {
+  const out = execFileSync(toolPath, toolArguments(choices),
+    { input: texts.map((text) => `${text}\n`).join(''), maxBuffer: 1 << 30 });
   const lines = [];
   for (let begin = 0, end; (end = out.indexOf(0x0a, begin)) !== -1; begin = end + 1) lines.push(out.subarray(begin, end));
   if (lines.length !== texts.length) throw new Error(`the tool wrote ${lines.length} lines for ${texts.length}`);
   return lines;
 }
 
-// The tool's formats, in the order its error message for an unknown one lists them.
-export function toolFormats() {
-  const refused = spawnSync(toolPath, ['--format', '?', 'x'], { encoding: 'utf8' });
-  return refused.stderr.match(/valid formats are (.*)$/m)[1].split(', ');
+// The names the tool lists after "valid NAMEs are" when one is refused ('formats', 'spaces', ...).
+export function toolNames(option, names) {
+  const refused = spawnSync(toolPath, [option, '?', 'x'], { encoding: 'utf8' });
+  return refused.stderr.match(new RegExp(`valid ${names} are (.*)$`, 'm'))[1].split(', ');
+}
+
+// The tool's formats, in its order.
+export const toolFormats = () => toolNames('--format', 'formats');
+
+// The tool's presets: [{ name, stops }], in its order.
+export function toolPresets() {
+  return execFileSync(toolPath, ['--list-presets'], { encoding: 'utf8' }).trim().split('\n')
+    .map((line) => line.split(/ +/)).map(([name, stops]) => ({ name, stops }));
+}
+
+// The most letters the tool colours on a line, from its help.
+export function toolMostLetters() {
+  return Number(execFileSync(toolPath, ['--help'], { encoding: 'utf8' }).match(/--letters N.*1 to (\d+)/)[1]);
 }
 
 // The version the tool gives, as "Tintwright 3.97.0.0".
@@ -103,33 +124,41 @@ export function fontLetters(markup) {
   return letters;
 }
 
-// What the page shows: the markup box, the clipboard, the preview's letters with their
-// computed colours, the buttons' states and the status line.
-export function readPage(page) {
-  return page.evaluate(async () => {
-    const byId = (id) => document.getElementById(id);
-    const preview = byId('preview');
-    return {
-      markup: byId('markup').value,
-      clipboard: await navigator.clipboard.readText(),
-      preview: [...preview.children].map((span) => ({
-        tag: span.tagName,
-        elements: span.children.length,
-        letter: span.textContent,
-        colour: getComputedStyle(span).color,
-      })),
-      previewBackground: getComputedStyle(preview).backgroundColor,
-      text: byId('text').value,
-      okDisabled: byId('ok').disabled,
-      clearDisabled: byId('clear').disabled,
-      status: byId('status').textContent,
+// What the page shows as of its next frame (or at once, where a test holds the page's clock):
+// the text box, the markup box, the preview's letters with their computed colours, its
+// background and the status line.
+export function readPage(page, { nextFrame = true } = {}) {
+  return page.evaluate((waitForFrame) => new Promise((resolve) => {
+    const read = () => {
+      const byId = (id) => document.getElementById(id);
+      const preview = byId('preview');
+      resolve({
+        text: byId('text').value,
+        markup: byId('markup').value,
+        preview: [...preview.children].map((span) => ({
+          tag: span.tagName,
+          elements: span.children.length,
+          letter: span.textContent,
+          colour: getComputedStyle(span).color,
+        })),
+        previewBackground: getComputedStyle(preview).backgroundColor,
+        status: byId('status').textContent,
+      });
     };
-  });
+    if (waitForFrame) requestAnimationFrame(read);
+    else read();
+  }), nextFrame);
 }
 
-// Waits until the copy started by OK has finished, one way or the other.
-export async function waitForCopy(page) {
+// Copies with how ('Enter' in the text box, or 'Copy' and 'Copy link' as buttons) and returns
+// what reached the clipboard and the status line's message.
+export async function copyWith(page, how) {
+  await page.evaluate(() => navigator.clipboard.writeText('\u0000before'));
+  if (how === 'Enter') await page.getByRole('textbox', { name: 'Text' }).press('Enter');
+  else await page.getByRole('button', { name: how, exact: true }).click();
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== '\u0000before');
   await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  return { clipboard: await page.evaluate(() => navigator.clipboard.readText()), status: await page.locator('#status').textContent() };
 }
 
 export { seededRandom } from './random.mjs';
