@@ -415,7 +415,7 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
   assert.equal(await named(page, 'Colour 2 value').getAttribute('aria-invalid'), 'false');
   assert.equal(await page.locator('#status').textContent(), '');
   assert.equal(await named(page, 'Colour 2').inputValue(), '#ff8c00');
-  // Stops whose positions go back are named as the tool names them.
+  // Stops whose positions go back are refused as the tool refuses them, naming the position.
   await named(page, 'Colour 3 value').fill('#ff00ff 30%');
   assert.match(await page.locator('#status').textContent(), /30%/);
   assert.equal((await readPage(page)).markup, '');
