@@ -25,7 +25,11 @@ GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& optio
   const std::vector<std::string_view> letters = SplitLetters(text, options.maxLetters);
   MarkupWriter writer(options);
   GeneratedMarkup result;
+  const OutputFormat& format = options.format;
+  const bool framed = !options.custom && !format.outputOpen.empty();
+  if (framed) result.markup.append(format.outputOpen).append("\n");
   writer.AppendLine(result.markup, letters);
+  if (framed) result.markup.append("\n").append(format.outputClose);
   const std::span<const Components> colours = writer.Colours(letters.size());
   result.letters.reserve(letters.size());
   for (std::size_t i = 0; i < letters.size(); ++i) {

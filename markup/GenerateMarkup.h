@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "markup/ColourStops.h"
+#include "markup/CustomFormat.h"
+#include "markup/Decorations.h"
 #include "markup/OutputFormat.h"
 #include "markup/TColor.h"
 
@@ -33,13 +36,16 @@ struct GeneratedMarkup {
 struct MarkupOptions {
   Gradient gradient;  // red to blue unless asked otherwise
   OutputFormat format = DefaultOutputFormat();
+  Decorations decorations = {};  // only those format.decorations holds; none with custom
+  std::optional<CustomFormat> custom = {};  // when given, written in place of format
   std::size_t maxLetters = MaxTextLength;  // 1 .. MaxLettersLimit
 };
 
 // Turns the first options.maxLetters letters of a UTF-8 text into one line of markup in
 // options.format (no line break at its end), coloured by options.gradient as LetterColours
-// does, and returns the same colours letter by letter. Has no side effects and
-// keeps nothing between calls.
+// does, and returns the same colours letter by letter. A format that frames its output as one
+// message gives the message: its opening line, the line and its closing line, joined by line
+// feeds. Has no side effects and keeps nothing between calls.
 GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options);
 
 // The window's markup: the first MaxTextLength letters, each in its own font tag, coloured in

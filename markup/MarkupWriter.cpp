@@ -74,23 +74,80 @@ char* PutJsonEscaped(char* p, std::string_view letter) {
   return p;
 }
 
-template <LetterEscape escape>
-char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::span<const std::string_view> letters) {
-  p = PutInStrides(p, text, starts[1]);
-  for (const std::string_view letter : letters) {
-    if constexpr (escape == LetterEscape::Html) {
-      p = PutHtmlEscaped(p, letter);
-    } else if constexpr (escape == LetterEscape::Json) {
-      p = PutJsonEscaped(p, letter);
-    } else if (letter.size() == 1) {
-      *p++ = letter.front();
-    } else {
-      p = Put(p, letter.data(), letter.size());
-    }
-    ++starts;
-    p = PutInStrides(p, text + starts[0], starts[1] - starts[0]);
+char* PutMiniMessageEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    if (ch == '\\' || ch == '<') *p++ = '\\';
+    *p++ = ch;
   }
   return p;
+}
+
+// Whether a byte of UTF-8 is a control character that a terminal would act on: C0 but TAB, DEL.
+bool IsActingByte(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// Writes letter with each control character drawn rather than sent. backticks counts the
+// backticks just written in a row, for a format that must not write three (null: no limit).
+char* PutTerminalSafe(char* p, std::string_view letter, int* backticks) {
+  for (std::size_t i = 0; i < letter.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(letter[i]);
+    if (backticks != nullptr) {
+      if (byte != '`') {
+        *backticks = 0;
+      } else if (++*backticks == 3) {
+        p = Put(p, "\u200b");
+        *backticks = 1;
+      }
+    }
+    if (IsActingByte(byte)) {
+      p = Put(p, "\u2400");  // the Control Pictures, U+2400 + code, DEL at U+2421
+      p[-1] = static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+    } else if (byte == 0xC2 && i + 1 < letter.size() && (static_cast<unsigned char>(letter[i + 1]) & 0xE0) == 0x80) {
+      p = Put(p, "\ufffd");  // a C1 control: U+0080 to U+009F
+      ++i;
+    } else {
+      *p++ = static_cast<char>(byte);
+    }
+  }
+  return p;
+}
+
+// Writes the letters with the pieces of text between them. piece(i) is text[starts[i] ..
+// starts[i + 1]); each letter is written slots times, each time followed by the next piece.
+template <LetterEscape escape>
+char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
+                 std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text, starts[1]);
+  int backticks = 0;
+  for (const std::string_view letter : letters) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if constexpr (escape == LetterEscape::Html) {
+        p = PutHtmlEscaped(p, letter);
+      } else if constexpr (escape == LetterEscape::Json) {
+        p = PutJsonEscaped(p, letter);
+      } else if constexpr (escape == LetterEscape::MiniMessage) {
+        p = PutMiniMessageEscaped(p, letter);
+      } else if constexpr (escape == LetterEscape::Discord) {
+        if (starts[1] != starts[0]) backticks = 0;  // the colour code before it broke the run
+        p = PutTerminalSafe(p, letter, &backticks);
+      } else if (letter.size() == 1 && (escape == LetterEscape::None || !IsActingByte(letter.front()))) {
+        *p++ = letter.front();
+      } else if constexpr (escape == LetterEscape::Terminal) {
+        p = PutTerminalSafe(p, letter, nullptr);
+      } else {
+        p = Put(p, letter.data(), letter.size());
+      }
+      ++starts;
+      p = PutInStrides(p, text + starts[0], starts[1] - starts[0]);
+    }
+  }
+  return p;
+}
+
+template <LetterEscape escape>
+char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
+              std::span<const std::string_view> letters) {
+  // One place for each letter is the rule; the compiler then drops the inner loop.
+  return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters) : PutLetters<escape>(p, text, starts, slots, letters);
 }
 
 }  // namespace
@@ -98,37 +155,59 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::sp
 MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options)) {
   assert(options_.gradient.stops.size() >= 2);
   assert(options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit);
+  assert(options_.custom ? options_.decorations.Empty() : options_.format.decorations.Covers(options_.decorations));
+  if (options_.custom) letterSlots_ = options_.custom->letterSlots;
+}
+
+// Each piece is put together in a buffer and appended in one go; starts gets where each begins.
+void MarkupWriter::RenderPieces(Rendered& rendered) const {
+  const std::span<const Components> colours = rendered.colours;
+  const std::size_t letterCount = colours.size();
+  const Decorations decorations = options_.decorations;
+  std::string& text = rendered.text;
+  text.reserve((letterCount * letterSlots_ + 1) * kCopyStride);  // most formats' pieces fit a stride
+  char buffer[3 * kMostColourBytes];
+  const auto append = [&text, &buffer](char* end) { text.append(buffer, end); };
+  rendered.starts.push_back(0);
+  if (options_.custom) {
+    for (const Components c : colours) {
+      for (std::size_t slot = 0; slot <= letterSlots_; ++slot) {
+        append(options_.custom->PutBetweenSlots(buffer, slot, c));
+        if (slot < letterSlots_) rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
+      }
+    }
+  } else {
+    const OutputFormat& format = options_.format;
+    for (std::size_t i = 0; i <= letterCount; ++i) {
+      char* p = buffer;
+      if (i == 0) {
+        if (format.putLineOpen) p = format.putLineOpen(p, decorations);
+      } else {
+        if (format.putAfter) p = format.putAfter(p, colours[i - 1], decorations);
+        if (i < letterCount) p = std::copy(format.separator.begin(), format.separator.end(), p);
+      }
+      if (i < letterCount) {
+        if (format.putBefore) p = format.putBefore(p, colours[i], i > 0 ? &colours[i - 1] : nullptr, decorations);
+      } else if (format.putLineClose) {
+        p = format.putLineClose(p, decorations);
+      }
+      append(p);
+      if (i < letterCount) rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+  }
+  rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
+  text.append(kCopyStride, '\0');
 }
 
 const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
   if (last_ != nullptr && lastCount_ == letterCount) return *last_;
   lastCount_ = letterCount;
   if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
-  const OutputFormat& format = options_.format;
   Rendered rendered;
   rendered.colours = LetterColours(options_.gradient, letterCount);
-  rendered.starts.reserve(letterCount + 2);
-  std::string& text = rendered.text;
-  text.reserve((letterCount + 1) * kCopyStride);  // most formats' pieces fit a stride
-  // Each piece is put together here and appended in one go.
-  std::vector<char> piece(2 * kMostColourBytes + std::max({format.lineOpen.size(), format.separator.size(),
-                                                            format.lineClose.size()}));
-  const auto putText = [](char* p, std::string_view bytes) { return std::copy(bytes.begin(), bytes.end(), p); };
-  for (std::size_t i = 0; i <= letterCount; ++i) {
-    char* p = piece.data();
-    if (i == 0) {
-      p = putText(p, format.lineOpen);
-    } else {
-      if (format.putAfter) p = format.putAfter(p, rendered.colours[i - 1]);
-      p = putText(p, i == letterCount ? format.lineClose : format.separator);
-    }
-    if (i < letterCount && format.putBefore) p = format.putBefore(p, rendered.colours[i]);
-    rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
-    text.append(piece.data(), p);
-  }
-  rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
-  text.append(kCopyStride, '\0');
-  const std::size_t bytes = text.capacity() + letterCount * (sizeof(std::uint32_t) + sizeof(Components));
+  RenderPieces(rendered);
+  const std::size_t bytes = rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) +
+                            letterCount * sizeof(Components);
   if (cachedBytes_ + bytes > kCacheBudget) {
     cache_.clear();
     last_ = nullptr;
@@ -142,8 +221,8 @@ std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
   if (letters.empty()) return options_.format.emptyLine.size();
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
-  const std::size_t perByte = options_.format.escape == LetterEscape::None ? 1 : kMostEscapedBytes;
-  return RenderedFor(letters.size()).starts.back() + letterBytes * perByte + kCopyStride;
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return RenderedFor(letters.size()).starts.back() + letterBytes * perByte * letterSlots_ + kCopyStride;
 }
 
 char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
@@ -152,10 +231,14 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   const Rendered& rendered = RenderedFor(letters.size());
   const char* text = rendered.text.data();
   const std::uint32_t* starts = rendered.starts.data();
-  switch (options_.format.escape) {
-    case LetterEscape::None: return PutLetters<LetterEscape::None>(out, text, starts, letters);
-    case LetterEscape::Html: return PutLetters<LetterEscape::Html>(out, text, starts, letters);
-    case LetterEscape::Json: return PutLetters<LetterEscape::Json>(out, text, starts, letters);
+  const std::size_t slots = letterSlots_;
+  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+    case LetterEscape::None: return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
+    case LetterEscape::Html: return PutLine<LetterEscape::Html>(out, text, starts, slots, letters);
+    case LetterEscape::Json: return PutLine<LetterEscape::Json>(out, text, starts, slots, letters);
+    case LetterEscape::MiniMessage: return PutLine<LetterEscape::MiniMessage>(out, text, starts, slots, letters);
+    case LetterEscape::Terminal: return PutLine<LetterEscape::Terminal>(out, text, starts, slots, letters);
+    case LetterEscape::Discord: return PutLine<LetterEscape::Discord>(out, text, starts, slots, letters);
   }
   return out;
 }

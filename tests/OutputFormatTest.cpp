@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,20 @@ struct FormatCase {
 };
 
 class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+std::string TestName(std::string_view name) {
+  std::string test(name);
+  std::replace(test.begin(), test.end(), '-', '_');
+  return test;
+}
+
+std::string Markup(std::string_view text, std::string_view format, Decorations decorations = {}) {
+  MarkupOptions options;
+  options.format = *OutputFormatNamed(format);
+  options.decorations = decorations;
+  options.maxLetters = 1000;
+  return GenerateMarkup(text, options).markup;
+}
 
 // Red to blue over the six letters < & > " ' é: 255/5 = 51 a step.
 TEST_P(FormatTest, WritesTheLineInItsFormat) {
@@ -55,8 +72,27 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"json", kSpecials,
                    "[{\"letter\":\"<\",\"color\":\"#FF0000\"},{\"letter\":\"&\",\"color\":\"#CC0033\"},"
                    "{\"letter\":\">\",\"color\":\"#990066\"},{\"letter\":\"\\\"\",\"color\":\"#660099\"},"
-                   "{\"letter\":\"'\",\"color\":\"#3300CC\"},{\"letter\":\"\u00e9\",\"color\":\"#0000FF\"}]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                   "{\"letter\":\"'\",\"color\":\"#3300CC\"},{\"letter\":\"\u00e9\",\"color\":\"#0000FF\"}]"},
+        // The Minecraft formats write lower-case digits; in them only MiniMessage escapes.
+        FormatCase{"mc-hex", kSpecials, "&#ff0000<&#cc0033&&#990066>&#660099\"&#3300cc'&#0000ff\u00e9"},
+        FormatCase{"mc-x", kSpecials,
+                   "&x&f&f&0&0&0&0<&x&c&c&0&0&3&3&&x&9&9&0&0&6&6>&x&6&6&0&0&9&9\"&x&3&3&0&0&c&c'"
+                   "&x&0&0&0&0&f&f\u00e9"},
+        FormatCase{"mc-section", kSpecials,
+                   "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70<\u00a7x\u00a7c\u00a7c\u00a70\u00a70\u00a73\u00a73&"
+                   "\u00a7x\u00a79\u00a79\u00a70\u00a70\u00a76\u00a76>\u00a7x\u00a76\u00a76\u00a70\u00a70\u00a79\u00a79\""
+                   "\u00a7x\u00a73\u00a73\u00a70\u00a70\u00a7c\u00a7c'\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00e9"},
+        FormatCase{"minimessage", "\\<>" + kSpecials.substr(3),
+                   "<#ff0000>\\\\<#cc0033>\\<<#990066>><#660099>\"<#3300cc>'<#0000ff>\u00e9"},
+        FormatCase{"mc-json", kSpecials,
+                   "[\"\",{\"text\":\"<\",\"color\":\"#ff0000\"},{\"text\":\"&\",\"color\":\"#cc0033\"},"
+                   "{\"text\":\">\",\"color\":\"#990066\"},{\"text\":\"\\\"\",\"color\":\"#660099\"},"
+                   "{\"text\":\"'\",\"color\":\"#3300cc\"},{\"text\":\"\u00e9\",\"color\":\"#0000ff\"}]"},
+        // Discord's nearest colours: 31 for the first two, then 35, 30 and 34 for the last two; a
+        // code only where the colour changes, the message in its fences.
+        FormatCase{"discord", kSpecials,
+                   "```ansi\n\x1b[0;31m<&\x1b[0;35m>\x1b[0;30m\"\x1b[0;34m'\u00e9\x1b[0m\n```"}),
+    [](const auto& info) { return TestName(info.param.name); });
 
 // What JSON requires of a string: quote, backslash and every control character escaped.
 TEST(OutputFormat, JsonEscapesWhatItMust) {
@@ -81,13 +117,152 @@ TEST(OutputFormat, JsonEscapesWhatItMust) {
 }
 
 TEST(OutputFormat, EmptyLineAndUnknownName) {
+  const std::map<std::string_view, std::string> kNotEmpty{
+      {"json", "[]"}, {"mc-json", "[\"\"]"}, {"discord", "```ansi\n\n```"}};
   for (const OutputFormat& format : OutputFormats()) {
-    MarkupOptions options;
-    options.format = format;
-    EXPECT_EQ(GenerateMarkup("", options).markup, format.name == "json" ? "[]" : "") << format.name;
+    const auto found = kNotEmpty.find(format.name);
+    // Decorations wrap letters, not nothing.
+    EXPECT_EQ(Markup("", format.name, format.decorations), found == kNotEmpty.end() ? "" : found->second)
+        << format.name;
   }
   EXPECT_FALSE(OutputFormatNamed("Font"));
   EXPECT_FALSE(OutputFormatNamed("html"));
+}
+
+struct DecorationCase {
+  const char* format;
+  Decorations decorations;
+  std::string markup;  // of "ab", red to blue
+};
+
+constexpr Decorations kB{Decoration::Bold}, kI{Decoration::Italic}, kU{Decoration::Underline},
+    kS{Decoration::Strikethrough}, kO{Decoration::Obfuscated};
+constexpr Decorations kBIUS{Decoration::Bold, Decoration::Italic, Decoration::Underline, Decoration::Strikethrough};
+
+// Each format writes the decorations it shows in the table's order, whatever order they were
+// asked in, and with none writes exactly what it always has.
+TEST(OutputFormat, WritesDecorations) {
+  const DecorationCase cases[] = {
+      {"font", kBIUS,
+       "<b><i><u><s><font color=FF0000>a</font><font color=0000FF>b</font></s></u></i></b>"},
+      {"font", {Decoration::Strikethrough, Decoration::Italic},
+       "<i><s><font color=FF0000>a</font><font color=0000FF>b</font></s></i>"},
+      {"span", kBIUS,
+       "<span style=\"color:#FF0000;font-weight:bold;font-style:italic;text-decoration:underline line-through\">a</span>"
+       "<span style=\"color:#0000FF;font-weight:bold;font-style:italic;text-decoration:underline line-through\">b</span>"},
+      {"span", kU,
+       "<span style=\"color:#FF0000;text-decoration:underline\">a</span>"
+       "<span style=\"color:#0000FF;text-decoration:underline\">b</span>"},
+      {"span", {Decoration::Italic, Decoration::Strikethrough},
+       "<span style=\"color:#FF0000;font-style:italic;text-decoration:line-through\">a</span>"
+       "<span style=\"color:#0000FF;font-style:italic;text-decoration:line-through\">b</span>"},
+      {"bbcode", kBIUS, "[b][i][u][s][color=#FF0000]a[/color][color=#0000FF]b[/color][/s][/u][/i][/b]"},
+      {"bbcode", kU, "[u][color=#FF0000]a[/color][color=#0000FF]b[/color][/u]"},
+      {"ansi", kBIUS, "\x1b[1;3;4;9;38;2;255;0;0ma\x1b[1;3;4;9;38;2;0;0;255mb\x1b[0m"},
+      {"ansi256", {Decoration::Underline, Decoration::Bold}, "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m"},
+      {"json", kBIUS,
+       "[{\"letter\":\"a\",\"color\":\"#FF0000\",\"bold\":true,\"italic\":true,\"underline\":true,"
+       "\"strikethrough\":true},{\"letter\":\"b\",\"color\":\"#0000FF\",\"bold\":true,\"italic\":true,"
+       "\"underline\":true,\"strikethrough\":true}]"},
+      {"json", kI, "[{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true},"
+                   "{\"letter\":\"b\",\"color\":\"#0000FF\",\"italic\":true}]"},
+      // A colour code resets the formatting there, so the codes follow each colour code.
+      {"mc-hex", kEveryDecoration, "&#ff0000&l&o&n&m&ka&#0000ff&l&o&n&m&kb"},
+      {"mc-x", kB, "&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb"},
+      {"mc-section", kO, "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7ka"
+                         "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00a7kb"},
+      {"minimessage", kEveryDecoration,
+       "<bold><italic><underlined><strikethrough><obfuscated><#ff0000>a<#0000ff>b"},
+      {"minimessage", {Decoration::Obfuscated, Decoration::Italic}, "<italic><obfuscated><#ff0000>a<#0000ff>b"},
+      {"mc-json", kEveryDecoration,
+       "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"bold\":true,\"italic\":true,\"underlined\":true,"
+       "\"strikethrough\":true,\"obfuscated\":true},{\"text\":\"b\",\"color\":\"#0000ff\",\"bold\":true,"
+       "\"italic\":true,\"underlined\":true,\"strikethrough\":true,\"obfuscated\":true}]"},
+      {"mc-json", kS, "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"strikethrough\":true},"
+                      "{\"text\":\"b\",\"color\":\"#0000ff\",\"strikethrough\":true}]"},
+      {"discord", {Decoration::Underline, Decoration::Bold},
+       "```ansi\n\x1b[0;1;4;31ma\x1b[0;1;4;34mb\x1b[0m\n```"},
+      {"discord", kU, "```ansi\n\x1b[0;4;31ma\x1b[0;4;34mb\x1b[0m\n```"},
+  };
+  for (const DecorationCase& c : cases) {
+    EXPECT_EQ(Markup("ab", c.format, c.decorations), c.markup) << c.format << " " << int{c.decorations.Bits()};
+  }
+}
+
+// Which decorations each format shows, as the tool and the page check them before writing.
+TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
+  const struct {
+    const char* format;
+    Decorations asked;
+    std::string error;
+  } cases[] = {
+      {"font", kBIUS, ""},
+      {"font", {Decoration::Bold, Decoration::Obfuscated},
+       "the font format cannot show obfuscated; it shows bold, italic, underline, strikethrough"},
+      {"json", kO, "the json format cannot show obfuscated; it shows bold, italic, underline, strikethrough"},
+      {"mc-json", kEveryDecoration, ""},
+      {"discord", {Decoration::Bold, Decoration::Underline}, ""},
+      {"discord", {Decoration::Strikethrough, Decoration::Italic},
+       "the discord format cannot show italic; it shows bold, underline"},
+      {"discord", kO, "the discord format cannot show obfuscated; it shows bold, underline"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error) << c.format;
+  }
+  for (const DecorationInfo& info : DecorationTable()) EXPECT_EQ(DecorationNamed(info.name), info.decoration);
+  EXPECT_FALSE(DecorationNamed("Bold"));
+}
+
+std::string Utf8(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) return bytes += static_cast<char>(c), bytes;
+  if (c < 0x800) return bytes = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
+  return bytes = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)), static_cast<char>(0x80 | (c & 63))};
+}
+
+// What reaches a terminal from a terminal format: its own SGR sequences and the letters drawn,
+// every control character but TAB shown as a picture of it (C0 at U+2400 + code, DEL at
+// U+2421) and every C1 control as U+FFFD, so that no letter can act on the terminal.
+TEST(OutputFormat, TerminalFormatsSendNoControlCharacter) {
+  std::string text, drawn;
+  for (char32_t c = 0; c <= 0x9F; c = c == 0x1F ? 0x7F : c + 1) {
+    text += Utf8(c);
+    drawn += c == U'\t' ? "\t" : c < 0x20 ? Utf8(0x2400 + c) : c == 0x7F ? Utf8(0x2421) : Utf8(0xFFFD);
+  }
+  text += "\u00e9";
+  drawn += "\u00e9";
+  const std::regex ownSequences("\x1b\\[[0-9;]*m|^```ansi\n|\n```$");
+  for (const char* format : {"ansi", "ansi256", "discord"}) {
+    for (const Decorations decorations : {Decorations{}, Decorations{Decoration::Bold}}) {
+      EXPECT_EQ(std::regex_replace(Markup(text, format, decorations), ownSequences, ""), drawn) << format;
+    }
+  }
+  // The formats whose readers are not terminals keep the letters as they were.
+  EXPECT_EQ(Markup("\x1b", "font"), "<font color=FF0000>\x1b</font>");
+}
+
+// Three backticks in a row would close Discord's code block: a U+200B goes before each that
+// would be a third, counting across letters of one colour; a colour code between breaks a run.
+TEST(OutputFormat, DiscordNeverWritesThreeBackticks) {
+  const struct {
+    std::string text;
+    std::vector<TColor> stops;
+    std::string line;
+  } cases[] = {
+      {"``", {0, 0}, "\x1b[0;30m``"},
+      {"```", {0, 0}, "\x1b[0;30m``\u200b`"},
+      {"a`````b", {0, 0}, "\x1b[0;30ma``\u200b``\u200b`b"},
+      {"`\u0300``", {0, 0}, "\x1b[0;30m`\u0300``"},
+      {"```\u0300", {0, 0}, "\x1b[0;30m``\u200b`\u0300"},
+      // Red, purple, blue: 31, 35 and 34, so a code stands between each two backticks.
+      {"```", {clRed, clBlue}, "\x1b[0;31m`\x1b[0;35m`\x1b[0;34m`"},
+  };
+  for (const auto& c : cases) {
+    MarkupOptions options;
+    options.format = *OutputFormatNamed("discord");
+    options.gradient = GradientThrough(c.stops);
+    EXPECT_EQ(GenerateMarkup(c.text, options).markup, "```ansi\n" + c.line + "\x1b[0m\n```") << c.text;
+  }
 }
 
 // maxLetters cuts the line, and a writer that keeps several counts gives each its own ramp.

@@ -1,0 +1,33 @@
+#include "markup/Decorations.h"
+
+namespace tintwright {
+
+namespace {
+
+constexpr DecorationInfo kDecorations[] = {
+    {Decoration::Bold, "bold", "bold letters"},
+    {Decoration::Italic, "italic", "italic letters"},
+    {Decoration::Underline, "underline", "underlined letters"},
+    {Decoration::Strikethrough, "strikethrough", "letters struck through"},
+    {Decoration::Obfuscated, "obfuscated", "letters that keep changing (Minecraft formats only)"},
+};
+
+}  // namespace
+
+std::span<const DecorationInfo> DecorationTable() { return kDecorations; }
+
+std::optional<Decoration> DecorationNamed(std::string_view name) {
+  for (const DecorationInfo& info : kDecorations) {
+    if (info.name == name) return info.decoration;
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOf(Decoration decoration) {
+  for (const DecorationInfo& info : kDecorations) {
+    if (info.decoration == decoration) return info.name;
+  }
+  return {};
+}
+
+}  // namespace tintwright
