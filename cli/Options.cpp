@@ -11,37 +11,53 @@
 #include "markup/ColourSpace.h"
 #include "markup/ColourStops.h"
 #include "markup/Presets.h"
+#include "markup/Quoting.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
 
 namespace {
 
+// Each decoration's option is kDecorations plus its place in the decorations' table.
 enum OptionId {
-  kFrom = 256, kTo, kColours, kPreset, kListPresets, kSpace, kHue, kFormat, kLetters, kVersion, kHelp = 'h'
+  kFrom = 256, kTo, kColours, kPreset, kListPresets, kSpace, kHue, kFormat, kCustom, kLetters, kVersion, kDecorations,
+  kHelp = 'h'
 };
 
 }  // namespace
 
-const option kLongOptions[] = {
-    {"from", required_argument, nullptr, kFrom},       {"to", required_argument, nullptr, kTo},
-    {"colours", required_argument, nullptr, kColours}, {"colors", required_argument, nullptr, kColours},
-    {"preset", required_argument, nullptr, kPreset},   {"list-presets", no_argument, nullptr, kListPresets},
-    {"space", required_argument, nullptr, kSpace},     {"hue", required_argument, nullptr, kHue},
-    {"format", required_argument, nullptr, kFormat},   {"letters", required_argument, nullptr, kLetters},
-    {"help", no_argument, nullptr, kHelp},             {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
+std::span<const option> LongOptions() {
+  static const std::vector<option> options = [] {
+    std::vector<option> all{
+        {"from", required_argument, nullptr, kFrom},       {"to", required_argument, nullptr, kTo},
+        {"colours", required_argument, nullptr, kColours}, {"colors", required_argument, nullptr, kColours},
+        {"preset", required_argument, nullptr, kPreset},   {"list-presets", no_argument, nullptr, kListPresets},
+        {"space", required_argument, nullptr, kSpace},     {"hue", required_argument, nullptr, kHue},
+        {"format", required_argument, nullptr, kFormat},   {"custom", required_argument, nullptr, kCustom},
+        {"letters", required_argument, nullptr, kLetters},
+    };
+    const std::span<const DecorationInfo> decorations = DecorationTable();
+    for (std::size_t i = 0; i < decorations.size(); ++i) {
+      // The table's names are literals, so each ends in the NUL that getopt_long looks for.
+      all.push_back({decorations[i].name.data(), no_argument, nullptr, kDecorations + static_cast<int>(i)});
+    }
+    all.push_back({"help", no_argument, nullptr, kHelp});
+    all.push_back({"version", no_argument, nullptr, kVersion});
+    all.push_back({nullptr, 0, nullptr, 0});
+    return all;
+  }();
+  return options;
+}
 
 namespace {
 
 void ReportUsageError(const std::string& message) {
-  if (!message.empty()) ReportError(message);
+  ReportError(message);
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
 }
 
 struct UsageError {
-  std::string message;  // empty when getopt_long has already said it
+  std::string message;
 };
 
 // The names of a table's entries, "a, b, c", as error messages list them.
@@ -53,7 +69,7 @@ std::string NamesOf(const Table& table) {
 }
 
 UsageError InvalidArgument(std::string_view text, const char* option, const char* what, const std::string& names) {
-  return {"invalid argument '" + std::string(text) + "' for '" + option + "'; valid " + what + " are " + names};
+  return {"invalid argument " + Quoted(text) + " for '" + option + "'; valid " + what + " are " + names};
 }
 
 TColor ColourArgument(std::string_view text) {
@@ -98,45 +114,104 @@ std::size_t LettersArgument(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || count < 1 ||
       count > MaxLettersLimit) {
-    throw UsageError{"invalid letter count '" + std::string(text) + "': give a whole number from 1 to " +
+    throw UsageError{"invalid letter count " + Quoted(text) + ": give a whole number from 1 to " +
                      std::to_string(MaxLettersLimit)};
   }
   return count;
 }
 
-// One pass of getopt_long over a copy of the arguments, so that each pass sees them as given
-// and messages name the program rather than the path it was started by.
+CustomFormat CustomArgument(std::string_view text) {
+  ParsedCustomFormat parsed = ParseCustomFormat(text);
+  if (!parsed.format) throw UsageError{parsed.error};
+  return std::move(*parsed.format);
+}
+
+// The long option that name, as given after "--", stands for: its exact name or else the first
+// it abbreviates; null for none.
+const option* LongOptionNamed(std::string_view name) {
+  const option* first = nullptr;
+  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) {
+    if (o->name == name) return o;
+    if (first == nullptr && std::string_view(o->name).starts_with(name)) first = o;
+  }
+  return first;
+}
+
+// One pass of getopt_long over a copy of the arguments, so that each pass sees them as given.
+// getopt_long's own messages would echo an argument's bytes raw to the terminal, so it is kept
+// quiet and its errors are worded here, in its words, with the argument quoted.
 class OptionScan {
  public:
-  OptionScan(int argc, char** argv, bool report) : args_(argv, argv + argc) {
+  OptionScan(int argc, char** argv) : args_(argv, argv + argc) {
     if (args_.empty()) args_.push_back(nullptr);  // started without even its own name
     args_[0] = const_cast<char*>(kProgram);
     args_.push_back(nullptr);
     optind = 0;  // start afresh
-    opterr = report ? 1 : 0;
+    opterr = 0;
   }
-  int Next() { return getopt_long(static_cast<int>(args_.size() - 1), args_.data(), kShortOptions, kLongOptions, nullptr); }
-  std::vector<std::string_view> Operands() const {
-    return {args_.begin() + optind, args_.end() - 1};
+  // The next option's id; '?' or ':' (a value missing) for an error, which Error() words.
+  int Next() {
+    return getopt_long(static_cast<int>(args_.size() - 1), args_.data(), kShortOptions, LongOptions().data(), nullptr);
   }
+  std::vector<std::string_view> Operands() const { return {args_.begin() + optind, args_.end() - 1}; }
+  std::string Error(int id) const;
 
  private:
   std::vector<char*> args_;
 };
 
+std::string OptionScan::Error(int id) const {
+  // optopt is the bad letter of a short option; for a long one 0, or its id where its value is
+  // missing or not allowed. -h is the one short option and takes no value, so 'h' is --help=.
+  const int bad = optopt;
+  if (bad != 0 && bad < 256 && bad != kHelp) return "invalid option -- " + Quoted(std::string(1, static_cast<char>(bad)));
+  const std::string_view given = args_[optind - 1];  // getopt_long has stepped past it
+  const std::string_view name = given.substr(2, given.find('=') - 2);
+  if (bad != 0) {
+    const std::string option = std::string("'--") + LongOptionNamed(name)->name + "'";
+    return "option " + option + (id == ':' ? " requires an argument" : " doesn't allow an argument");
+  }
+  // Unknown, or an abbreviation of options that differ; those that only spell one alike count once.
+  const option* first = LongOptionNamed(name);
+  if (first == nullptr) return "unrecognized option " + Quoted(given);
+  std::string possibilities;
+  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) {
+    const bool alike = o->has_arg == first->has_arg && o->val == first->val;
+    if (std::string_view(o->name).starts_with(name) && (o == first || !alike)) {
+      possibilities += std::string(" '--") + o->name + "'";
+    }
+  }
+  return "option " + Quoted(given) + " is ambiguous; possibilities:" + possibilities;
+}
+
 bool HelpAsked(int argc, char** argv) {
-  OptionScan scan(argc, argv, false);
+  OptionScan scan(argc, argv);
   for (int id; (id = scan.Next()) != -1;) {
     if (id == kHelp) return true;
   }
   return false;
 }
 
+// A custom format stands in for the format, and shows no decorations; a format shows its own.
+void CheckStyle(const MarkupOptions& markup, bool formatGiven) {
+  if (markup.custom) {
+    if (formatGiven) throw UsageError{"--custom is a format of its own: give it or --format, not both"};
+    for (const DecorationInfo& info : DecorationTable()) {
+      if (markup.decorations.Has(info.decoration)) {
+        throw UsageError{"--custom shows no decorations: leave out --" + std::string(info.name)};
+      }
+    }
+  } else if (const std::string error = UnshownDecorationError(markup.format, markup.decorations); !error.empty()) {
+    throw UsageError{error};
+  }
+}
+
 ToolOptions Parse(int argc, char** argv) {
   ToolOptions options;
   std::optional<TColor> from, to;
   Gradient& gradient = options.markup.gradient;
-  OptionScan scan(argc, argv, true);
+  bool formatGiven = false;
+  OptionScan scan(argc, argv);
   for (int id; (id = scan.Next()) != -1;) {
     switch (id) {
       case kFrom: from = ColourArgument(optarg); break;
@@ -146,14 +221,21 @@ ToolOptions Parse(int argc, char** argv) {
       case kListPresets: options.action = ToolOptions::Action::ListPresets; break;
       case kSpace: gradient.space = SpaceArgument(optarg); break;
       case kHue: gradient.hue = HueArgument(optarg); break;
-      case kFormat: options.markup.format = FormatArgument(optarg); break;
+      case kFormat:
+        options.markup.format = FormatArgument(optarg);
+        formatGiven = true;
+        break;
+      case kCustom: options.markup.custom = CustomArgument(optarg); break;
       case kLetters: options.markup.maxLetters = LettersArgument(optarg); break;
       case kVersion: options.action = ToolOptions::Action::Version; break;
-      default: throw UsageError{};  // getopt_long has said what is wrong
+      case '?':
+      case ':': throw UsageError{scan.Error(id)};
+      default: options.markup.decorations.Add(DecorationTable()[static_cast<std::size_t>(id - kDecorations)].decoration);
     }
   }
   if (from) gradient.stops.front().colour = *from;
   if (to) gradient.stops.back().colour = *to;
+  CheckStyle(options.markup, formatGiven);
 
   const std::vector<std::string_view> operands = scan.Operands();
   if (operands.size() > 1) throw UsageError{"more than one TEXT given; quote a text that holds spaces"};
@@ -178,6 +260,88 @@ std::string EntryList(const Table& table) {
     list.append(entry.description).append("\n");
   }
   return list;
+}
+
+// Lines of --help as wide as a terminal of 80 columns.
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kOptionColumn = 23;
+
+// text broken at spaces into lines of at most kHelpWidth columns, each after indent spaces but
+// the first, which starts at column first.
+std::string Wrapped(std::string_view text, std::size_t first, std::size_t indent) {
+  std::string lines;
+  std::size_t column = first;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t space = std::min(text.find(' ', pos), text.size());
+    const std::string_view word = text.substr(pos, space - pos);
+    if (column + (column > indent && column > first ? 1 : 0) + word.size() > kHelpWidth && column > indent) {
+      lines.append("\n").append(indent, ' ');
+      column = indent;
+    } else if (column > indent && column > first) {
+      lines += ' ';
+      ++column;
+    }
+    lines += word;
+    column += word.size();
+    pos = space + 1;
+  }
+  return lines + "\n";
+}
+
+// An option and what it does, the text from the option column on.
+std::string OptionHelp(std::string_view option, std::string_view text) {
+  std::string line = "  " + std::string(option);
+  if (line.size() + 1 > kOptionColumn) line.append("\n").append(kOptionColumn, ' ');
+  else line.append(kOptionColumn - line.size(), ' ');
+  return line + Wrapped(text, kOptionColumn, kOptionColumn);
+}
+
+std::string PlaceholderHelp() {
+  std::size_t width = 0;
+  for (const Placeholder& p : CustomPlaceholders()) width = std::max(width, p.name.size());
+  std::string list;
+  for (const Placeholder& p : CustomPlaceholders()) {
+    list.append("    ").append(p.name).append(width + 2 - p.name.size(), ' ').append(p.gives).append("\n");
+  }
+  return list;
+}
+
+std::string DecorationHelp() {
+  std::string help;
+  for (const DecorationInfo& info : DecorationTable()) {
+    const std::string where = WhereShown(info.decoration);
+    help += OptionHelp("--" + std::string(info.name), std::string(info.description) + (where.empty() ? "" : "; " + where));
+  }
+  return help;
+}
+
+// A list of names as a sentence gives it: "a, b and c".
+std::string Listed(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += std::string(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
+  }
+  return list;
+}
+
+// What the formats' table says beyond their descriptions: which keep control characters from
+// the terminal, and which frame their lines as one message.
+std::string FormatNotes() {
+  std::vector<std::string_view> drawing;
+  std::string notes;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (format.escape == LetterEscape::Terminal || format.escape == LetterEscape::Discord) drawing.push_back(format.name);
+    if (!format.outputOpen.empty()) {
+      notes += std::string(format.name) + " writes all the lines as one message, after a line " +
+               std::string(format.outputOpen) + " and before a line " + std::string(format.outputClose) +
+               (format.messageLimit == 0 ? "" : ", and says so when it passes the " +
+                                                    std::to_string(format.messageLimit) + " characters a message takes") +
+               ". ";
+    }
+  }
+  return Wrapped("A decoration a format cannot show is an error. In " + Listed(drawing) +
+                     ", control characters in a letter are shown (ESC as \u241b), never sent to the terminal. " + notes,
+                 0, 0);
 }
 
 }  // namespace
@@ -209,6 +373,9 @@ std::string Usage() {
          EntryList(HueModeNames()) +
          "  --format NAME        how each letter is written (default " + std::string(defaults.format.name) + "):\n" +
          EntryList(OutputFormats()) +
+         OptionHelp("--custom TEXT", "write TEXT for each letter in place of a format, with these placeholders "
+                                     "filled in ({{ and }} write a brace):") +
+         PlaceholderHelp() + DecorationHelp() +
          "  --letters N          colour the first N letters of each line, 1 to " + std::to_string(MaxLettersLimit) + "\n"
          "                       (default " + std::to_string(defaults.maxLetters) + "); the rest of the line is dropped\n"
          "  -h, --help           show this help and exit\n"
@@ -223,6 +390,8 @@ std::string Usage() {
          "letters take more than " + std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
          " bytes per letter, is reported with its\n"
          "number and written as the format's empty line.\n"
+         "\n" +
+         FormatNotes() +
          "\n"
          "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
          "or output written; 2 on a usage error.\n";

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "markup/GenerateMarkup.h"
@@ -21,9 +22,10 @@ struct ToolOptions {
 // On a usage error says what is wrong on standard error and returns nothing.
 std::optional<ToolOptions> ParseArguments(int argc, char** argv);
 
-// What getopt_long is given: the long options, up to an entry without a name, and the short.
-extern const option kLongOptions[];
-inline constexpr const char* kShortOptions = "h";
+// What getopt_long is given: the long options, up to an entry without a name, and the short
+// ones (the leading ':' has a missing value reported apart from an unknown option).
+std::span<const option> LongOptions();
+inline constexpr const char* kShortOptions = ":h";
 
 // The text of --help.
 std::string Usage();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "markup/ColourConversion.h"
+#include "markup/Quoting.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
@@ -181,11 +182,11 @@ ParsedStops ParseColourStops(std::string_view text) {
       const std::string_view positionText = Trimmed(item.substr(space));
       stop.position = ParsePercent(positionText);
       if (!stop.position) {
-        return {{}, "invalid position '" + std::string(positionText) + "' of colour '" + std::string(colourText) +
-                        "': give a percentage from 0% to 100% with at most two decimals, such as 25%"};
+        return {{}, "invalid position " + Quoted(positionText) + " of colour " + Quoted(colourText) +
+                        ": give a percentage from 0% to 100% with at most two decimals, such as 25%"};
       }
       if (lastPosition && *lastPosition > *stop.position) {
-        return {{}, "colour stop '" + std::string(item) + "' stands before the " + std::string(lastPositionText) +
+        return {{}, "colour stop " + Quoted(item) + " stands before the " + std::string(lastPositionText) +
                         " of a stop ahead of it: positions may not decrease"};
       }
       lastPosition = stop.position;

@@ -9,7 +9,7 @@ constexpr DecorationInfo kDecorations[] = {
     {Decoration::Italic, "italic", "italic letters"},
     {Decoration::Underline, "underline", "underlined letters"},
     {Decoration::Strikethrough, "strikethrough", "letters struck through"},
-    {Decoration::Obfuscated, "obfuscated", "letters that keep changing (Minecraft formats only)"},
+    {Decoration::Obfuscated, "obfuscated", "letters that keep changing, as Minecraft draws them"},
 };
 
 }  // namespace

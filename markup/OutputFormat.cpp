@@ -150,7 +150,7 @@ constexpr Decorations kWebDecorations{Decoration::Bold, Decoration::Italic, Deco
 // The order of this table is the order of every list of the formats; the first is the default.
 constexpr OutputFormat kFormats[] = {
     {.name = "font",
-     .description = "<font color=RRGGBB> tags, letters as they are: the window's markup",
+     .description = "<font color=RRGGBB> tags, letters as they are (the window's)",
      .decorations = kWebDecorations,
      .putLineOpen = PutFontLineOpen,
      .putBefore = PutFontOpen,
@@ -182,7 +182,7 @@ constexpr OutputFormat kFormats[] = {
      .putBefore = PutAnsi256Colour,
      .putLineClose = PutSgrReset},
     {.name = "json",
-     .description = "one JSON array a line: [{\"letter\":\"a\",\"color\":\"#RRGGBB\"},...]",
+     .description = "a JSON array a line: [{\"letter\":\"a\",\"color\":\"#RRGGBB\"},...]",
      .escape = LetterEscape::Json,
      .decorations = kWebDecorations,
      .separator = ",",
@@ -200,7 +200,7 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kEveryDecoration,
      .putBefore = PutMcX},
     {.name = "mc-section",
-     .description = "the same with \u00a7 (\u00a7x\u00a7r\u00a7r...), for consoles and MOTDs",
+     .description = "as mc-x with \u00a7 in place of &, for consoles and MOTDs",
      .decorations = kEveryDecoration,
      .putBefore = PutMcSection},
     {.name = "minimessage",
@@ -252,6 +252,19 @@ std::string UnshownDecorationError(const OutputFormat& format, Decorations asked
   }
   if (unshown.empty()) return {};
   return "the " + std::string(format.name) + " format cannot show " + unshown + "; it shows " + shown;
+}
+
+std::string WhereShown(Decoration decoration) {
+  std::string in, notIn;
+  std::size_t inCount = 0, notInCount = 0;
+  for (const OutputFormat& format : kFormats) {
+    const bool shows = format.decorations.Has(decoration);
+    std::string& list = shows ? in : notIn;
+    list += (list.empty() ? "" : ", ") + std::string(format.name);
+    ++(shows ? inCount : notInCount);
+  }
+  if (notInCount == 0) return {};
+  return notInCount <= inCount ? "not in " + notIn : "only in " + in;
 }
 
 std::uint8_t NearestAnsi256(Components c) {

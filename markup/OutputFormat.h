@@ -66,6 +66,10 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 // first one it cannot show and those it can.
 std::string UnshownDecorationError(const OutputFormat& format, Decorations asked);
 
+// Where decoration shows: empty in every format, else "not in " or "only in " and the
+// shorter list of format names, in table order.
+std::string WhereShown(Decoration decoration);
+
 // The index of the colour of the 256-colour terminal palette nearest to c: among the 6x6x6
 // cube (16-231) and the grey ramp (232-255), by the sum of squared channel differences, the
 // lower index on a tie. The 16 system colours (0-15) are left out: each terminal paints them

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "markup/NamedColours.h"
+#include "markup/Quoting.h"
 
 namespace tintwright {
 
@@ -43,7 +44,7 @@ std::optional<TColor> ParseColour(std::string_view text) {
 
 std::string NotAColourMessage(std::string_view text) {
   static constexpr std::string_view kForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = Quoted(text);
   if (SameLetters(text, "transparent") || SameLetters(text, "currentcolor")) {
     return quoted + " has no colour of its own" + std::string(kForms);
   }

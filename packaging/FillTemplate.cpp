@@ -3,6 +3,7 @@
 // that the manual page and the bash completion list exactly the tool's formats and options.
 // A placeholder it does not know is an error.
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,8 @@
 
 #include "cli/Options.h"
 #include "markup/ColourSpace.h"
+#include "markup/CustomFormat.h"
+#include "markup/Decorations.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Presets.h"
 #include "markup/WebColour.h"
@@ -43,13 +46,23 @@ std::map<std::string, std::string> Fillings() {
     names += (names.empty() ? "" : " ") + std::string(format.name);
     entries += ".TP\n.B " + Roff(format.name) + "\n" + Roff(format.description) + ".\n";
   }
-  for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) {
     const std::string name = std::string("--") + o->name;
     options += (options.empty() ? "" : " ") + name;
     if (o->has_arg == required_argument) valueOptions += (valueOptions.empty() ? "" : " | ") + name;
   }
   for (const char* s = kShortOptions; *s != '\0'; ++s) {
-    if (s[1] != ':') options += std::string(" -") + *s;
+    if (*s != ':' && s[1] != ':') options += std::string(" -") + *s;
+  }
+  std::string placeholders, decorations;
+  for (const Placeholder& placeholder : CustomPlaceholders()) {
+    placeholders += ".TP\n.B " + Roff(placeholder.name) + "\n" + Roff(placeholder.gives) + ".\n";
+  }
+  for (const DecorationInfo& info : DecorationTable()) {
+    const std::string where = WhereShown(info.decoration);
+    std::string text = std::string(info.description) + (where.empty() ? "" : "; " + where);
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    decorations += ".TP\n.B " + Roff("--" + std::string(info.name)) + "\n" + Roff(text) + ".\n";
   }
   // Flush left and unhyphenated, so that a description's long words stay whole.
   const auto flushLeft = [](const std::string& list) { return ".ad l\n.nh\n" + list + ".hy\n.ad"; };
@@ -88,6 +101,10 @@ std::map<std::string, std::string> Fillings() {
       {"HUE_ENTRIES", flushLeft(hues)},
       {"DEFAULT_HUE", std::string(NameOf(defaults.gradient.hue))},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
+      {"PLACEHOLDER_ENTRIES", flushLeft(placeholders)},
+      {"DECORATION_ENTRIES", flushLeft(decorations)},
+      {"MOST_CUSTOM_BYTES", std::to_string(kMostCustomBytes)},
+      {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
   };
 }
 

@@ -314,7 +314,45 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"unknown_hue", {"--hue", "short", "a"}, "", "",
                    UsageError("invalid argument 'short' for '--hue'; valid modes are " +
                               NamesOf(tintwright::HueModeNames(), ", ")),
-                   2}),
+                   2},
+        // Decorations: those the format shows, in its own order; any other is a usage error.
+        Invocation{"decorations", {"--underline", "--bold", "--format=ansi256", "ab"}, "",
+                   "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m\n", "", 0},
+        Invocation{"decoration_not_shown", {"--obfuscated", "ab"}, "", "",
+                   UsageError("the font format cannot show obfuscated; it shows bold, italic, underline, strikethrough"), 2},
+        Invocation{"discord_without_italic", {"--format=discord", "--italic", "--bold", "ab"}, "", "",
+                   UsageError("the discord format cannot show italic; it shows bold, underline"), 2},
+        // Discord: one message for all the lines, refused ones empty inside it, none without lines.
+        Invocation{"discord_message", {"--format=discord", "--bold"}, "ab\n\n\xff\nb\n",
+                   "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\n\x1b[0;1;31mb\x1b[0m\n```\n",
+                   "tintwright-markup: line 3: not valid UTF-8\n", 1},
+        Invocation{"discord_text", {"--format=discord", ""}, "", "```ansi\n\n```\n", "", 0},
+        Invocation{"discord_no_lines", {"--format=discord"}, "", "", "", 0},
+        Invocation{"custom", {"--cu", "[c/{rrggbb}:{letter}]", "ab"}, "", "[c/ff0000:a][c/0000ff:b]\n", "", 0},
+        Invocation{"custom_lines", {"--custom={r};"}, "ab\n\nb\n", "255;0;\n\n255;\n", "", 0},
+        Invocation{"custom_unknown_placeholder", {"--custom", "{color}", "ab"}, "", "",
+                   UsageError("unknown placeholder '{color}' in the custom format; the placeholders are {letter}, "
+                              "{RRGGBB}, {rrggbb}, {r}, {g}, {b}, and {{ and }} write a brace"),
+                   2},
+        Invocation{"custom_and_format", {"--format=span", "--custom", "x", "ab"}, "", "",
+                   UsageError("--custom is a format of its own: give it or --format, not both"), 2},
+        Invocation{"custom_and_decoration", {"--custom", "x", "--italic", "ab"}, "", "",
+                   UsageError("--custom shows no decorations: leave out --italic"), 2},
+        Invocation{"custom_or_colours", {"--c", "x", "ab"}, "", "",
+                   UsageError("option '--c' is ambiguous; possibilities: '--colours' '--custom'"), 2},
+        // Arguments echoed in messages never act on the terminal.
+        Invocation{"control_bytes_quoted", {"--from", "\x1b[31mX", "ab"}, "", "",
+                   UsageError("$'\\033[31mX' is not a colour" + kColourForms), 2},
+        Invocation{"line_feed_quoted", {"--format", "a\nb"}, "", "",
+                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are " + FormatNames(", ")), 2},
+        Invocation{"unknown_option_quoted", {"--\x1b]0;title\x07", "ab"}, "", "",
+                   UsageError("unrecognized option $'--\\033]0;title\\a'"), 2},
+        Invocation{"ambiguous_option_quoted", {"--f=\x1b", "ab"}, "", "",
+                   UsageError("option $'--f=\\033' is ambiguous; possibilities: '--from' '--format'"), 2},
+        Invocation{"short_option_quoted", {"-\x1b", "ab"}, "", "", UsageError("invalid option -- $'\\033'"), 2},
+        Invocation{"missing_value", {"ab", "--cus"}, "", "", UsageError("option '--custom' requires an argument"), 2},
+        Invocation{"decoration_takes_no_value", {"--bold=yes", "ab"}, "", "",
+                   UsageError("option '--bold' doesn't allow an argument"), 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --help anywhere, however abbreviated, wins over every other option and error.
@@ -345,12 +383,19 @@ std::string ListedIn(const std::string& help, const Table& table) {
   return listed;
 }
 
-// --help lists the tables' formats, colour spaces and hue modes, and every line of it fits a
-// terminal of 80 columns whatever the tables hold.
+// --help lists the tables' formats, colour spaces, hue modes and decorations' options, and every
+// line of it fits a terminal of 80 columns whatever the tables hold.
 TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   const ToolResult result = RunTool({"--help"});
   std::istringstream lines(result.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  std::string decorations;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    for (const tintwright::DecorationInfo& decoration : tintwright::DecorationTable()) {
+      if (line.starts_with("  --" + std::string(decoration.name) + " ")) decorations += decoration.name;
+    }
+  }
+  EXPECT_EQ(decorations, "bolditalicunderlinestrikethroughobfuscated");
   EXPECT_EQ(ListedIn(result.out, tintwright::OutputFormats()), FormatNames(" "));
   EXPECT_EQ(ListedIn(result.out, tintwright::ColourSpaceNames()), NamesOf(tintwright::ColourSpaceNames(), " "));
   EXPECT_EQ(ListedIn(result.out, tintwright::HueModeNames()), NamesOf(tintwright::HueModeNames(), " "));
@@ -540,6 +585,26 @@ TEST(MarkupTool, ColoursOnlyTheFirstFiftyLettersOfALine) {
   EXPECT_EQ(result.out.substr(1350 - 27, 28), Fragment("0000FF", "x") + "\n");
 }
 
+// Discord takes at most 2,000 characters in one message: past them the tool says so once, and
+// still writes the whole message.
+TEST(MarkupTool, SaysWhenTheDiscordMessagePassesItsLength) {
+  // "```ansi", a line feed, ESC[0;37m, the letters, ESC[0m, a line feed, "```": 23 characters.
+  for (const std::size_t letters : {1977, 1978}) {
+    const ToolResult result =
+        RunTool({"--format=discord", "--colours=#FFF,#FFF", "--letters=5000"}, std::string(letters, 'x') + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.size(), 23 + letters + 1);
+    EXPECT_EQ(result.err, letters + 23 > 2000
+                              ? "tintwright-markup: the discord message passes 2000 characters, the most one message takes\n"
+                              : "")
+        << letters;
+  }
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "\u00e9t\u00e9\n";  // 3 characters, 5 bytes, and a line feed
+  const ToolResult many = RunTool({"--format=discord", "--colours=#FFF,#FFF"}, lines + lines + lines);
+  EXPECT_EQ(many.err, "tintwright-markup: the discord message passes 2000 characters, the most one message takes\n");
+}
+
 // A code point cut by the tool's 64 KiB read buffer, inside the letters it keeps.
 TEST(MarkupTool, LetterAcrossTheReadBufferEdge) {
   std::string first = "x";
@@ -602,7 +667,9 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
     });
     EXPECT_EQ(huge.status, 0) << format;
     EXPECT_EQ(huge.err, "") << format;
-    EXPECT_EQ(huge.out.find('\n'), huge.out.size() - 1) << format;
+    // One line out, and the frame's two around it where the format frames its output.
+    EXPECT_EQ(std::count(huge.out.begin(), huge.out.end(), '\n'), table.outputOpen.empty() ? 1 : 3) << format;
+    EXPECT_EQ(huge.out.back(), '\n') << format;
     EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024)
         << format << ": resident " << huge.maxResidentKb << " KiB against " << small.maxResidentKb
         << " KiB for a short line";

@@ -114,9 +114,13 @@ man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
 [ "$help_formats" = "$formats" ] && [ "$man_formats" = "$formats" ] &&
   pass "--help and the manual page list the formats of the error message: $formats" ||
   fail "formats: error message '$formats', --help '$help_formats', manual page '$man_formats'"
-# The tool's page names every option the tool has.
+# The tool's page names every option the tool has, as the completion (filled in from the tool's
+# own table of options) lists them.
+completion=$share/bash-completion/completions/tintwright-markup
+all_options=$(sed -n "s/.* options='\\([^']*\\)'.*/\\1/p" "$completion")
+[ -n "$all_options" ] || fail "the completion lists no options"
 before=$failures
-for word in --from --to --colours --colors --preset --list-presets --space --hue --format --letters --help --version; do
+for word in $all_options; do
   grep -qw -- "$word" "$work/tintwright-markup.txt" || fail "man tintwright-markup does not mention $word"
 done
 [ "$failures" -eq "$before" ] && pass "man tintwright-markup names every option"
@@ -178,7 +182,9 @@ completes tintwright-markup --preset '' "$presets"
 completes tintwright-markup --space = okl 'oklab oklch'
 completes tintwright-markup --hu '' "$hues"
 completes tintwright-markup --sp '' "$spaces"
-completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --letters --help --version -h'
+completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --custom --letters --bold --italic --underline --strikethrough --obfuscated --help --version -h'
+completes tintwright-markup --cu '' ''
+completes tintwright-markup --c '--colours --colors --custom'
 [ "$failures" -eq "$before" ] && pass "bash completion: options, and the names after --format, --preset, --space and --hue"
 
 # The window from the unpacked package, started as the menu starts it: the desktop entry's
