@@ -127,8 +127,13 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
       } else if constexpr (escape == LetterEscape::MiniMessage) {
         p = PutMiniMessageEscaped(p, letter);
       } else if constexpr (escape == LetterEscape::Discord) {
-        if (starts[1] != starts[0]) backticks = 0;  // the colour code before it broke the run
-        p = PutTerminalSafe(p, letter, &backticks);
+        if (letter.size() == 1 && !IsActingByte(letter.front()) && letter.front() != '`') {
+          *p++ = letter.front();
+          backticks = 0;
+        } else {
+          if (starts[1] != starts[0]) backticks = 0;  // the colour code before it broke the run
+          p = PutTerminalSafe(p, letter, &backticks);
+        }
       } else if (letter.size() == 1 && (escape == LetterEscape::None || !IsActingByte(letter.front()))) {
         *p++ = letter.front();
       } else if constexpr (escape == LetterEscape::Terminal) {
