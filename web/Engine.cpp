@@ -18,6 +18,8 @@
 
 #include "markup/ColourSpace.h"
 #include "markup/ColourStops.h"
+#include "markup/CustomFormat.h"
+#include "markup/Decorations.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/OutputFormat.h"
@@ -75,9 +77,13 @@ std::string StopText(const ColourStop& stop) {
   return text + '%';
 }
 
+// The name the page's Format menu gives the custom format, after the table's formats.
+constexpr std::string_view kCustomName = "custom";
+
 // The lines of what the page may offer, each "kind<TAB>field<TAB>...", in the engine's order:
-// the formats with their descriptions and decorations, the presets with their stops, the
-// colour spaces with their descriptions and whether they have a hue, the hue modes.
+// the formats with their descriptions and the decorations each shows (split by commas), the
+// custom format, the presets with their stops, the colour spaces with their descriptions and
+// whether they have a hue, the hue modes, and the decorations with their labels.
 std::string Catalogue() {
   std::string lines;
   const auto line = [&lines](std::initializer_list<std::string_view> fields) {
@@ -85,12 +91,20 @@ std::string Catalogue() {
     for (const std::string_view field : fields) joined.append(joined.empty() ? "" : "\t").append(field);
     lines.append(joined).append("\n");
   };
-  for (const OutputFormat& format : OutputFormats()) line({"format", format.name, format.description, ""});
+  for (const OutputFormat& format : OutputFormats()) {
+    std::string shown;
+    for (const DecorationInfo& info : DecorationTable()) {
+      if (format.decorations.Has(info.decoration)) shown.append(shown.empty() ? "" : ",").append(info.name);
+    }
+    line({"format", format.name, format.description, shown});
+  }
+  line({"custom", kCustomName, "your own text for each letter, with {letter}, {rrggbb} and the like", ""});
   for (const Preset& preset : Presets()) line({"preset", preset.name, preset.stops});
   for (const ColourSpaceName& space : ColourSpaceNames()) {
     line({"space", space.name, space.description, HasHue(space.space) ? "1" : "0"});
   }
   for (const HueModeName& mode : HueModeNames()) line({"hue", mode.name, mode.description});
+  for (const DecorationInfo& info : DecorationTable()) line({"decoration", info.name, info.description});
   return lines;
 }
 
@@ -129,9 +143,15 @@ std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
   if (!parsed.error.empty()) return parsed.error;
   if (parsed.stops.size() < 2) return "two or more colours are needed";
   options.gradient.stops = std::move(parsed.stops);
-  const std::optional<OutputFormat> format = OutputFormatNamed(fields[kFormat].View());
-  if (!format) return "no format named \"" + std::string(fields[kFormat].View()) + "\"";
-  options.format = *format;
+  if (fields[kFormat].View() == kCustomName) {
+    ParsedCustomFormat custom = ParseCustomFormat(fields[kCustom].View());
+    if (!custom.format) return custom.error;
+    options.custom = std::move(custom.format);
+  } else {
+    const std::optional<OutputFormat> format = OutputFormatNamed(fields[kFormat].View());
+    if (!format) return "no format named \"" + std::string(fields[kFormat].View()) + "\"";
+    options.format = *format;
+  }
   if (!fields[kSpace].View().empty()) {
     const std::optional<ColourSpace> space = ColourSpaceNamed(fields[kSpace].View());
     if (!space) return "no colour space named \"" + std::string(fields[kSpace].View()) + "\"";
@@ -142,8 +162,19 @@ std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
     if (!hue) return "no hue mode named \"" + std::string(fields[kHue].View()) + "\"";
     options.gradient.hue = *hue;
   }
-  if (!fields[kDecorations].View().empty()) return "no decorations are offered";
-  if (!fields[kCustom].View().empty()) return "no custom format is offered";
+  // Decorations by name, separated by commas; those the format cannot show are refused.
+  for (std::string_view names = fields[kDecorations].View(); !names.empty();) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    const std::optional<Decoration> decoration = DecorationNamed(name);
+    if (!decoration) return "no decoration named \"" + std::string(name) + "\"";
+    options.decorations.Add(*decoration);
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+  }
+  if (options.custom && !options.decorations.Empty()) return "a custom format shows no decorations";
+  if (!options.custom) {
+    if (std::string error = UnshownDecorationError(options.format, options.decorations); !error.empty()) return error;
+  }
   if (!fields[kSkipSpaces].View().empty()) return "spaces cannot be left plain";
   options.maxLetters = kPageLimits.maxLetters;
   return {};

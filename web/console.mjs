@@ -1,11 +1,13 @@
 // The engine for the browser's console and the benchmark, as the page calls it:
-// tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'). Stops and format are
-// taken as the tool takes them, each checked by the engine.
+// tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'), and after the format
+// { decorations: ['bold'] } or, with the format 'custom', { custom: '[c/{rrggbb}:{letter}]' }.
+// Stops, format, decorations and custom format are taken as the tool takes them, each checked
+// by the engine.
 
 const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
 
 export function consoleApi(engine) {
-  const generate = (text, colours = ['#ff0000', '#0000ff'], format = 'font') => {
+  const generate = (text, colours = ['#ff0000', '#0000ff'], format = 'font', { decorations = [], custom = '' } = {}) => {
     if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${describe(text)}`);
     if (!Array.isArray(colours) || colours.length < 2) {
       throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");
@@ -15,7 +17,10 @@ export function consoleApi(engine) {
       if (error) throw new TypeError(error);
       if (stops?.length !== 1) throw new TypeError(`${describe(colour)} is not one colour stop`);
     }
-    const result = engine.generate({ text, stops: colours.join(','), format: String(format) });
+    if (!Array.isArray(decorations)) throw new TypeError("decorations must be a list of names, such as ['bold']");
+    const result = engine.generate({
+      text, stops: colours.join(','), format: String(format), decorations: decorations.join(','), custom: String(custom),
+    });
     if (result.error) throw new TypeError(result.error);
     return result;
   };

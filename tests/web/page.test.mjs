@@ -536,6 +536,31 @@ test('the console takes stops and formats as the tool does', async () => {
   }
 });
 
+test('the engine writes every format, decorated or custom, as the tool does, and says what it cannot', async () => {
+  const { page } = session;
+  const text = 'Tint ``` <&>\\\u00a7 \u00e9\x1b';
+  const stops = ['FF0000', '00FF00', '0000FF'];
+  const rows = formats.flatMap((format) => [{ format }, { format, decorations: ['bold', 'underline'] }]);
+  rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
+    { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
+    { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
+    { decorations: ['blink'], error: 'no decoration named "blink"' },
+    { format: 'custom', custom: '{x}', error: "unknown placeholder '{x}' in the custom format" },
+    { format: 'custom', custom: 'a', decorations: ['bold'], error: 'a custom format shows no decorations' });
+  for (const { format = 'font', decorations = [], custom, error } of rows) {
+    const result = await page.evaluate(([t, f, d, c]) => {
+      try {
+        return { markup: window.tintwright.generate(t, ['#f00', '#0f0', '#00f'], f, { decorations: d, custom: c }).markup };
+      } catch (thrown) {
+        return { error: thrown.message };
+      }
+    }, [text, format, decorations, custom ?? '']);
+    const what = JSON.stringify({ format, decorations, custom });
+    if (error) assert.ok(result.error?.includes(error), `${what}: ${JSON.stringify(result)}`);
+    else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format, decorations, custom }), what);
+  }
+});
+
 test('every control has one name of its own, is reached by Tab in order and shows its focus', async () => {
   const { page } = session;
   const controls = [

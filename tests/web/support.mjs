@@ -63,9 +63,11 @@ export async function openPage(browser, fragment = '') {
   return { page, requests, problems, refusals };
 }
 
-// The tool's arguments for choices: stops (as --colours takes them), format, space, hue.
-function toolArguments({ stops = ['FF0000', '0000FF'], format = 'font', space, hue } = {}) {
-  return ['--letters', String(toolMostLetters()), '--colours', stops.join(','), '--format', format,
+// The tool's arguments for choices: stops (as --colours takes them), format (or the custom
+// format's text), decorations, space, hue.
+function toolArguments({ stops = ['FF0000', '0000FF'], format = 'font', custom, decorations = [], space, hue } = {}) {
+  return ['--letters', String(toolMostLetters()), '--colours', stops.join(','),
+    ...(custom === undefined ? ['--format', format] : ['--custom', custom]), ...decorations.map((name) => `--${name}`),
     ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
 }
 
@@ -74,12 +76,17 @@ export function toolMarkup(text, choices = {}) {
   return toolLines([text], choices)[0];
 }
 
-// The tool's markup for each of texts, given as lines of its standard input, as bytes.
+// The tool's markup for each of texts, given as lines of its standard input, as bytes. A format
+// that frames all its lines as one message has each line framed alone, as the page frames it.
 export function toolLines(texts, choices = {}) {
   const out = execFileSync(toolPath, toolArguments(choices),
     { input: texts.map((text) => `${text}\n`).join(''), maxBuffer: 1 << 30 });
   const lines = [];
   for (let begin = 0, end; (end = out.indexOf(0x0a, begin)) !== -1; begin = end + 1) lines.push(out.subarray(begin, end));
+  if (lines.length === texts.length + 2) {
+    const [open, close] = [lines.shift(), lines.pop()];
+    return lines.map((line) => Buffer.concat([open, Buffer.from('\n'), line, Buffer.from('\n'), close]));
+  }
   if (lines.length !== texts.length) throw new Error(`the tool wrote ${lines.length} lines for ${texts.length}`);
   return lines;
 }
