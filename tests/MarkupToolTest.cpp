@@ -652,10 +652,12 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
 
 // A 100 MB line is coloured from its first letters without the tool holding it, in every format.
 TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
-  const ToolResult small = RunTool({}, "ab\n");
   const std::string block(1 << 20, 'q');
   for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
     const std::string format(table.name);
+    // Measured afresh beside each huge line: this process grows a little with every run under
+    // a sanitizer, and the tool starts from its size.
+    const ToolResult small = RunTool({"--format", format}, "ab\n");
     int blocks = 0;
     // The chunks are copied into the same string, not allocated afresh: the tool's peak resident
     // size counts this process's pages when it was forked, and a sanitizer keeps freed blocks.
