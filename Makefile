@@ -80,7 +80,8 @@ web-tools: web $(WEB_NODE_MODULES)/.package-lock.json
 WEB_ENV = TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
   TINTWRIGHT_PAGE=$(CURDIR)/dist/tintwright.html
 
-# The tool's colour names and colour spaces against colorjs.io, pinned by the same lock file.
+# The tool's colour names and colour spaces against colorjs.io, and its formats against readers
+# from npm, all pinned by the same lock file.
 reference-test: build $(WEB_NODE_MODULES)/.package-lock.json
 	TINTWRIGHT_NODE_MODULES=$(CURDIR)/$(WEB_NODE_MODULES) TINTWRIGHT_MARKUP=$(CURDIR)/$(BUILD)/tintwright-markup \
 	  node --test tests/reference/

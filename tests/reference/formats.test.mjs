@@ -8,7 +8,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import test from 'node:test';
 
-import { seededRandom } from './random.mjs';
+import { seededRandom } from '../web/random.mjs';
 
 const required = (name) => {
   const value = process.env[name];
