@@ -110,7 +110,7 @@ formats=$({ "$tool" --format '' 2>&1 || true; } | sed -n "s/.*; valid formats ar
 help_formats=$("$tool" --help | sed -n '/^  --format/,/^  --/{s/^    \([^ ]*\)  .*/\1/p}' | paste -sd ' ')
 man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
   awk '/^\.BI \\-\\-format/ { on = 1 } on && /^\.RE/ { exit } on && previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }' |
-  paste -sd ' ')
+  sed 's/\\-/-/g' | paste -sd ' ')  # roff writes a name's hyphens as \-
 [ "$help_formats" = "$formats" ] && [ "$man_formats" = "$formats" ] &&
   pass "--help and the manual page list the formats of the error message: $formats" ||
   fail "formats: error message '$formats', --help '$help_formats', manual page '$man_formats'"
