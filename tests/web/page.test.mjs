@@ -173,7 +173,8 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
 test('every format, preset, colour space and hue mode is the tool\'s, in its order', async () => {
   const { page } = session;
   const options = (label) => menu(page, label).evaluate((select) => [...select.options].map((option) => option.value));
-  assert.deepEqual(await options('Format'), formats);
+  // The custom format comes last, after the tool's formats.
+  assert.deepEqual(await options('Format'), [...formats, 'custom']);
   assert.deepEqual(await options('Colour space'), spaces);
   assert.deepEqual(await options('Hue'), hues);
   const presets = toolPresets();
