@@ -13,6 +13,7 @@ OutputWriter::OutputWriter(int fd)
 char* OutputWriter::Reserve(std::size_t size) {
   if (capacity_ - used_ < size) {
     Flush();
+    used_ = flushed_ = 0;
     if (capacity_ < size) {  // a line longer than the buffer: it grows, and stays grown
       buffer_ = std::make_unique_for_overwrite<char[]>(size);
       capacity_ = size;
@@ -28,16 +29,15 @@ void OutputWriter::Write(std::string_view bytes) {
 }
 
 bool OutputWriter::Flush() {
-  std::size_t done = 0;
-  while (error_ == 0 && done < used_) {
-    const ssize_t wrote = write(fd_, buffer_.get() + done, used_ - done);
+  while (error_ == 0 && flushed_ < used_) {
+    const ssize_t wrote = write(fd_, buffer_.get() + flushed_, used_ - flushed_);
     if (wrote >= 0) {
-      done += static_cast<std::size_t>(wrote);
+      flushed_ += static_cast<std::size_t>(wrote);
     } else if (errno != EINTR) {
       error_ = errno;
     }
   }
-  used_ = 0;
+  flushed_ = used_;  // after a failure the rest is dropped
   return error_ == 0;
 }
 

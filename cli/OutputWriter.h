@@ -17,10 +17,11 @@ class OutputWriter {
   // Ends the output written into the room at end; writes out a full buffer.
   void Commit(char* end) {
     used_ = static_cast<std::size_t>(end - buffer_.get());
-    if (used_ >= kChunkSize) Flush();
+    if (used_ - flushed_ >= kChunkSize) Flush();
   }
   void Write(std::string_view bytes);
-  // Writes out everything gathered. False once any write has failed.
+  // Writes out everything gathered. False once any write has failed. May come between Reserve
+  // and Commit: the room reserved stays where it is, and only what follows it is written later.
   bool Flush();
   bool Failed() const { return error_ != 0; }
   // The errno of the first failed write, 0 if none.
@@ -33,6 +34,7 @@ class OutputWriter {
   std::unique_ptr<char[]> buffer_;  // not cleared between uses: only used_ bytes count
   std::size_t capacity_;
   std::size_t used_ = 0;
+  std::size_t flushed_ = 0;  // buffer_[0 .. flushed_) has been written out
   int error_ = 0;
 };
 

@@ -603,6 +603,10 @@ TEST(MarkupTool, SaysWhenTheDiscordMessagePassesItsLength) {
   for (int i = 0; i < 100; ++i) lines += "\u00e9t\u00e9\n";  // 3 characters, 5 bytes, and a line feed
   const ToolResult many = RunTool({"--format=discord", "--colours=#FFF,#FFF"}, lines + lines + lines);
   EXPECT_EQ(many.err, "tintwright-markup: the discord message passes 2000 characters, the most one message takes\n");
+  // The warning comes while a line is being written: every line still goes out once.
+  EXPECT_EQ(std::count(many.out.begin(), many.out.end(), '\n'), 302);
+  EXPECT_TRUE(many.out.starts_with("```ansi\n") && many.out.ends_with("\n```\n"));
+  EXPECT_EQ(many.out.find("```ansi", 1), std::string::npos);
 }
 
 // A code point cut by the tool's 64 KiB read buffer, inside the letters it keeps.
