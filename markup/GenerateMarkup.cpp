@@ -32,8 +32,9 @@ GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& optio
   if (framed) result.markup.append("\n").append(format.outputClose);
   const std::span<const Components> colours = writer.Colours(letters.size());
   result.letters.reserve(letters.size());
+  const auto shown = options.custom ? nullptr : format.shown;
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    result.letters.push_back({std::string(letters[i]), colours[i], PreviewColor(colours[i])});
+    result.letters.push_back({std::string(letters[i]), colours[i], PreviewColor(shown ? shown(colours[i]) : colours[i])});
   }
   return result;
 }

@@ -25,7 +25,7 @@ inline constexpr std::size_t kFragmentOverhead = 26;
 struct LetterPaint {
   std::string letter;  // its UTF-8 bytes, unchanged
   Components components;
-  TColor previewColor = 0;
+  TColor previewColor = 0;  // the colour a reader is shown: the format's nearest where it has fewer
 };
 
 struct GeneratedMarkup {

@@ -10,6 +10,13 @@ namespace tintwright {
 
 namespace {
 
+// Discord's text colours, codes 30 to 37.
+constexpr Components kDiscordPalette[8] = {{0x4F, 0x54, 0x5C}, {0xDC, 0x32, 0x2F}, {0x85, 0x99, 0x00},
+                                           {0xB5, 0x89, 0x00}, {0x26, 0x8B, 0xD2}, {0xD3, 0x36, 0x82},
+                                           {0x2A, 0xA1, 0x98}, {0xFF, 0xFF, 0xFF}};
+
+Components ShownByDiscord(Components c) { return DiscordColour(NearestDiscordColour(c)); }
+
 template <std::size_t N>
 char* Put(char* out, const char (&literal)[N]) {
   std::memcpy(out, literal, N - 1);
@@ -227,7 +234,8 @@ constexpr OutputFormat kFormats[] = {
      .putLineClose = PutSgrReset,
      .outputOpen = "```ansi",
      .outputClose = "```",
-     .messageLimit = 2000},
+     .messageLimit = 2000,
+     .shown = ShownByDiscord},
 };
 
 }  // namespace
@@ -296,10 +304,10 @@ std::uint8_t NearestAnsi256(Components c) {
   return static_cast<std::uint8_t>(cubeDistance <= greyDistance ? 16 + cubeIndex : 232 + greyIndex);
 }
 
+Components DiscordColour(int code) { return kDiscordPalette[code - 30]; }
+
 int NearestDiscordColour(Components c) {
-  static constexpr Components kPalette[8] = {{0x4F, 0x54, 0x5C}, {0xDC, 0x32, 0x2F}, {0x85, 0x99, 0x00},
-                                             {0xB5, 0x89, 0x00}, {0x26, 0x8B, 0xD2}, {0xD3, 0x36, 0x82},
-                                             {0x2A, 0xA1, 0x98}, {0xFF, 0xFF, 0xFF}};
+  const auto& kPalette = kDiscordPalette;
   int best = 0;
   int bestDistance = 0;
   for (int i = 0; i < 8; ++i) {

@@ -53,6 +53,9 @@ struct OutputFormat {
   std::string_view outputClose = {};
   // The most characters (code points) such a message may hold where it is pasted; 0: no limit.
   std::size_t messageLimit = 0;
+  // The colour a reader is shown for a letter's colour, where the format has fewer colours to
+  // show than it is given; none: the colour itself.
+  Components (*shown)(Components colour) = nullptr;
 };
 
 // Every format, the default first, in the order every list shows them.
@@ -79,5 +82,7 @@ std::uint8_t NearestAnsi256(Components c);
 // The code (30-37) of Discord's text colour nearest to c, by the sum of squared channel
 // differences, the lower code on a tie.
 int NearestDiscordColour(Components c);
+// The colour Discord shows for code (30-37).
+Components DiscordColour(int code);
 
 }  // namespace tintwright
