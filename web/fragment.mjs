@@ -8,6 +8,8 @@ export const Keys = Object.freeze({
   background: 'b', dark: 'n',
 });
 const Known = new Set(Object.values(Keys));
+// Keys whose values are lists: their commas stay as they are, each item encoded on its own.
+const Lists = new Set([Keys.stops, Keys.decorations]);
 
 // Reads a fragment ("#t=abc&f=span", the "#" optional): { values: Map of key to decoded value,
 // ignored: the keys left out, unknown or broken, keys: every key in the order met }. A key met
@@ -26,7 +28,7 @@ export function readFragment(fragment) {
     let value = null;
     if (Known.has(key) && equals !== -1) {
       try {
-        value = key === Keys.stops ? raw.split(',').map(decodeURIComponent).join(',') : decodeURIComponent(raw);
+        value = Lists.has(key) ? raw.split(',').map(decodeURIComponent).join(',') : decodeURIComponent(raw);
       } catch {
         value = null;
       }
@@ -41,12 +43,12 @@ export function readFragment(fragment) {
   return { values, ignored: ignored.filter((key) => !values.has(key)), keys };
 }
 
-// Writes entries ([key, value] in order) as a fragment, "#" first. The stops' value is a list
-// whose items are encoded one by one, so that its commas stay as they are; a lone surrogate
-// in a text is written as U+FFFD.
+// Writes entries ([key, value] in order) as a fragment, "#" first. A list's items are encoded
+// one by one, so that its commas stay as they are; a lone surrogate in a text is written as
+// U+FFFD.
 export function writeFragment(entries) {
   const parts = entries.map(([key, value]) => {
-    const encoded = key === Keys.stops
+    const encoded = Lists.has(key)
       ? value.split(',').map((item) => encodeURIComponent(item)).join(',')
       : encodeURIComponent(value.toWellFormed());
     return `${key}=${encoded}`;
