@@ -8,7 +8,7 @@ import { afterEach, beforeEach, test } from 'node:test';
 
 import {
   copyWith, fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup,
-  toolMostLetters, toolNames, toolPresets, toolVersion,
+  toolMostLetters, toolNames, toolPresets, toolTakes, toolVersion,
 } from './support.mjs';
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
@@ -40,6 +40,22 @@ afterEach(async () => {
 });
 
 const bytes = (text) => Buffer.from(text, 'utf8');
+
+// What a reader is shown of the letters of font markup in format: Discord's nearest of its
+// eight colours (by the sum of squared channel differences, the first on a tie), else the
+// colours themselves.
+const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
+  .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+function shownLetters(fontMarkup, format) {
+  const letters = fontLetters(fontMarkup);
+  if (format !== 'discord') return letters;
+  return letters.map(({ letter, colour }) => {
+    const [r, g, b] = colour.match(/\d+/g).map(Number);
+    const distance = (c) => (c[0] - r) ** 2 + (c[1] - g) ** 2 + (c[2] - b) ** 2;
+    const nearest = discordPalette.reduce((best, c) => (distance(c) < distance(best) ? c : best));
+    return { letter, colour: `rgb(${nearest.join(', ')})` };
+  });
+}
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
@@ -50,8 +66,9 @@ async function expectToolMarkup(page, text, choices = {}) {
   const what = `${JSON.stringify(text)} with ${JSON.stringify(choices)}`;
   assert.equal(shown.text, text);
   assert.deepEqual(bytes(shown.markup), toolMarkup(text, choices), `markup of ${what}`);
-  // The preview's letters and colours are the window's markup's, whatever the format.
-  const letters = fontLetters(toolMarkup(text, { ...choices, format: 'font' }).toString('utf8'));
+  // The preview's letters and colours are the window's markup's, as the format shows them.
+  const { stops, space, hue, format } = choices;
+  const letters = shownLetters(toolMarkup(text, { stops, space, hue }).toString('utf8'), format);
   assert.deepEqual(shown.preview.map(({ letter, colour }) => ({ letter, colour })), letters, `preview of ${what}`);
   assert.ok(shown.preview.every(({ tag, elements }) => tag === 'SPAN' && elements === 0), 'letters are plain text');
   return shown;
@@ -164,7 +181,7 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
     texts.forEach((text, k) => {
       const what = `text ${i}: ${JSON.stringify({ text, stops, format, space, hue })}`;
       assert.deepEqual(bytes(results[i].markup), expected[k], what);
-      assert.deepEqual(results[i].preview, fontLetters(font[k].toString('utf8')), what);
+      assert.deepEqual(results[i].preview, shownLetters(font[k].toString('utf8'), format), what);
       ++i;
     });
   }
@@ -559,6 +576,51 @@ test('the engine writes every format, decorated or custom, as the tool does, and
     const what = JSON.stringify({ format, decorations, custom });
     if (error) assert.ok(result.error?.includes(error), `${what}: ${JSON.stringify(result)}`);
     else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format, decorations, custom }), what);
+  }
+});
+
+test('decorations, the custom format and Discord\'s colours through the page\'s controls', async () => {
+  const { page } = session;
+  const text = 'Tint <&> \u00e9 end';
+  await textBox(page).fill(text);
+  await setStops(page, ['#ff0000', '#00ff00', '#0000ff']);
+  const stops = ['FF0000', '00FF00', '0000FF'];
+  const decorations = ['bold', 'italic', 'underline', 'strikethrough', 'obfuscated'];
+  const shownBoxes = () => page.locator('#decorations input:visible').evaluateAll((boxes) => boxes.map((box) => box.value));
+  // Each format offers a checkbox for each decoration the tool takes with it, and no other; the
+  // preview shows them, and Discord's eight colours as a reader will see them.
+  for (const format of formats) {
+    await menu(page, 'Format').selectOption(format);
+    const taken = decorations.filter((name) => toolTakes(['--format', format, `--${name}`]));
+    assert.deepEqual(await shownBoxes(), taken, format);
+    for (const name of taken) await named(page, name[0].toUpperCase() + name.slice(1)).check();
+    await expectToolMarkup(page, text, { stops, format, decorations: taken });
+    const looks = await page.locator('#preview').evaluate((el) => [...el.classList].filter((c) => c !== 'preview'));
+    assert.deepEqual(looks, taken, `${format}: the preview shows its decorations`);
+    for (const name of taken) await named(page, name[0].toUpperCase() + name.slice(1)).uncheck();
+  }
+
+  // The custom format: last in the menu, with its own field; a placeholder the engine does not
+  // know is named and gives no markup.
+  await menu(page, 'Format').selectOption('custom');
+  assert.deepEqual(await shownBoxes(), []);
+  await named(page, 'Custom format').fill('[c/{rrggbb}:{letter}]');
+  await expectToolMarkup(page, text, { stops, custom: '[c/{rrggbb}:{letter}]' });
+  await named(page, 'Custom format').fill('{letter}{x}');
+  assert.match(await page.locator('#status').textContent(), /\{x\}/);
+  assert.equal((await readPage(page)).markup, '');
+
+  // The address keeps both, and leaves out decorations a format cannot show.
+  for (const [address, expected, ignored] of [
+    ['#t=ab&f=custom&u=%3C{RRGGBB}%3E{letter}', { text: 'ab', custom: '<{RRGGBB}>{letter}' }, ''],
+    ['#t=ab&f=span&d=bold,strikethrough', { text: 'ab', format: 'span', decorations: ['bold', 'strikethrough'] }, ''],
+    ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' }, 'Ignored in the address: d'],
+  ]) {
+    const opened = await openPage(browser, address);
+    const shown = await readPage(opened.page);
+    assert.deepEqual(bytes(shown.markup), toolMarkup(expected.text, expected), address);
+    assert.equal(shown.status, ignored, address);
+    session.problems.push(...opened.problems);
   }
 });
 

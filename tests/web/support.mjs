@@ -97,6 +97,11 @@ export function toolNames(option, names) {
   return refused.stderr.match(new RegExp(`valid ${names} are (.*)$`, 'm'))[1].split(', ');
 }
 
+// Whether the tool takes options (on a short line) without a usage error.
+export function toolTakes(options) {
+  return spawnSync(toolPath, [...options, 'x']).status === 0;
+}
+
 // The tool's formats, in its order.
 export const toolFormats = () => toolNames('--format', 'formats');
 
