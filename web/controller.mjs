@@ -2,7 +2,7 @@
 // and Copy copy the markup, Copy link the address, Clear empties the text. Each handler ends
 // by updating the view once.
 import { copyText } from './clipboard.mjs';
-import { ChoiceKeys, DefaultBackground, MostAddressText, fragmentOf, stateFrom } from './state.mjs';
+import { ChoiceKeys, MostAddressText, fragmentOf, stateFrom } from './state.mjs';
 
 // The address is rewritten a little after each change, with the latest fragment, and at most
 // this often: browsers stop pages that rewrite it faster.
@@ -26,96 +26,120 @@ function addressWriter(fragmentNow) {
   };
 }
 
-// parts: { elements, engine, status, stops, choices, preview, catalogue }.
-export function controller(parts) {
-  const { elements, engine, status, stops, choices, preview, catalogue } = parts;
-  const { text, markup, background, dark } = elements;
-  const darkByDefault = window.matchMedia('(prefers-color-scheme: dark)').matches;
-  const defaults = { space: catalogue.spaces[0]?.name ?? '', hue: catalogue.hues[0]?.name ?? '' };
-  // Each preset's stops as the engine writes them, to show which preset the stops are.
-  const presets = catalogue.presets.map(({ name, stops: list }) => ({ name, text: engine.stopsText(engine.parseStops(list).stops) }));
-  let problem = null;  // what the status line says is wrong, until it is put right
+// Runs the page over parts: { elements, engine, status, stops, choices, preview, catalogue }.
+export class PageController {
+  constructor(parts) {
+    Object.assign(this, parts);
+    const { engine, catalogue } = parts;
+    this.darkByDefault = window.matchMedia('(prefers-color-scheme: dark)').matches;
+    this.defaults = { space: catalogue.spaces[0]?.name ?? '', hue: catalogue.hues[0]?.name ?? '' };
+    this.defaultBackground = parts.elements.background.defaultValue;
+    // Each preset's stops as the engine writes them, to show which preset the stops are.
+    this.presets = catalogue.presets.map(({ name, stops }) => ({ name, text: engine.stopsText(engine.parseStops(stops).stops) }));
+    this.problem = null;  // what the status line says is wrong, until it is put right
+    this.address = addressWriter(() => fragmentOf(this.state(), engine, this));
+    this.listen();
+  }
 
-  const state = () => ({
-    text: text.value, stops: stops.stops(), choices: choices.read(), background: background.value, dark: dark.checked,
-  });
-  const address = addressWriter(() => fragmentOf(state(), engine, { defaults, darkByDefault }));
+  // What the page shows, as the address holds it.
+  state() {
+    const { text, background, dark } = this.elements;
+    return { text: text.value, stops: this.stops.stops(), choices: this.choices.read(), background: background.value,
+      dark: dark.checked };
+  }
 
-  const update = () => {
-    const read = stops.read();
-    const chosen = choices.read();
-    const result = engine.generate({ text: text.value, stops: read.stops, ...chosen });
+  update() {
+    const { text, markup, background, dark } = this.elements;
+    const read = this.stops.read();
+    const chosen = this.choices.read();
+    const result = this.engine.generate({ text: text.value, stops: read.stops, ...chosen });
     markup.value = result.markup ?? '';
-    preview.show(result.letters ?? [], chosen.decorations.split(','));
-    preview.setBackground(background.value, dark.checked);
+    this.preview.show(result.letters ?? [], chosen.decorations.split(','));
+    this.preview.setBackground(background.value, dark.checked);
     background.disabled = dark.checked;
-    choices.showPreset(presets.find((preset) => preset.text === read.stops)?.name);
-    const now = read.problem ?? result.error ?? null;
-    if (now !== problem) status.show(now ?? '', now !== null);
-    problem = now;
-    address.schedule();
-  };
+    this.choices.showPreset(this.presets.find((preset) => preset.text === read.stops)?.name);
+    const problem = read.problem ?? result.error ?? null;
+    if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
+    this.problem = problem;
+    this.address.schedule();
+  }
 
   // Puts what the address holds in place, and says which of its keys were left out.
-  const restore = () => {
-    const { state: wanted, ignored, keys } = stateFrom(window.location.hash, engine);
+  restore() {
+    const { text, background, dark } = this.elements;
+    const { state: wanted, ignored, keys } = stateFrom(window.location.hash, this.engine);
     if (wanted.text !== undefined) text.value = wanted.text;
-    if (wanted.stops) stops.set(wanted.stops);
+    if (wanted.stops) this.stops.set(wanted.stops);
     if (wanted.background) background.value = wanted.background;
-    dark.checked = wanted.dark ?? darkByDefault;
-    ignored.push(...choices.set(wanted.choices).map((name) => ChoiceKeys[name]));
+    dark.checked = wanted.dark ?? this.darkByDefault;
+    ignored.push(...this.choices.set(wanted.choices).map((name) => ChoiceKeys[name]));
     ignored.sort((a, b) => keys.indexOf(a) - keys.indexOf(b));
-    update();
+    this.update();
     if (ignored.length > 0) {
-      problem = `Ignored in the address: ${ignored.join(', ')}`;
-      status.show(problem, true);
+      this.problem = `Ignored in the address: ${ignored.join(', ')}`;
+      this.status.show(this.problem, true);
     }
-  };
+  }
 
-  const copy = async (what, copied) => {
+  async copy(what, copied) {
     const done = await copyText(what);
-    status.show(done ? copied : 'Not copied: select the markup and copy it', !done);
-  };
+    this.status.show(done ? copied : 'Not copied: select the markup and copy it', !done);
+  }
 
-  text.addEventListener('input', update);
-  document.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
-    if (event.isComposing || event.target !== text) return;
-    event.preventDefault();
-    copy(markup.value, 'Copied');
-  });
-  elements.copy.addEventListener('click', () => copy(markup.value, 'Copied'));
-  elements.copyLink.addEventListener('click', () => {
-    address.flush();
-    const whole = encodeURIComponent(text.value.toWellFormed()).length <= MostAddressText;
-    copy(window.location.href, whole ? 'Link copied' : 'Link copied without the text, too long for an address');
-  });
-  // Emptied as if deleted by hand, so that Ctrl+Z brings the text back.
-  elements.clear.addEventListener('click', () => {
+  copyLink() {
+    this.address.flush();
+    const whole = encodeURIComponent(this.elements.text.value.toWellFormed()).length <= MostAddressText;
+    this.copy(window.location.href, whole ? 'Link copied' : 'Link copied without the text, too long for an address');
+  }
+
+  // Empties the text as if deleted by hand, so that Ctrl+Z brings it back.
+  clear() {
+    const { text } = this.elements;
     text.focus();
     text.select();
     if (text.value !== '' && !document.execCommand('delete')) text.value = '';
-    update();
-  });
-  elements.preset.addEventListener('change', () => {
-    const chosen = catalogue.presets.find(({ name }) => name === elements.preset.value);
-    if (chosen) stops.set(engine.parseStops(chosen.stops).stops);
-    update();
-  });
-  elements.reverse.addEventListener('click', () => {
-    stops.set(engine.reverseStops(stops.stops()));
-    update();
-  });
-  elements.swap.addEventListener('click', () => {
-    const list = stops.stops();
+    this.update();
+  }
+
+  choosePreset() {
+    const chosen = this.catalogue.presets.find(({ name }) => name === this.elements.preset.value);
+    if (chosen) this.stops.set(this.engine.parseStops(chosen.stops).stops);
+    this.update();
+  }
+
+  reverse() {
+    this.stops.set(this.engine.reverseStops(this.stops.stops()));
+    this.update();
+  }
+
+  // Exchanges the colours of the first and last stops, each keeping its place.
+  swap() {
+    const list = this.stops.stops();
     const [first, last] = [list[0], list.at(-1)];
-    stops.set([{ ...first, colour: last.colour }, ...list.slice(1, -1), { ...last, colour: first.colour }]);
-    update();
-  });
-  background.addEventListener('input', update);
-  dark.addEventListener('change', update);
-  window.addEventListener('hashchange', restore);
-  window.addEventListener('pagehide', address.flush);
-  if (background.value === '') background.value = DefaultBackground;
-  return { update, restore };
+    this.stops.set([{ ...first, colour: last.colour }, ...list.slice(1, -1), { ...last, colour: first.colour }]);
+    this.update();
+  }
+
+  listen() {
+    const { elements } = this;
+    const on = (element, type, handle) => element.addEventListener(type, handle);
+    on(elements.text, 'input', () => this.update());
+    // Enter in the text box copies the markup.
+    on(document, 'keydown', (event) => {
+      if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (event.isComposing || event.target !== elements.text) return;
+      event.preventDefault();
+      this.copy(elements.markup.value, 'Copied');
+    });
+    on(elements.copy, 'click', () => this.copy(elements.markup.value, 'Copied'));
+    on(elements.copyLink, 'click', () => this.copyLink());
+    on(elements.clear, 'click', () => this.clear());
+    on(elements.preset, 'change', () => this.choosePreset());
+    on(elements.reverse, 'click', () => this.reverse());
+    on(elements.swap, 'click', () => this.swap());
+    on(elements.background, 'input', () => this.update());
+    on(elements.dark, 'change', () => this.update());
+    on(window, 'hashchange', () => this.restore());
+    on(window, 'pagehide', () => this.address.flush());
+  }
 }

@@ -1,14 +1,14 @@
 // The page's start: unpacks the engine, builds the choices it offers, then sets up the text
 // box's limiter, the status line, the colour stops, the preview and the controller over the
 // page's elements, and puts what the address holds in place.
-import { choicesPanel } from './choices.mjs';
+import { ChoicesPanel } from './choices.mjs';
 import { consoleApi } from './console.mjs';
-import { controller } from './controller.mjs';
+import { PageController } from './controller.mjs';
 import { Engine } from './engine.mjs';
 import { limitTextBox } from './limiter.mjs';
 import { previewStrip } from './preview.mjs';
 import { statusLine } from './status.mjs';
-import { stopsEditor } from './stops.mjs';
+import { StopsEditor } from './stops.mjs';
 
 // The module, gzipped: a third of the page's bytes to read and parse before it starts.
 const engineWasmGzipBase64 = '@ENGINE_WASM@';
@@ -33,9 +33,9 @@ function startPage(engine) {
   limitTextBox(text, engine, (message) => status.notice(message));
   let page = null;
   const changed = () => page.update();
-  const stops = stopsEditor(byId('stops'), engine, changed);
+  const stops = new StopsEditor(byId('stops'), engine, changed);
   stops.set(engine.parseStops('#ff0000,#0000ff').stops);
-  const choices = choicesPanel({
+  const choices = new ChoicesPanel({
     format: choice('format'), customChoice: byId('custom-choice'),
     custom: byId('custom'), decorations: byId('decorations'), preset: choice('preset'), space: choice('space'),
     hue: choice('hue'), skipSpaces: choice('skip-spaces'),
@@ -43,7 +43,7 @@ function startPage(engine) {
   const elements = Object.fromEntries(['text', 'markup', 'background', 'dark', 'copy', 'clear', 'preset', 'reverse', 'swap']
     .map((id) => [id, byId(id)]));
   elements.copyLink = byId('copy-link');
-  page = controller({ elements, engine, status, stops, choices, preview: previewStrip(byId('preview')), catalogue });
+  page = new PageController({ elements, engine, status, stops, choices, preview: previewStrip(byId('preview')), catalogue });
   page.restore();
 
   const versions = engine.versions();

@@ -3,16 +3,14 @@
 // fragment but for the text, the stops and the format.
 import { Keys, readFragment, writeFragment } from './fragment.mjs';
 
-// The preview's background unless another is chosen: the window's light yellow.
-export const DefaultBackground = '#ffff80';
-
 // The most characters the text may take in the address once encoded: a longer address costs
 // the browser much more than the page's update to write, and may be refused.
 export const MostAddressText = 16384;
 
 // The fragment for state: { text, stops ([{ colour, position }]), choices (as the choices
-// panel reads them), background (CSS hex), dark }; darkByDefault is the scheme's default.
-export function fragmentOf(state, engine, { defaults, darkByDefault }) {
+// panel reads them), background (CSS hex), dark }, leaving out what equals its default:
+// defaults' space and hue, defaultBackground, darkByDefault (the scheme's).
+export function fragmentOf(state, engine, { defaults, defaultBackground, darkByDefault }) {
   const { text, stops, choices, background, dark } = state;
   const encodedText = encodeURIComponent(text.toWellFormed());
   const entries = [
@@ -27,7 +25,7 @@ export function fragmentOf(state, engine, { defaults, darkByDefault }) {
     [Keys.space, choices.space, defaults.space],
     [Keys.hue, choices.hue, defaults.hue],
     [Keys.skipSpaces, choices.skipSpaces, ''],
-    [Keys.background, background.replace(/^#/, ''), DefaultBackground.replace(/^#/, '')],
+    [Keys.background, background.replace(/^#/, ''), defaultBackground.replace(/^#/, '')],
     [Keys.dark, dark ? '1' : '0', darkByDefault ? '1' : '0'],
   ];
   for (const [key, value, fallback] of optional) {

@@ -35,94 +35,105 @@ function stopRow() {
   return { row, name, picker, field, add, remove, stop: null };
 }
 
-// Runs the stops editor in list; onChange() is called after every change the user makes.
-export function stopsEditor(list, engine, onChange) {
-  const rows = [];
+// Names a row's controls after its place, index of count, and shows the buttons it has there.
+function nameRow(row, index, count) {
+  const name = stopName(index, count);
+  row.name.textContent = name;
+  row.field.setAttribute('aria-label', `${name} value`);
+  row.add.setAttribute('aria-label', `Add colour after ${lowerFirst(name)}`);
+  row.remove.setAttribute('aria-label', `Remove ${lowerFirst(name)}`);
+  row.add.hidden = index === count - 1;
+  row.remove.hidden = index === 0 || index === count - 1;
+}
 
-  // Names each row's controls after its place, and shows the buttons its place has.
-  const renumber = () => {
-    rows.forEach((row, index) => {
-      const name = stopName(index, rows.length);
-      row.name.textContent = name;
-      row.field.setAttribute('aria-label', `${name} value`);
-      row.add.setAttribute('aria-label', `Add colour after ${lowerFirst(name)}`);
-      row.remove.setAttribute('aria-label', `Remove ${lowerFirst(name)}`);
-      row.add.hidden = index === rows.length - 1;
-      row.remove.hidden = index === 0 || index === rows.length - 1;
-    });
-  };
+// Runs the stops editor in list; onChange() is called after every change the user makes.
+export class StopsEditor {
+  constructor(list, engine, onChange) {
+    this.list = list;
+    this.engine = engine;
+    this.onChange = onChange;
+    this.rows = [];
+  }
+
+  // The stops as the tool takes them, "COLOUR[ POSITION],...", a field the engine refuses
+  // giving its last stop that was taken; and the first refused field's name and reason.
+  read() {
+    const invalid = this.rows.find((row) => row.error !== null);
+    return {
+      stops: this.engine.stopsText(this.stops()),
+      problem: invalid ? `${invalid.field.getAttribute('aria-label')}: ${invalid.error}` : null,
+    };
+  }
+
+  // The stops' colours and positions, [{ colour, position }].
+  stops() {
+    return this.rows.map((row) => row.stop);
+  }
+
+  // Puts stops ([{ colour, position }], two or more) in place of those shown.
+  set(stops) {
+    const { rows } = this;
+    while (rows.length > stops.length) rows.pop().row.remove();
+    stops.forEach((stop, index) => (index < rows.length ? this.setRow(rows[index], stop) : this.insertRow(index, stop)));
+    this.renumber();
+  }
+
+  renumber() {
+    this.rows.forEach((row, index) => nameRow(row, index, this.rows.length));
+  }
 
   // Reads a row's field; a stop the engine takes becomes the row's stop and its picker's colour.
-  const readField = (row) => {
-    const { stops, error } = engine.parseStops(row.field.value);
+  readField(row) {
+    const { stops, error } = this.engine.parseStops(row.field.value);
     row.error = error ?? (stops.length === 1 ? null : 'one colour here; + adds another stop');
     row.field.setAttribute('aria-invalid', String(row.error !== null));
     if (row.error === null) {
       row.stop = stops[0];
       row.picker.value = cssOf(row.stop.colour);
     }
-  };
+  }
 
-  const setRow = (row, stop) => {
+  setRow(row, stop) {
     row.stop = stop;
     row.error = null;
-    row.field.value = engine.stopsText([stop]);
+    row.field.value = this.engine.stopsText([stop]);
     row.field.setAttribute('aria-invalid', 'false');
     row.picker.value = cssOf(stop.colour);
-  };
+  }
 
-  const insertRow = (index, stop) => {
+  insertRow(index, stop) {
     const row = stopRow();
     row.picker.addEventListener('input', () => {
-      setRow(row, { colour: engine.parseStops(row.picker.value).stops[0].colour, position: row.stop.position });
-      onChange();
+      const { colour } = this.engine.parseStops(row.picker.value).stops[0];
+      this.setRow(row, { colour, position: row.stop.position });
+      this.onChange();
     });
     row.field.addEventListener('input', () => {
-      readField(row);
-      onChange();
+      this.readField(row);
+      this.onChange();
     });
-    row.add.addEventListener('click', () => addAfter(rows.indexOf(row)));
-    row.remove.addEventListener('click', () => removeRow(rows.indexOf(row)));
-    list.insertBefore(row.row, rows[index]?.row ?? null);
-    rows.splice(index, 0, row);
-    setRow(row, stop);
+    row.add.addEventListener('click', () => this.addAfter(this.rows.indexOf(row)));
+    row.remove.addEventListener('click', () => this.removeRow(this.rows.indexOf(row)));
+    this.list.insertBefore(row.row, this.rows[index]?.row ?? null);
+    this.rows.splice(index, 0, row);
+    this.setRow(row, stop);
     return row;
-  };
+  }
 
   // A new stop after the one at index starts at a colour plainly unlike its neighbours'.
-  const addAfter = (index) => {
-    const colour = engine.newStopColour(rows[index].stop.colour, rows[index + 1].stop.colour);
-    const row = insertRow(index + 1, { colour, position: null });
-    renumber();
+  addAfter(index) {
+    const colour = this.engine.newStopColour(this.rows[index].stop.colour, this.rows[index + 1].stop.colour);
+    const row = this.insertRow(index + 1, { colour, position: null });
+    this.renumber();
     row.picker.focus();
-    onChange();
-  };
+    this.onChange();
+  }
 
-  const removeRow = (index) => {
-    const [row] = rows.splice(index, 1);
+  removeRow(index) {
+    const [row] = this.rows.splice(index, 1);
     row.row.remove();
-    renumber();
-    rows[index].picker.focus();
-    onChange();
-  };
-
-  return {
-    // The stops as the tool takes them, "COLOUR[ POSITION],...", a field the engine refuses
-    // giving its last stop that was taken; and the first refused field's name and reason.
-    read() {
-      const invalid = rows.find((row) => row.error !== null);
-      return {
-        stops: engine.stopsText(rows.map((row) => row.stop)),
-        problem: invalid ? `${invalid.field.getAttribute('aria-label')}: ${invalid.error}` : null,
-      };
-    },
-    // The stops' colours and positions, [{ colour, position }].
-    stops: () => rows.map((row) => row.stop),
-    // Puts stops ([{ colour, position }], two or more) in place of those shown.
-    set(stops) {
-      while (rows.length > stops.length) rows.pop().row.remove();
-      stops.forEach((stop, index) => (index < rows.length ? setRow(rows[index], stop) : insertRow(index, stop)));
-      renumber();
-    },
-  };
+    this.renumber();
+    this.rows[index].picker.focus();
+    this.onChange();
+  }
 }
