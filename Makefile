@@ -9,7 +9,6 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = line_assembler colour_stops stop_list
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
@@ -91,15 +90,17 @@ web-test: build web-tools
 
 
 # New inputs go to $(FUZZ_BUILD)/found/TARGET, faults to $(FUZZ_BUILD)/found/TARGET-crash-*;
-# an input that found a fault joins fuzz/corpus/TARGET, which make test replays.
+# an input that found a fault joins fuzz/corpus/TARGET, which make test replays. The targets
+# are those fuzz/CMakeLists.txt lists; a target with fuzz/TARGET.dict is handed its words.
 fuzz: packages
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
 	  -DTINTWRIGHT_FUZZ=ON -DTINTWRIGHT_WINDOW=OFF -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for target in $(FUZZ_TARGETS); do \
+	@for target in $$(cat $(FUZZ_BUILD)/fuzz/fuzz-targets.txt); do \
 	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/found/$$target; \
-	  $(FUZZ_BUILD)/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  dict=; [ -f fuzz/$$target.dict ] && dict=-dict=fuzz/$$target.dict; \
+	  $(FUZZ_BUILD)/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
 	    -artifact_prefix=$(FUZZ_BUILD)/found/$$target- $(FUZZ_BUILD)/found/$$target fuzz/corpus/$$target \
 	    2> $(FUZZ_BUILD)/found/$$target.log || { tail -40 $(FUZZ_BUILD)/found/$$target.log; exit 1; }; \
 	  grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ_BUILD)/found/$$target.log; \

@@ -1,0 +1,231 @@
+// The tool's command line, built from the input as words, through the tool's own parser.
+// - It either gives a configuration and says nothing, or says on standard error one line that
+//   starts with the program's name and holds no control character, then where to find help.
+// - The same options in another legal spelling (abbreviated, --opt=VALUE or --opt VALUE, -h)
+//   give the same configuration, or both fail.
+// - --help as an option anywhere wins, whatever else is wrong.
+// - A configuration keeps the rules the options make: two or more stops, a custom format with
+//   no decorations, a format that shows the decorations asked, a count in range, TEXT one line.
+// Input: a list of words. Each starts with a byte: a raw word follows (up to a NUL), or an
+// operand, or an option from the table with its spelling and, if it takes one, its value, raw
+// or one of a few sound ones.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Messages.h"
+#include "cli/Options.h"
+#include "fuzz/FuzzSupport.h"
+#include "markup/ColourSpace.h"
+#include "markup/Presets.h"
+
+namespace {
+
+using namespace tintwright;
+using fuzz::FuzzInput;
+
+void Check(bool holds, const char* what) { fuzz::Check(holds, "options", what); }
+
+struct Word {
+  enum class Kind { Raw, Operand, Option } kind;
+  const option* named = nullptr;  // null with Kind::Option: -h
+  std::string value;              // the raw word, the operand, or the option's value
+  std::uint8_t spelling = 0;
+};
+
+std::vector<const option*> TableOptions() {
+  std::vector<const option*> all;
+  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) all.push_back(o);
+  return all;
+}
+
+// The shortest abbreviation of o that getopt_long takes for it: no other option starting with
+// it does something else.
+std::size_t ShortestAbbreviation(const option* o) {
+  const std::string_view name = o->name;
+  for (std::size_t length = 1; length < name.size(); ++length) {
+    bool alone = true;
+    for (const option* other : TableOptions()) {
+      const bool alike = other->val == o->val && other->has_arg == o->has_arg;
+      if (!alike && std::string_view(other->name).starts_with(name.substr(0, length))) alone = false;
+      // An option spelt exactly so is taken for it.
+      if (other != o && other->name == name.substr(0, length)) alone = false;
+    }
+    if (alone) return length;
+  }
+  return name.size();
+}
+
+// Values a command line might well hold for the option named, so that sound ones come up often.
+std::string SoundValue(std::string_view name, std::uint8_t pick) {
+  static const std::vector<std::string> kColours = {"red", "#0f0", "0000FF", "HotPink", "#ABCDEF", "rebeccapurple"};
+  static const std::vector<std::string> kStops = {"red,blue", "#f00,lime 25%,blue", "red 0%,gold 50%,teal 100%",
+                                                  "red 50%,blue 40%", "red"};
+  static const std::vector<std::string> kCustom = {"{letter}", "<{RRGGBB}>{letter}", "{r},{g},{b}", "x", "{{}}"};
+  static const std::vector<std::string> kLetters = {"1", "50", "100000", "100001", "0", "07"};
+  std::vector<std::string> names;
+  if (name == "from" || name == "to") return kColours[pick % kColours.size()];
+  if (name == "colours" || name == "colors") return kStops[pick % kStops.size()];
+  if (name == "custom") return kCustom[pick % kCustom.size()];
+  if (name == "letters") return kLetters[pick % kLetters.size()];
+  if (name == "preset") for (const Preset& p : Presets()) names.emplace_back(p.name);
+  if (name == "space") for (const ColourSpaceName& s : ColourSpaceNames()) names.emplace_back(s.name);
+  if (name == "hue") for (const HueModeName& h : HueModeNames()) names.emplace_back(h.name);
+  if (name == "format") for (const OutputFormat& f : OutputFormats()) names.emplace_back(f.name);
+  return names.empty() ? std::string() : names[pick % names.size()];
+}
+
+std::vector<Word> ReadWords(FuzzInput& input) {
+  const std::vector<const option*> table = TableOptions();
+  std::vector<Word> words;
+  while (!input.Empty() && words.size() < 24) {
+    const std::uint8_t kind = input.Byte();
+    if (kind % 8 == 0) {
+      words.push_back({Word::Kind::Raw, nullptr, std::string(input.Word())});
+    } else if (kind % 8 == 1) {
+      // An operand that starts with '-' may be read as an option: it is a raw word.
+      const std::string_view operand = input.Word();
+      const bool plain = !operand.starts_with('-') || operand == "-";
+      words.push_back({plain ? Word::Kind::Operand : Word::Kind::Raw, nullptr, std::string(operand)});
+    } else {
+      const std::size_t index = input.Byte() % (table.size() + 1);
+      Word word{Word::Kind::Option, index < table.size() ? table[index] : nullptr, {}, input.Byte()};
+      if (word.named != nullptr && word.named->has_arg == required_argument) {
+        const std::uint8_t source = input.Byte();
+        word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(word.named->name, source / 2);
+      }
+      words.push_back(std::move(word));
+    }
+  }
+  return words;
+}
+
+// The words as argv spells them; spelling is added to each option's own choice of spelling.
+std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shift) {
+  std::vector<std::string> argv{kProgram};
+  for (const Word& word : words) {
+    if (word.kind != Word::Kind::Option) {
+      argv.push_back(word.value);
+      continue;
+    }
+    const std::uint8_t spelling = static_cast<std::uint8_t>(word.spelling + shift);
+    if (word.named == nullptr) {
+      argv.emplace_back(spelling % 2 == 0 ? "-h" : "--help");
+      continue;
+    }
+    const std::string_view name = word.named->name;
+    const std::size_t shortest = ShortestAbbreviation(word.named);
+    const std::size_t length = spelling % 2 == 0 ? name.size() : shortest + spelling / 4 % (name.size() - shortest + 1);
+    std::string option = "--" + std::string(name.substr(0, length));
+    if (word.named->has_arg != required_argument) {
+      argv.push_back(option);
+    } else if (spelling / 2 % 2 == 0) {
+      argv.push_back(option + "=" + word.value);
+    } else {
+      argv.push_back(option);
+      argv.push_back(word.value);
+    }
+  }
+  return argv;
+}
+
+struct Outcome {
+  std::optional<ToolOptions> options;
+  std::string errors;  // what was said on standard error
+};
+
+Outcome Parse(std::vector<std::string> argv) {
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  char* said = nullptr;
+  std::size_t saidSize = 0;
+  FILE* const saved = stderr;
+  stderr = open_memstream(&said, &saidSize);
+  Outcome outcome{ParseArguments(static_cast<int>(argv.size()), pointers.data()), {}};
+  std::fclose(stderr);
+  stderr = saved;
+  outcome.errors.assign(said, saidSize);
+  std::free(said);
+  return outcome;
+}
+
+// Everything a configuration decides, written out so that two can be compared.
+std::string Described(const ToolOptions& options) {
+  const MarkupOptions& m = options.markup;
+  std::string text = std::to_string(static_cast<int>(options.action)) + "|" + std::string(m.format.name) + "|" +
+                     std::to_string(m.decorations.Bits()) + "|" + std::to_string(m.maxLetters) + "|" +
+                     std::string(NameOf(m.gradient.space)) + "|" + std::string(NameOf(m.gradient.hue)) + "|";
+  for (const ColourStop& stop : m.gradient.stops) {
+    text += std::to_string(stop.colour) + "@" + (stop.position ? std::to_string(*stop.position) : "-") + ",";
+  }
+  if (m.custom) {
+    text += "|custom:" + std::to_string(m.custom->letterSlots);
+    for (const CustomFormat::Piece& piece : m.custom->pieces) {
+      text += ":" + std::to_string(static_cast<int>(piece.part)) + piece.text;
+    }
+  }
+  return text + "|" + (options.text ? "text:" + *options.text : "lines");
+}
+
+void CheckOutcome(const Outcome& outcome) {
+  if (outcome.options) {
+    Check(outcome.errors.empty(), "a configuration, and something said on standard error");
+    const ToolOptions& options = *outcome.options;
+    if (options.action != ToolOptions::Action::Colour) return;
+    const MarkupOptions& m = options.markup;
+    Check(m.gradient.stops.size() >= 2, "fewer than two stops");
+    Check(!m.custom || m.decorations.Empty(), "a custom format with decorations");
+    Check(m.custom || m.format.decorations.Covers(m.decorations), "a decoration the format cannot show");
+    Check(m.maxLetters >= 1 && m.maxLetters <= MaxLettersLimit, "a letter count out of range");
+    Check(!options.text || options.text->find_first_of("\r\n") == std::string::npos, "TEXT with a line break");
+    return;
+  }
+  const std::string prefix = std::string(kProgram) + ": ";
+  const std::string help = std::string("Try '") + kProgram + " --help' for more information.\n";
+  const std::string& said = outcome.errors;
+  Check(said.starts_with(prefix), "a usage error without the program's name first");
+  Check(said.size() > prefix.size() + help.size() && said.ends_with(help), "a usage error without the way to help");
+  const std::string_view message(said.data() + prefix.size(), said.size() - prefix.size() - help.size());
+  Check(message.ends_with('\n'), "a usage error that is not a line of its own");
+  Check(fuzz::IsPlainLine(message.substr(0, message.size() - 1)), "a usage error with a raw control byte");
+}
+
+// Whether --help stands as an option in the words: a word before it might take it as its
+// value, or "--" might end the options before it, only when that word is raw.
+bool HelpStandsAlone(const std::vector<Word>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].kind == Word::Kind::Raw && words[i].value == "--") return false;
+    const bool help = words[i].kind == Word::Kind::Option &&
+                      (words[i].named == nullptr || std::string_view(words[i].named->name) == "help");
+    if (help && (i == 0 || words[i - 1].kind != Word::Kind::Raw)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input(data, size);
+  const std::uint8_t shift = input.Byte();
+  const std::vector<Word> words = ReadWords(input);
+  const Outcome first = Parse(Spelt(words, 0));
+  CheckOutcome(first);
+  if (HelpStandsAlone(words)) {
+    Check(first.options && first.options->action == ToolOptions::Action::Help, "--help did not win");
+  }
+  // Raw words may be options whose spelling cannot change, or take the next word as a value.
+  bool respellable = true;
+  for (const Word& word : words) respellable = respellable && word.kind != Word::Kind::Raw;
+  if (!respellable) return 0;
+  const Outcome second = Parse(Spelt(words, static_cast<std::uint8_t>(1 + shift % 7)));
+  CheckOutcome(second);
+  Check(first.options.has_value() == second.options.has_value(), "another spelling fails where one does not");
+  if (first.options) Check(Described(*first.options) == Described(*second.options), "another spelling, another configuration");
+  return 0;
+}
