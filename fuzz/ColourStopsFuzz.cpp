@@ -1,22 +1,17 @@
 // Colour stops over any number of letters: the first letter has the first stop's colour, the
 // last the last stop's from k + 1 letters on, every letter between two stops lies between
 // their colours channel by channel (with fewer letters, every letter is one of the stops), and
-// no assertion fires. Then each format, with its decorations, and a few custom formats write
-// such a line within the bound they give.
-// Input: byte 0 the stop count, three bytes per stop, two for the letter count, then one byte
-// per letter choosing it from a few awkward ones.
+// no assertion fires. (How each format writes such lines is the formats target's.)
+// Input: byte 0 the stop count, three bytes per stop, two for the letter count; what follows
+// is left unread.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "markup/ColourStops.h"
-#include "markup/MarkupWriter.h"
 
 namespace {
 
@@ -66,35 +61,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  static constexpr std::string_view kLetters[] = {"x", "<", "\"", "\\", "&", "\x01", "\xc3\xa9", "e\xcc\x81",
-                                                  "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "`", "\x7f", "\xc2\x9b"};
-  std::vector<std::string_view> letters;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t at = 2 + i;
-    letters.push_back(kLetters[(at < size - (rest - data) ? rest[at] : i) % std::size(kLetters)]);
-  }
-  // Every format with every decoration it shows, and custom formats that write the letter in
-  // two places, in none, and as much around it as a custom format may.
-  std::vector<MarkupOptions> styles;
-  for (const OutputFormat& format : OutputFormats()) {
-    styles.emplace_back();
-    styles.back().format = format;
-    styles.back().decorations = format.decorations;
-  }
-  for (const std::string& custom : {std::string("{letter}<{RRGGBB}>{letter}{r}"), std::string("{b}"),
-                                    "{letter}" + std::string(kMostCustomBytes - 16, '.') + "{letter}"}) {
-    styles.emplace_back();
-    styles.back().custom = ParseCustomFormat(custom).format;
-    Check(styles.back().custom.has_value(), "a custom format refused");
-  }
-  for (MarkupOptions& options : styles) {
-    options.gradient = GradientThrough(stops);
-    options.maxLetters = std::min<std::size_t>(n, MaxLettersLimit);
-    MarkupWriter writer(options);
-    const std::size_t bound = writer.LineBound(letters);
-    const auto room = std::make_unique<char[]>(bound);  // the sanitizer sees any write past it
-    const char* end = writer.WriteLine(room.get(), letters);
-    Check(end >= room.get() && end <= room.get() + bound, "a line longer than its bound");
-  }
   return 0;
 }

@@ -1,0 +1,638 @@
+// Every output format on any valid UTF-8 text, 2 to 8 stops in any space, any letter bound and
+// any decorations the format shows, read back by a small reader in this file for each format.
+// - The markup reads back to exactly the line's letters, in order, each with the colour that
+//   Colours(n) gives it (ansi256 and discord: the nearest colour of their palettes), with the
+//   decorations asked and no other.
+// - json and mc-json are valid JSON; span holds no raw < > & or " from the text; ansi, ansi256
+//   and discord hold no control byte but TAB and their own SGR sequences, and end reset.
+// - Colours(n) are the gradient's colours; GenerateMarkup writes the same line, framed where
+//   the format frames its output; with two stops and 50 letters, the font format is the
+//   window's markup; a writer that has written other lines writes as a fresh one does.
+// Input: byte 0 the stop count, three bytes per stop, the space and hue mode, two bytes for
+// the letter bound, the decorations, then the text (ill-formed bytes read as U+FFFD).
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "markup/ColorRamp.h"
+#include "markup/ColourStops.h"
+#include "markup/GenerateMarkup.h"
+#include "markup/Letters.h"
+#include "markup/MarkupWriter.h"
+
+namespace {
+
+using namespace tintwright;
+
+void Check(bool holds, const char* what) { fuzz::Check(holds, "formats", what); }
+
+// What a reader takes from a line: each letter with its colour, or with its palette's code.
+struct ReadLetter {
+  std::string letter;
+  Components colour;
+  int code = -1;
+};
+
+// Walks through one line of markup; stops the run where the markup is not as the format says.
+class Cursor {
+ public:
+  Cursor(std::string_view text, std::string_view format) : rest_(text), format_(format) {}
+
+  void Fail(const char* what) const {
+    std::fprintf(stderr, "formats: %.*s: %s at \"%.*s\"\n", static_cast<int>(format_.size()), format_.data(), what,
+                 static_cast<int>(std::min<std::size_t>(rest_.size(), 60)), rest_.data());
+    std::abort();
+  }
+  void Expect(bool holds, const char* what) const {
+    if (!holds) Fail(what);
+  }
+  bool AtEnd() const { return rest_.empty(); }
+  bool At(std::string_view literal) const { return rest_.starts_with(literal); }
+  char Peek() const { return rest_.empty() ? '\0' : rest_.front(); }
+  char Take() {
+    Expect(!rest_.empty(), "the markup ends early");
+    const char ch = rest_.front();
+    rest_.remove_prefix(1);
+    return ch;
+  }
+  void Literal(std::string_view literal) {
+    Expect(At(literal), "not the markup the format writes");
+    rest_.remove_prefix(literal.size());
+  }
+  // The text of at least one byte before the next end (or to the end of the line, if none and
+  // toEndToo), which is left to read.
+  std::string_view Until(std::string_view end, bool toEndToo = false) {
+    std::size_t at = rest_.size() < 1 ? std::string_view::npos : rest_.find(end, 1);
+    if (at == std::string_view::npos && toEndToo) at = rest_.size();
+    Expect(at != std::string_view::npos && at > 0, "a letter without its end");
+    const std::string_view text = rest_.substr(0, at);
+    rest_.remove_prefix(at);
+    return text;
+  }
+  Components Hex(bool upper) {
+    std::uint8_t channels[3] = {};
+    for (std::uint8_t& channel : channels) {
+      for (int digit = 0; digit < 2; ++digit) channel = static_cast<std::uint8_t>(channel * 16 + HexDigit(Take(), upper));
+    }
+    return {channels[0], channels[1], channels[2]};
+  }
+  // Each hex digit behind its code: c1 c2 ... in &x&r&r&g&g&b&b.
+  Components CodedHex(std::string_view code) {
+    std::uint8_t channels[3] = {};
+    for (std::uint8_t& channel : channels) {
+      for (int digit = 0; digit < 2; ++digit) {
+        Literal(code);
+        channel = static_cast<std::uint8_t>(channel * 16 + HexDigit(Take(), false));
+      }
+    }
+    return {channels[0], channels[1], channels[2]};
+  }
+  unsigned Decimal() {
+    Expect(Peek() >= '0' && Peek() <= '9', "a number expected");
+    unsigned value = 0;
+    int digits = 0;
+    while (Peek() >= '0' && Peek() <= '9' && digits++ < 4) value = value * 10 + static_cast<unsigned>(Take() - '0');
+    Expect(value <= 255, "a number past 255");
+    return value;
+  }
+
+ private:
+  int HexDigit(char ch, bool upper) const {
+    const std::string_view digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    const std::size_t at = digits.find(ch);
+    Expect(at != std::string_view::npos, "not a hex digit of the format's case");
+    return static_cast<int>(at);
+  }
+
+  std::string_view rest_;
+  std::string_view format_;
+};
+
+// Writes the texts of the decorations d holds, in the table's order (or the reverse).
+std::string Each(Decorations d, const std::array<std::string_view, 5>& texts, bool reversed = false) {
+  std::string out;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::size_t i = reversed ? texts.size() - 1 - k : k;
+    if (d.Has(static_cast<Decoration>(1 << i))) out += texts[i];
+  }
+  return out;
+}
+
+// --- A small JSON reader: values as the grammar of JSON has them, strings decoded to UTF-8.
+struct Json {
+  enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
+  bool truth = false;
+  std::string text;
+  std::vector<Json> items;         // an array's, or an object's values
+  std::vector<std::string> keys;  // an object's, one for each of its items
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void SkipBlanks(Cursor& in) {
+  while (in.Peek() == ' ' || in.Peek() == '\t' || in.Peek() == '\n' || in.Peek() == '\r') in.Take();
+}
+
+unsigned FourHex(Cursor& in) {
+  unsigned value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char ch = in.Take();
+    const std::string_view digits = "0123456789abcdef";
+    const std::size_t at = digits.find(static_cast<char>(ch >= 'A' && ch <= 'F' ? ch | 0x20 : ch));
+    in.Expect(at != std::string_view::npos, "a \\u escape without four hex digits");
+    value = value * 16 + static_cast<unsigned>(at);
+  }
+  return value;
+}
+
+std::string JsonString(Cursor& in) {
+  in.Literal("\"");
+  std::string out;
+  while (true) {
+    const char ch = in.Take();
+    if (ch == '"') return out;
+    in.Expect(static_cast<unsigned char>(ch) >= 0x20, "a raw control character in a JSON string");
+    if (ch != '\\') {
+      out += ch;
+      continue;
+    }
+    const char escaped = in.Take();
+    const std::string_view from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+    if (const std::size_t at = from.find(escaped); at != std::string_view::npos) {
+      out += to[at];
+      continue;
+    }
+    in.Expect(escaped == 'u', "an escape JSON does not have");
+    char32_t unit = FourHex(in);
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      in.Literal("\\u");
+      const unsigned low = FourHex(in);
+      in.Expect(low >= 0xDC00 && low < 0xE000, "a lone surrogate");
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    }
+    in.Expect(unit < 0xDC00 || unit >= 0xE000, "a lone surrogate");
+    AppendUtf8(out, unit);
+  }
+}
+
+Json JsonValue(Cursor& in, int depth = 0) {
+  in.Expect(depth < 8, "JSON nested deeper than the format writes it");
+  SkipBlanks(in);
+  Json value;
+  if (in.At("\"")) {
+    value.type = Json::Type::String;
+    value.text = JsonString(in);
+  } else if (in.At("[") || in.At("{")) {
+    const bool object = in.Take() == '{';
+    value.type = object ? Json::Type::Object : Json::Type::Array;
+    SkipBlanks(in);
+    if (!in.At(object ? "}" : "]")) {
+      while (true) {
+        SkipBlanks(in);
+        if (object) {
+          std::string key = JsonString(in);
+          SkipBlanks(in);
+          in.Literal(":");
+          value.keys.push_back(std::move(key));
+          value.items.push_back(JsonValue(in, depth + 1));
+        } else {
+          value.items.push_back(JsonValue(in, depth + 1));
+        }
+        SkipBlanks(in);
+        if (!in.At(",")) break;
+        in.Take();
+      }
+    }
+    in.Literal(object ? "}" : "]");
+  } else if (in.At("true") || in.At("false")) {
+    value.type = Json::Type::Bool;
+    value.truth = in.At("true");
+    in.Literal(value.truth ? "true" : "false");
+  } else {
+    in.Literal("null");
+  }
+  SkipBlanks(in);
+  return value;
+}
+
+// The members of a letter's object: its text key, its colour and a true for each decoration.
+std::vector<ReadLetter> JsonLetters(const std::vector<Json>& items, Cursor& in, std::string_view textKey, bool upper,
+                                    Decorations d, const std::array<std::string_view, 5>& names) {
+  std::vector<ReadLetter> letters;
+  for (const Json& item : items) {
+    in.Expect(item.type == Json::Type::Object, "a letter that is not an object");
+    ReadLetter letter{};
+    bool text = false, colour = false;
+    Decorations seen;
+    for (std::size_t m = 0; m < item.keys.size(); ++m) {
+      const std::string& key = item.keys[m];
+      const Json& value = item.items[m];
+      if (key == textKey && value.type == Json::Type::String && !text) {
+        letter.letter = value.text;
+        text = true;
+      } else if (key == "color" && value.type == Json::Type::String && !colour) {
+        Cursor hex(value.text, "a colour");
+        hex.Literal("#");
+        letter.colour = hex.Hex(upper);
+        hex.Expect(hex.AtEnd(), "a colour with more than six digits");
+        colour = true;
+      } else {
+        std::size_t i = 0;
+        while (i < names.size() && (names[i].empty() || names[i] != key)) ++i;
+        in.Expect(i < names.size() && value.type == Json::Type::Bool && value.truth, "a member the format does not write");
+        seen.Add(static_cast<Decoration>(1 << i));
+      }
+    }
+    in.Expect(text && colour && seen == d, "a letter without its text, its colour or its decorations");
+    letters.push_back(letter);
+  }
+  return letters;
+}
+
+// --- Letters as terminals must get them: controls drawn, Discord's backtick runs broken.
+std::string TerminalSafe(std::string_view letter) {
+  std::string out;
+  for (std::size_t i = 0; i < letter.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(letter[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      AppendUtf8(out, byte == 0x7F ? 0x2421 : 0x2400 + byte);
+    } else if (byte == 0xC2 && i + 1 < letter.size() && static_cast<unsigned char>(letter[i + 1]) <= 0x9F) {
+      AppendUtf8(out, 0xFFFD);
+      ++i;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+// No control character but TAB and ESC, and each ESC starts an SGR sequence: ESC [ digits and
+// semicolons m.
+void CheckTerminalSafe(Cursor& in, std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte == 0x1B) {
+      in.Expect(i + 1 < line.size() && line[i + 1] == '[', "an ESC that starts no SGR sequence");
+      i += 2;
+      while (i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == ';')) ++i;
+      in.Expect(i < line.size() && line[i] == 'm', "an ESC that starts no SGR sequence");
+      continue;
+    }
+    in.Expect(!((byte < 0x20 && byte != '\t') || byte == 0x7F), "a raw control byte for the terminal");
+    in.Expect(!(byte == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) <= 0x9F),
+              "a raw C1 control for the terminal");
+  }
+  in.Expect(line.empty() || line.ends_with("\x1b[0m"), "a line that does not end reset");
+}
+
+// The nearest of the 256-colour palette's cube and greys, every entry tried, the lower index on
+// a tie.
+int NearestOf256(Components c) {
+  const int levels[6] = {0, 95, 135, 175, 215, 255};
+  int best = -1, bestDistance = 0;
+  for (int index = 16; index < 256; ++index) {
+    int rgb[3];
+    if (index < 232) {
+      rgb[0] = levels[(index - 16) / 36], rgb[1] = levels[(index - 16) / 6 % 6], rgb[2] = levels[(index - 16) % 6];
+    } else {
+      rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (index - 232);
+    }
+    const int distance = (c.red - rgb[0]) * (c.red - rgb[0]) + (c.green - rgb[1]) * (c.green - rgb[1]) +
+                         (c.blue - rgb[2]) * (c.blue - rgb[2]);
+    if (best < 0 || distance < bestDistance) best = index, bestDistance = distance;
+  }
+  return best;
+}
+
+// --- One reader per format.
+std::vector<ReadLetter> ReadTagged(Cursor& in, Decorations d, std::string_view open, bool upper, std::string_view openEnd,
+                                   std::string_view close, const std::array<std::string_view, 5>& lineOpen,
+                                   const std::array<std::string_view, 5>& lineClose) {
+  std::vector<ReadLetter> letters;
+  in.Literal(Each(d, lineOpen));
+  while (in.At(open)) {
+    in.Literal(open);
+    ReadLetter letter{};
+    letter.colour = in.Hex(upper);
+    in.Literal(openEnd);
+    letter.letter = in.Until(close);
+    in.Literal(close);
+    letters.push_back(letter);
+  }
+  in.Literal(Each(d, lineClose, true));
+  return letters;
+}
+
+std::vector<ReadLetter> ReadSpan(Cursor& in, Decorations d) {
+  std::string style = Each(d, {";font-weight:bold", ";font-style:italic"});
+  if (d.Has(Decoration::Underline) || d.Has(Decoration::Strikethrough)) {
+    style += ";text-decoration:";
+    style += d.Has(Decoration::Underline) ? (d.Has(Decoration::Strikethrough) ? "underline line-through" : "underline")
+                                          : "line-through";
+  }
+  std::vector<ReadLetter> letters;
+  while (in.At("<span")) {
+    in.Literal("<span style=\"color:#");
+    ReadLetter letter{};
+    letter.colour = in.Hex(true);
+    in.Literal(style + "\">");
+    while (!in.At("<")) {
+      const char ch = in.Take();
+      in.Expect(ch != '>' && ch != '"', "a raw > or \" from the text");
+      if (ch != '&') {
+        letter.letter += ch;
+        continue;
+      }
+      static constexpr std::pair<std::string_view, char> kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}};
+      bool known = false;
+      for (const auto& [name, byte] : kEntities) {
+        if (!known && in.At(name)) {
+          in.Literal(name);
+          letter.letter += byte;
+          known = true;
+        }
+      }
+      in.Expect(known, "a raw & from the text");
+    }
+    in.Literal("</span>");
+    letters.push_back(letter);
+  }
+  return letters;
+}
+
+std::vector<ReadLetter> ReadSgr(Cursor& in, Decorations d, bool palette) {
+  std::vector<ReadLetter> letters;
+  const std::string sgr = "\x1b[" + Each(d, {"1;", "3;", "4;", "9;"}) + (palette ? "38;5;" : "38;2;");
+  while (in.At(sgr)) {
+    in.Literal(sgr);
+    ReadLetter letter{};
+    if (palette) {
+      letter.code = static_cast<int>(in.Decimal());
+    } else {
+      const auto red = static_cast<std::uint8_t>(in.Decimal());
+      in.Literal(";");
+      const auto green = static_cast<std::uint8_t>(in.Decimal());
+      in.Literal(";");
+      letter.colour = {red, green, static_cast<std::uint8_t>(in.Decimal())};
+    }
+    in.Literal("m");
+    letter.letter = in.Until("\x1b");
+    letters.push_back(letter);
+  }
+  if (!letters.empty()) in.Literal("\x1b[0m");
+  return letters;
+}
+
+std::vector<ReadLetter> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, bool everyDigit) {
+  const std::string code = section ? "\u00a7" : "&";
+  const std::string start = everyDigit ? code + "x" + code : "&#";
+  const std::string decorations = Each(d, {"l", "o", "n", "m", "k"});
+  std::vector<ReadLetter> letters;
+  while (!in.AtEnd()) {
+    ReadLetter letter{};
+    if (everyDigit) {
+      in.Literal(code + "x");
+      letter.colour = in.CodedHex(code);
+    } else {
+      in.Literal("&#");
+      letter.colour = in.Hex(false);
+    }
+    for (const char decoration : decorations) in.Literal(code + decoration);
+    letter.letter = in.Until(start, true);
+    letters.push_back(letter);
+  }
+  return letters;
+}
+
+std::vector<ReadLetter> ReadMiniMessage(Cursor& in, Decorations d) {
+  in.Literal(Each(d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"}));
+  std::vector<ReadLetter> letters;
+  while (!in.AtEnd()) {
+    ReadLetter letter{};
+    in.Literal("<#");
+    letter.colour = in.Hex(false);
+    in.Literal(">");
+    while (!in.AtEnd() && !in.At("<")) {
+      char ch = in.Take();
+      if (ch == '\\') {
+        ch = in.Take();
+        in.Expect(ch == '\\' || ch == '<', "a backslash before what needs none");
+      }
+      letter.letter += ch;
+    }
+    in.Expect(!letter.letter.empty(), "a colour without a letter");
+    letters.push_back(letter);
+  }
+  return letters;
+}
+
+// Discord writes a colour code only where the nearest of its colours changes, so what reads
+// back is each run of letters of one code; they come back one ReadLetter a run.
+std::vector<ReadLetter> ReadDiscord(Cursor& in, Decorations d) {
+  const std::string sgr = "\x1b[0;" + Each(d, {"1;", "", "4;"});
+  std::vector<ReadLetter> runs;
+  while (in.At(sgr) && !in.At("\x1b[0m")) {
+    in.Literal(sgr);
+    ReadLetter run{};
+    run.code = static_cast<int>(in.Decimal());
+    in.Literal("m");
+    run.letter = in.Until("\x1b");
+    runs.push_back(run);
+  }
+  if (!runs.empty()) in.Literal("\x1b[0m");
+  return runs;
+}
+
+// What Discord's runs must read back as: a run for each change of nearest colour, its letters
+// drawn safe for the terminal and a zero-width space before any backtick that would be a third
+// in a row within the run.
+std::vector<ReadLetter> DiscordModel(std::span<const std::string_view> letters, std::span<const Components> colours) {
+  std::vector<ReadLetter> runs;
+  int backticks = 0;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const int code = NearestDiscordColour(colours[i]);
+    if (runs.empty() || runs.back().code != code) {
+      runs.push_back({{}, {}, code});
+      backticks = 0;
+    }
+    for (const char byte : letters[i]) {
+      backticks = byte == '`' ? backticks + 1 : 0;
+      if (backticks == 3) {
+        runs.back().letter += "\u200b";
+        backticks = 1;
+      }
+    }
+    runs.back().letter += TerminalSafe(letters[i]);
+  }
+  return runs;
+}
+
+struct Expected {
+  std::span<const std::string_view> letters;
+  std::span<const Components> colours;
+};
+
+void CheckLine(const OutputFormat& format, Decorations d, std::string_view line, const Expected& expected) {
+  Cursor in(line, format.name);
+  const std::string_view name = format.name;
+  if (expected.letters.empty()) {
+    in.Expect(line == format.emptyLine, "an empty line that is not the format's");
+    return;
+  }
+  std::vector<ReadLetter> read;
+  bool terminal = false;
+  if (name == "font") {
+    read = ReadTagged(in, d, "<font color=", true, ">", "</font>", {"<b>", "<i>", "<u>", "<s>"}, {"</b>", "</i>", "</u>", "</s>"});
+  } else if (name == "span") {
+    read = ReadSpan(in, d);
+  } else if (name == "bbcode") {
+    read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"}, {"[/b]", "[/i]", "[/u]", "[/s]"});
+  } else if (name == "ansi" || name == "ansi256") {
+    CheckTerminalSafe(in, line);
+    read = ReadSgr(in, d, name == "ansi256");
+    terminal = true;
+  } else if (name == "json" || name == "mc-json") {
+    const bool mc = name == "mc-json";
+    const Json value = JsonValue(in);
+    in.Expect(value.type == Json::Type::Array, "JSON that is not an array");
+    std::vector<Json> items = value.items;
+    if (mc) {
+      in.Expect(!items.empty() && items[0].type == Json::Type::String && items[0].text.empty(), "mc-json without its \"\"");
+      items.erase(items.begin());
+    }
+    read = mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
+              : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
+  } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
+    read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
+  } else if (name == "minimessage") {
+    read = ReadMiniMessage(in, d);
+  } else if (name == "discord") {
+    CheckTerminalSafe(in, line);
+    read = ReadDiscord(in, d);
+    in.Expect(in.AtEnd(), "more after the line's end");
+    const std::vector<ReadLetter> runs = DiscordModel(expected.letters, expected.colours);
+    in.Expect(read.size() == runs.size(), "not a colour code for each change of colour");
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      in.Expect(read[i].code == runs[i].code, "a run in another colour than the nearest");
+      in.Expect(read[i].letter == runs[i].letter, "a run's letters read back otherwise");
+    }
+    return;
+  } else {
+    in.Fail("a format this file has no reader for");
+  }
+  in.Expect(in.AtEnd(), "more after the line's end");
+  in.Expect(read.size() == expected.letters.size(), "not one letter for each letter of the line");
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const std::string letter = terminal ? TerminalSafe(expected.letters[i]) : std::string(expected.letters[i]);
+    in.Expect(read[i].letter == letter, "a letter read back otherwise");
+    if (name == "ansi256") {
+      in.Expect(read[i].code == NearestOf256(expected.colours[i]), "not the nearest of the 256 colours");
+    } else {
+      in.Expect(read[i].colour == expected.colours[i], "a letter in another colour");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzInput input(data, size);
+  Gradient gradient;
+  gradient.stops.clear();
+  const std::size_t stopCount = 2 + input.Byte() % 7;
+  for (std::size_t j = 0; j < stopCount; ++j) {
+    const std::uint8_t r = input.Byte(), g = input.Byte(), b = input.Byte();
+    gradient.stops.push_back({PreviewColor({r, g, b}), {}});
+  }
+  const std::uint8_t mode = input.Byte();
+  gradient.space = static_cast<ColourSpace>(mode % 4);
+  gradient.hue = static_cast<HueMode>(mode / 4 % 4);
+  // Mostly bounds near the line's letters, now and then the whole range.
+  const std::size_t bound = input.Byte() % 8 == 0 ? 1 + input.Below(MaxLettersLimit) : 1 + input.Below(64);
+  const std::uint8_t decorationBits = input.Byte();
+  const std::string text = fuzz::ValidUtf8(input.Rest());
+
+  const std::vector<std::string_view> letters = SplitLetters(text, bound);
+  const std::vector<std::string_view> prefix(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
+  const std::vector<Components> colours = LetterColours(gradient, letters.size());
+  for (const OutputFormat& format : OutputFormats()) {
+    MarkupOptions options;
+    options.gradient = gradient;
+    options.format = format;
+    options.decorations = Decorations::FromBits(decorationBits & format.decorations.Bits());
+    options.maxLetters = bound;
+    MarkupWriter writer(options);
+    Check(std::vector<Components>(writer.Colours(letters.size()).begin(), writer.Colours(letters.size()).end()) == colours,
+          "Colours(n) are not the gradient's");
+    std::string line;
+    writer.AppendLine(line, letters);
+    CheckLine(format, options.decorations, line, {letters, colours});
+
+    // The same writer again, after a line of another count and with its cache warm.
+    std::string shorter, again;
+    writer.AppendLine(shorter, prefix);
+    writer.AppendLine(again, letters);
+    Check(again == line, "a reused writer writes otherwise than a fresh one");
+    MarkupWriter fresh(options);
+    std::string freshShorter;
+    fresh.AppendLine(freshShorter, prefix);
+    Check(shorter == freshShorter, "a reused writer writes otherwise than a fresh one");
+
+    const GeneratedMarkup generated = GenerateMarkup(text, options);
+    const std::string framed = format.outputOpen.empty() ? line
+                                                         : std::string(format.outputOpen) + "\n" + line + "\n" +
+                                                               std::string(format.outputClose);
+    Check(generated.markup == framed, "GenerateMarkup writes otherwise than the writer");
+    Check(generated.letters.size() == letters.size(), "GenerateMarkup's letters are not the line's");
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      Check(generated.letters[i].letter == letters[i] && generated.letters[i].components == colours[i],
+            "GenerateMarkup's letters are not the line's");
+    }
+  }
+  // The window's markup, from its own ramp: each of the first 50 letters in a font tag.
+  if (stopCount == 2 && gradient.space == ColourSpace::Srgb) {
+    const TColor from = gradient.stops[0].colour, to = gradient.stops[1].colour;
+    const std::vector<std::string_view> first = SplitLetters(text, MaxTextLength);
+    std::string window;
+    ColorRamp ramp;
+    ramp.Start(from, to, static_cast<int>(std::max<std::size_t>(first.size(), 1)));
+    for (const std::string_view letter : first) {
+      const Components c = ramp.Current();
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02X%02X%02X", c.red, c.green, c.blue);
+      window += "<font color=" + std::string(hex) + ">" + std::string(letter) + "</font>";
+      ramp.Advance();
+    }
+    MarkupOptions options;
+    options.gradient = gradient;
+    MarkupWriter writer(options);
+    std::string line;
+    writer.AppendLine(line, first);
+    Check(line == window && GenerateMarkup(text, from, to).markup == window,
+          "two stops in font over 50 letters are not the window's markup");
+  }
+  return 0;
+}
