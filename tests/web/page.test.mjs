@@ -4,12 +4,16 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { statSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { afterEach, beforeEach, test } from 'node:test';
 
 import {
   copyWith, fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup,
   toolMostLetters, toolNames, toolPresets, toolTakes, toolVersion,
 } from './support.mjs';
+import { Keys, readFragment, writeFragment } from '../../web/fragment.mjs';
+
+const fc = createRequire(`${process.env.TINTWRIGHT_NODE_MODULES}/`)('fast-check');
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
@@ -446,6 +450,106 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
   await page.getByRole('button', { name: 'Swap start and end' }).click();
   assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF']);
   await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF'] });
+});
+
+// A state the page can be in, drawn by fast-check: a text without line breaks, two to five
+// stops with positions that never go back, a format (or a custom one) with any decorations,
+// which the page must refuse as the tool does where the format cannot show them, a space, a
+// hue mode, a background and the dark choice.
+const decorationNames = ['bold', 'italic', 'underline', 'strikethrough', 'obfuscated'];
+const pageState = fc.record({
+  text: fc.string({ unit: fc.constantFrom('a', 'Z', ' ', '&', '=', '%', '#', '+', ',', '<', '"', '\t', 'é', 'e\u0301',
+    '\u{1F44D}\u{1F3FD}', '\u{1F1EB}\u{1F1F7}', 'Ж', '`'), maxLength: 30 }),
+  stops: fc.array(fc.tuple(fc.stringMatching(/^[0-9A-F]{6}$/), fc.option(fc.integer({ min: 0, max: 10000 }))),
+    { minLength: 2, maxLength: 5 }),
+  format: fc.constantFrom(...formats, 'custom'),
+  custom: fc.constantFrom('{letter}', '<{RRGGBB}>{letter}', '{r},{g},{b}:{letter}{{}}', '*'),
+  decorations: fc.subarray(decorationNames),
+  space: fc.constantFrom(...spaces),
+  hue: fc.constantFrom(...hues),
+  background: fc.stringMatching(/^[0-9a-f]{6}$/),
+  dark: fc.boolean(),
+}).map((state) => {
+  // Positions given in order, as the tool takes them.
+  let last = 0;
+  const stops = state.stops.map(([colour, position]) => {
+    if (position === null) return colour;
+    last = Math.max(last, position);
+    return `${colour} ${(last / 100).toFixed(2)}%`;
+  });
+  return { ...state, stops };
+});
+
+// The tool's markup for a state, and whether it refuses the state's decorations.
+function toolMarkupOf(state) {
+  const choices = { stops: state.stops, space: state.space, hue: state.hue };
+  if (state.format === 'custom') choices.custom = state.custom;
+  else choices.format = state.format;
+  try {
+    return { markup: toolMarkup(state.text, { ...choices, decorations: state.decorations }), refused: false };
+  } catch {
+    return { markup: toolMarkup(state.text, choices), refused: state.decorations.length > 0 };
+  }
+}
+
+test('random states in the address: each gives the tool\'s markup, unknown keys named and left out', async () => {
+  const keysUnknown = fc.array(fc.tuple(fc.stringMatching(/^[a-z]{1,2}$/).filter((k) => !Object.values(Keys).includes(k)),
+    fc.string({ maxLength: 4 }), fc.nat()), { maxLength: 2 });
+  await fc.assert(fc.asyncProperty(pageState, keysUnknown, async (state, strangers) => {
+    const parts = writeFragment([[Keys.text, state.text], [Keys.stops, state.stops.join(',')], [Keys.format, state.format],
+      [Keys.custom, state.custom], [Keys.decorations, state.decorations.join(',')], [Keys.space, state.space],
+      [Keys.hue, state.hue], [Keys.background, state.background], [Keys.dark, state.dark ? '1' : '0']]).slice(1).split('&');
+    for (const [key, value, at] of strangers) parts.splice(at % (parts.length + 1), 0, `${key}=${encodeURIComponent(value.toWellFormed())}`);
+    const opened = await openPage(browser, `#${parts.join('&')}`);
+    try {
+      const shown = await readPage(opened.page);
+      const expected = toolMarkupOf(state);
+      assert.deepEqual(bytes(shown.markup), expected.markup);
+      const ignored = parts.map((part) => part.split('=')[0])
+        .filter((key) => !Object.values(Keys).includes(key) || (key === Keys.decorations && expected.refused));
+      assert.equal(shown.status, ignored.length === 0 ? '' : `Ignored in the address: ${[...new Set(ignored)].join(', ')}`);
+
+      // The address the page writes for itself opens the same page.
+      const link = await copyWith(opened.page, 'Copy link');
+      const again = await openPage(browser, new URL(link.clipboard).hash);
+      const { status, ...restored } = await readPage(again.page);
+      const { status: firstStatus, ...first } = shown;
+      assert.deepEqual(restored, first);
+      assert.equal(status, '');
+      session.problems.push(...again.problems);
+      await again.page.close();
+    } finally {
+      session.problems.push(...opened.problems);
+      session.requests.push(...opened.requests);
+      await opened.page.close();
+    }
+  }), { seed: 18, numRuns: 20 });
+});
+
+test('random addresses never break the page: every key it leaves out is named, in the address\'s order', async () => {
+  const part = fc.oneof(fc.tuple(fc.constantFrom(...Object.values(Keys), 'zz', '%E0', ''),
+    fc.string({ unit: fc.constantFrom('%', '2', 'E', '0', 'A', ',', 'f', 'r', 'e', 'd', ' ', '1', '\u{1F44D}'), maxLength: 8 }))
+    .map(([key, value]) => `${key}=${value}`), fc.string({ maxLength: 4 }));
+  await fc.assert(fc.asyncProperty(fc.array(part, { maxLength: 6 }), async (parts) => {
+    const address = `#${parts.join('&')}`;
+    const opened = await openPage(browser, address);
+    try {
+      const { status } = await readPage(opened.page);
+      // The keys as the browser hands them to the page: percent-encoded where an address must be.
+      const { keys } = readFragment(new URL(pageUrl + address).hash);
+      if (status.startsWith('Ignored in the address: ')) {
+        const named = status.slice('Ignored in the address: '.length).split(', ');
+        assert.deepEqual(named, keys.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
+        for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(key), `unknown key ${key} not named`);
+      } else {
+        assert.ok(keys.every((key) => Object.values(Keys).includes(key)), `unknown keys not named: ${status}`);
+      }
+      assert.deepEqual(opened.problems, []);
+    } finally {
+      session.requests.push(...opened.requests);
+      await opened.page.close();
+    }
+  }), { seed: 18, numRuns: 12 });
 });
 
 test('the address holds the state: restored on opening, copied by Copy link, bad keys named', async () => {
