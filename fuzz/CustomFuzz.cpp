@@ -4,7 +4,7 @@
 // - The parser takes exactly those texts, and its error is one line without raw controls.
 // - A line written in the format is, letter by letter, the text with each placeholder filled
 //   in with the letter and the colour that Colours(n) gives it; so a text without placeholders
-//   is written once per letter.
+//   is written once per letter; and it fits the room LineBound asks for.
 // Input: byte 0 the stop count, three bytes per stop, two for the letter count, byte choosing
 // the letters, then the format's text.
 
@@ -121,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.custom = parsed.format;
   options.maxLetters = std::max<std::size_t>(letterCount, 1);
   MarkupWriter writer(options);
-  std::string line;
-  writer.AppendLine(line, letters);
+  const std::string line = fuzz::WrittenLine(writer, letters, "custom");
   Check(line == ModelLine(*model, letters, writer.Colours(letters.size())), "a line otherwise than the format says");
   return 0;
 }

@@ -5,9 +5,10 @@
 //   decorations asked and no other.
 // - json and mc-json are valid JSON; span holds no raw < > & or " from the text; ansi, ansi256
 //   and discord hold no control byte but TAB and their own SGR sequences, and end reset.
-// - Colours(n) are the gradient's colours; GenerateMarkup writes the same line, framed where
-//   the format frames its output; with two stops and 50 letters, the font format is the
-//   window's markup; a writer that has written other lines writes as a fresh one does.
+// - Each line fits the room LineBound asks for. Colours(n) are the gradient's colours;
+//   GenerateMarkup writes the same line, framed where the format frames its output; with two
+//   stops and 50 letters, the font format is the window's markup; a writer that has written
+//   other lines writes as a fresh one does.
 // Input: byte 0 the stop count, three bytes per stop, the space and hue mode, two bytes for
 // the letter bound, the decorations, then the text (ill-formed bytes read as U+FFFD).
 
@@ -587,19 +588,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MarkupWriter writer(options);
     Check(std::vector<Components>(writer.Colours(letters.size()).begin(), writer.Colours(letters.size()).end()) == colours,
           "Colours(n) are not the gradient's");
-    std::string line;
-    writer.AppendLine(line, letters);
+    const std::string line = fuzz::WrittenLine(writer, letters, "formats");
     CheckLine(format, options.decorations, line, {letters, colours});
 
     // The same writer again, after a line of another count and with its cache warm.
-    std::string shorter, again;
-    writer.AppendLine(shorter, prefix);
-    writer.AppendLine(again, letters);
-    Check(again == line, "a reused writer writes otherwise than a fresh one");
+    const std::string shorter = fuzz::WrittenLine(writer, prefix, "formats");
+    Check(fuzz::WrittenLine(writer, letters, "formats") == line, "a reused writer writes otherwise than a fresh one");
     MarkupWriter fresh(options);
-    std::string freshShorter;
-    fresh.AppendLine(freshShorter, prefix);
-    Check(shorter == freshShorter, "a reused writer writes otherwise than a fresh one");
+    Check(fuzz::WrittenLine(fresh, prefix, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
 
     const GeneratedMarkup generated = GenerateMarkup(text, options);
     const std::string framed = format.outputOpen.empty() ? line

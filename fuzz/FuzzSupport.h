@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,6 +77,17 @@ inline bool IsPlainLine(std::string_view text) {
     i += length;
   }
   return true;
+}
+
+// What writer writes for a line of letters, written into exactly the room it asks for, so that
+// the sanitizer sees any byte written past it.
+template <typename Writer>
+std::string WrittenLine(Writer& writer, std::span<const std::string_view> letters, const char* target) {
+  const std::size_t bound = writer.LineBound(letters);
+  const auto room = std::make_unique<char[]>(bound);
+  const char* end = writer.WriteLine(room.get(), letters);
+  Check(end >= room.get() && end <= room.get() + bound, target, "a line longer than the room it asks for");
+  return std::string(room.get(), static_cast<std::size_t>(end - room.get()));
 }
 
 // text with every ill-formed byte of UTF-8 replaced by U+FFFD, so that any input gives valid text.
