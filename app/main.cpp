@@ -1,23 +1,14 @@
 // Tintwright: a line of text in HTML, each letter in its own colour.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "window/Application.h"
+#include "window/Display.h"
 #include "window/Unit1.h"
 
 namespace {
-
-// Qt aborts when it cannot reach a display; say it in one line instead.
-bool HaveDisplay() {
-  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
 
 // word as it is typed at a shell prompt: unchanged when no shell gives any of its characters
 // a meaning, otherwise in single quotes.
@@ -33,13 +24,15 @@ std::string ShellWord(std::string_view word) {
 }  // namespace
 
 int main(int, char** argv) {
-  if (!HaveDisplay()) {
+  // Qt aborts when it cannot reach a display; say it in one line instead.
+  const tintwright::DisplayReach display = tintwright::ReachDisplay();
+  if (!display.reached) {
     // The advice repeats the command as it was given, whether from a package, a build or a link.
     const std::string command = ShellWord(argv[0] != nullptr && *argv[0] != '\0' ? argv[0] : "tintwright");
-    std::fprintf(stderr,
-                 "tintwright: no display to open the window on; start it in a desktop session, or without one: "
-                 "xvfb-run -a %s\n",
-                 command.c_str());
+    const std::string problem =
+        display.named ? "cannot reach " + display.unreached : std::string("no display to open the window on");
+    const std::string virtualDisplay = display.xTried ? ", or without one: xvfb-run -a " + command : "";
+    std::fprintf(stderr, "tintwright: %s; start it in a desktop session%s\n", problem.c_str(), virtualDisplay.c_str());
     return 1;
   }
   tintwright::TApplication Application;
