@@ -21,6 +21,7 @@ namespace tintwright {
 SessionBusSettled::SessionBusSettled() { KeepToARunningSessionBus(); }
 
 TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
+  startRuntimeFolder_.reset();  // Qt looked into it while it started, and never again
   setApplicationName("Tintwright");
   setApplicationVersion(kTintwrightVersion);
   setDesktopFileName("tintwright");

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <optional>
+
+#include "window/RuntimeFolder.h"
 
 namespace tintwright {
 
@@ -26,7 +29,17 @@ class SessionBusSettled {
   SessionBusSettled();
 };
 
-class TApplication : private ProgramNameOnly, private SessionBusSettled, public QApplication {
+// Made before QApplication, so that Qt starts without making a runtime folder of its own
+// where the user has none (see RuntimeFolder.h); the application removes it once made.
+class RuntimeFolderWhileStarting {
+ protected:
+  std::optional<StartRuntimeFolder> startRuntimeFolder_{std::in_place};
+};
+
+class TApplication : private ProgramNameOnly,
+                     private SessionBusSettled,
+                     private RuntimeFolderWhileStarting,
+                     public QApplication {
  public:
   TApplication();
 

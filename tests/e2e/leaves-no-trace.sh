@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started where no D-Bus session bus runs (a plain X login, a container, ssh -X), the program
 # starts none: its home folder and runtime folder stay empty and no process outlives it. Where
-# dbus-launch has already started a bus for the display, the program uses that bus.
+# dbus-launch has already started a bus for the display, the program uses that bus. Where no
+# runtime folder is named either, none is left in the temporary folder.
 # Usage: leaves-no-trace.sh PROGRAM
 set -euo pipefail
 program=$(realpath "$1")
@@ -43,12 +44,15 @@ HOME=$work/wm openbox >"$work/wm.log" 2>&1 &
 wm=$!
 eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "no window manager: $(cat "$work/wm.log"), display $DISPLAY"
 
-# Starts the program in an empty home folder and runtime folder, with no session bus named.
+# Starts the program in an empty home folder, runtime folder and temporary folder, with no
+# session bus named; with no runtime folder named when asked "without-runtime".
 start() {
-  rm -rf "$work/home" "$work/runtime"
-  mkdir -p "$work/home" "$work/runtime"
+  rm -rf "$work/home" "$work/runtime" "$work/tmp"
+  mkdir -p "$work/home" "$work/runtime" "$work/tmp"
   chmod 700 "$work/runtime"
-  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" 2>"$work/stderr" &
+  local runtime=(XDG_RUNTIME_DIR="$work/runtime")
+  [ "${1:-}" != without-runtime ] || runtime=(-u XDG_RUNTIME_DIR)
+  env -u DBUS_SESSION_BUS_ADDRESS "${runtime[@]}" HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$work/stderr" &
   app=$!
   eventually window_up || fail "no window appeared: $(cat "$work/stderr")"
 }
@@ -60,11 +64,24 @@ close() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# What the program left: nothing in its folders, no process, no word of a runtime folder.
+left_nothing() {
+  [ -z "$(find "$work/home" "$work/runtime" "$work/tmp" -mindepth 1)" ] ||
+    fail "the program left files: $(find "$work/home" "$work/runtime" "$work/tmp" -mindepth 1)"
+  [ -z "$(started_with_home "$work/home")" ] || fail "processes outlived the program: $(ps -o pid=,args= -p "$(started_with_home "$work/home" | paste -sd,)")"
+  ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "it said: $(cat "$work/stderr")"
+}
 start
 close
-[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ] || fail "the program left files: $(find "$work/home" "$work/runtime" -mindepth 1)"
-[ -z "$(started_with_home "$work/home")" ] || fail "processes outlived the program: $(ps -o pid=,args= -p "$(started_with_home "$work/home" | paste -sd,)")"
+left_nothing
 echo "ok: with no session bus it writes nothing and leaves no process behind"
+
+# Without XDG_RUNTIME_DIR (ssh -X, su, a container), Qt would make a runtime folder of its own
+# in the temporary folder and leave it there.
+start without-runtime
+close
+left_nothing
+echo "ok: with no runtime folder named either, it leaves none behind"
 
 # A bus that dbus-launch started for this display, as a desktop session without a bus gets
 # it from the first program that asks, is found and used.
@@ -85,5 +102,5 @@ on_the_bus() {
 }
 eventually on_the_bus || fail "the program did not use the session bus that runs for its display"
 close
-[ -z "$(find "$work/home" "$work/runtime" -mindepth 1)" ] || fail "the program left files: $(find "$work/home" "$work/runtime" -mindepth 1)"
+left_nothing
 echo "ok: it uses the bus that dbus-launch started for its display, and writes nothing"
