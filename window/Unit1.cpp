@@ -210,6 +210,7 @@ void TForm1::BitBtn4Click() {
   SetEnabled(BitBtn4, false);
   delete Panel1;  // and its letters with it
   Panel1 = CreatePanel(SwatchColor(Edit4));
+  Panel1->stackUnder(BitBtn4);  // the old strip's place among the controls, read in that order by screen readers
 }
 
 void TForm1::ShowDefaultButton() {

@@ -890,6 +890,28 @@ class TForm1Test : public QObject {
     QCOMPARE(heard(), QString());
   }
 
+  // A screen reader walks the window's controls in their order, the strip between OK and
+  // Clear; Clear's new strip takes the old one's place there.
+  void stripKeepsItsPlaceAmongTheControls() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    const auto heardInOrder = [&form] {
+      QStringList names;
+      QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+      for (int i = 0; i < window->childCount(); ++i) names << window->child(i)->object()->objectName();
+      return names;
+    };
+    const QStringList atStart = heardInOrder();
+    QCOMPARE(atStart.indexOf("Panel1"), atStart.indexOf("BitBtn3") + 1);
+    QCOMPARE(atStart.indexOf("BitBtn4"), atStart.indexOf("Panel1") + 1);
+    form->Edit5->setText("ab");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QCOMPARE(heardInOrder(), atStart);
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(heardInOrder(), atStart);
+  }
+
   void customColoursAreSharedByAllThreeButtons() {
     auto form = ShowForm1();
     QVERIFY(form);
