@@ -1,5 +1,6 @@
 #include "window/Application.h"
 
+#include <QAccessibleWidget>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -18,10 +19,28 @@
 
 namespace tintwright {
 
+namespace {
+
+// A form (a window made straight from QWidget) is heard as a window. Qt gives a plain widget
+// the role of a client area, which a screen reader hears as a filler, not as the window it
+// announces on activation; dialogs and main windows have their roles from Qt already.
+QAccessibleInterface* FormAsWindow(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  const QMetaObject* type = object->metaObject();
+  if (widget == nullptr || !widget->isWindow() || className != QLatin1String(type->className()) ||
+      type->superClass() != &QWidget::staticMetaObject) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
+}  // namespace
+
 SessionBusSettled::SessionBusSettled() { KeepToARunningSessionBus(); }
 
 TApplication::TApplication() : QApplication(argumentCount_, arguments_) {
   startRuntimeFolder_.reset();  // Qt looked into it while it started, and never again
+  QAccessible::installFactory(FormAsWindow);
   setApplicationName("Tintwright");
   setApplicationVersion(kTintwrightVersion);
   setDesktopFileName("tintwright");

@@ -78,6 +78,10 @@ eventually("the program never appeared on the accessibility bus", application)
 window = eventually("no window appeared", lambda: first_window("^Tintwright"))
 xdotool("windowactivate", "--sync", window)
 
+eventually(f"the window is heard as {[(w.getRoleName(), w.name) for w in application()]}",
+           lambda: any(w.getRoleName() == "frame" and w.name == "Tintwright 3.097" for w in application()))
+passed("the window is heard as a frame named Tintwright 3.097")
+
 for what, colour in (("Start colour", "#FF0000, red"), ("End colour", "#0000FF, blue"), ("Preview background", "#FFFF80")):
     for role in ("text", "push button"):
         eventually(f"the {role} '{what}' does not say {colour} but {heard(role, what)!r}",

@@ -868,6 +868,24 @@ class TForm1Test : public QObject {
     }
   }
 
+  // A screen reader announces the window as a window (AT-SPI's frame) by its caption; the
+  // strip inside it and the colour dialog keep the roles Qt gives them.
+  void windowIsHeardAsAWindow() {
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Tintwright 3.097"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::Client);
+    QAccessible::Role dialog = QAccessible::NoRole;
+    WhenModal<QColorDialog>([&dialog](QColorDialog* shown) {
+      dialog = QAccessible::queryAccessibleInterface(shown)->role();
+      shown->reject();
+    });
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QCOMPARE(dialog, QAccessible::Dialog);
+  }
+
   // After OK the strip is named after the previewed text, so that it is heard as one word;
   // Clear's new strip has no name.
   void previewIsHeardAsOneWord_data() {
