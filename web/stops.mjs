@@ -1,7 +1,7 @@
 // The colour stops, from the start colour to the end colour. Each has a colour picker and a
 // text field that takes whatever the tool takes for a stop (hex, #RGB, a CSS name, an
-// optional position), read by the engine; a button after each stop but the last adds one
-// there, and every stop between the two ends can be removed.
+// optional position), read by the engine; a button after each stop adds one there (after the
+// end colour, a new end colour), and every stop between the two ends can be removed.
 import { cssOf } from './engine.mjs';
 
 // A stop's name: the start and end colours, the others numbered from 2.
@@ -42,7 +42,6 @@ function nameRow(row, index, count) {
   row.field.setAttribute('aria-label', `${name} value`);
   row.add.setAttribute('aria-label', `Add colour after ${lowerFirst(name)}`);
   row.remove.setAttribute('aria-label', `Remove ${lowerFirst(name)}`);
-  row.add.hidden = index === count - 1;
   row.remove.hidden = index === 0 || index === count - 1;
 }
 
@@ -120,9 +119,11 @@ export class StopsEditor {
     return row;
   }
 
-  // A new stop after the one at index starts at a colour plainly unlike its neighbours'.
+  // A new stop after the one at index starts at a colour plainly unlike its neighbours' (a
+  // new end colour, unlike the old one).
   addAfter(index) {
-    const colour = this.engine.newStopColour(this.rows[index].stop.colour, this.rows[index + 1].stop.colour);
+    const before = this.rows[index].stop.colour;
+    const colour = this.engine.newStopColour(before, this.rows[index + 1]?.stop.colour ?? before);
     const row = this.insertRow(index + 1, { colour, position: null });
     this.renumber();
     row.picker.focus();

@@ -450,6 +450,14 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
   await page.getByRole('button', { name: 'Swap start and end' }).click();
   assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF']);
   await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF'] });
+
+  // After the end colour, a new end colour opposite the old one's hue; the old end may go.
+  await page.getByRole('button', { name: 'Add colour after end colour' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF', '#FFFF00']);
+  assert.equal(await focused('End colour'), true);
+  await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF', 'FFFF00'] });
+  await page.getByRole('button', { name: 'Remove colour 4' }).click();
+  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#FFFF00']);
 });
 
 // A state the page can be in, drawn by fast-check: a text without line breaks, two to five
@@ -733,7 +741,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   const controls = [
     ['textbox', 'Text'], ['button', 'Clear'], ['textbox', 'Markup'], ['button', 'Copy'], ['button', 'Copy link'],
     ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
-    ['textbox', 'End colour value'], ['button', 'Reverse colours'], ['button', 'Swap start and end'],
+    ['textbox', 'End colour value'], ['button', 'Add colour after end colour'], ['button', 'Reverse colours'], ['button', 'Swap start and end'],
     ['combobox', 'Colour space'], ['combobox', 'Hue'], ['combobox', 'Format'], ['group', 'Preview'],
   ];
   for (const [role, name] of controls) assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, name);
@@ -744,7 +752,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   // Tab goes through them in reading order, each showing where the focus is.
   const order = ['Text', 'Clear', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Reverse colours', 'Swap start and end', 'Colour space', 'Format'];
+    'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Format'];
   for (const name of order) {
     const shown = await page.evaluate(() => {
       const el = document.activeElement;
