@@ -1,4 +1,4 @@
-// Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION
+// Usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION TITLE
 // Puts the page, its style, its modules and the engine's module into one HTML file that needs
 // nothing else: opened from disk or from any static host it loads nothing. The Content
 // Security Policy lets in only the style and the script written here, by their hashes, and
@@ -9,8 +9,8 @@ import { gzipSync } from 'node:zlib';
 
 import { bundleModules } from './bundle.mjs';
 
-const [engineJsPath, engineWasmPath, outputPath, version] = process.argv.slice(2);
-if (!version) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION');
+const [engineJsPath, engineWasmPath, outputPath, version, title] = process.argv.slice(2);
+if (!title) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION TITLE');
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
@@ -37,8 +37,9 @@ const html = read(new URL('page.html', web))
   .replace('@CSP@', () => policy)
   .replace('@STYLE@', () => `<style>${style}</style>`)
   .replace('@SCRIPT@', () => `<script>${script}</script>`)
-  .replace('@VERSION@', () => version);
-if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@'].some((placeholder) => html.includes(placeholder))) {
+  .replace('@VERSION@', () => version)
+  .replace('@TITLE@', () => title);
+if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@', '@TITLE@'].some((placeholder) => html.includes(placeholder))) {
   throw new Error('page.html holds a placeholder twice');
 }
 writeFileSync(`${outputPath}.part`, html);

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "markup/GenerateMarkup.h"
+#include "tintwright/Version.h"
 #include "window/Colours.h"
 #include "window/Fonts.h"
 #include "window/LetterLimit.h"
@@ -80,7 +81,7 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ColorDialog1(this) {
   setObjectName("Form1");
-  setWindowTitle("Tintwright 3.097");
+  setWindowTitle(kTintwrightTitle);
   setWindowIcon(ApplicationIcon());
   setFixedSize(529, 126);
   setFont(WindowFont());

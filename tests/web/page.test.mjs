@@ -132,6 +132,9 @@ test('markup, clipboard and preview equal the tool\'s as a text is typed or past
   const about = await page.locator('#about').textContent();
   assert.match(about, new RegExp(`\\(utf8proc ${linked.replace(/\./g, '\\.')}\\)`));
   assert.ok(about.startsWith(`${toolVersion()}. `), about);
+  // Its title is the window's caption, the minor version in three digits: 3.97 as 3.097.
+  const [, major, minor] = toolVersion().match(/^Tintwright (\d+)\.(\d+)\./);
+  assert.equal(await page.title(), `Tintwright ${major}.${minor.padStart(3, '0')}`);
   // One file, small enough to send anywhere.
   assert.ok(statSync(new URL(pageUrl)).size <= 300 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
 });
