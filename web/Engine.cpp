@@ -83,7 +83,8 @@ constexpr std::string_view kCustomName = "custom";
 // The lines of what the page may offer, each "kind<TAB>field<TAB>...", in the engine's order:
 // the formats with their descriptions and the decorations each shows (split by commas), the
 // custom format, the presets with their stops, the colour spaces with their descriptions and
-// whether they have a hue, the hue modes, and the decorations with their labels.
+// whether they have a hue, the hue modes, the decorations with their labels, and the stops and
+// preview background the window starts with.
 std::string Catalogue() {
   std::string lines;
   const auto line = [&lines](std::initializer_list<std::string_view> fields) {
@@ -105,6 +106,10 @@ std::string Catalogue() {
   }
   for (const HueModeName& mode : HueModeNames()) line({"hue", mode.name, mode.description});
   for (const DecorationInfo& info : DecorationTable()) line({"decoration", info.name, info.description});
+  std::string stops;
+  for (const ColourStop& stop : Gradient{}.stops) stops.append(stops.empty() ? "" : ",").append(StopText(stop));
+  line({"stops", stops});
+  line({"background", "#" + HexOf(clLightYellow)});
   return lines;
 }
 

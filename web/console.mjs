@@ -2,12 +2,12 @@
 // tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'), and after the format
 // { decorations: ['bold'] } or, with the format 'custom', { custom: '[c/{rrggbb}:{letter}]' }.
 // Stops, format, decorations and custom format are taken as the tool takes them, each checked
-// by the engine.
+// by the engine; the colours default to the page's first ones, defaultColours.
 
 const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
 
-export function consoleApi(engine) {
-  const generate = (text, colours = ['#ff0000', '#0000ff'], format = 'font', { decorations = [], custom = '' } = {}) => {
+export function consoleApi(engine, defaultColours) {
+  const generate = (text, colours = defaultColours, format = 'font', { decorations = [], custom = '' } = {}) => {
     if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${describe(text)}`);
     if (!Array.isArray(colours) || colours.length < 2) {
       throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");

@@ -80,7 +80,8 @@ export class Engine {
   }
 
   // What the engine offers, in the order the tool lists it: formats (with the decorations each
-  // takes), presets, colour spaces, hue modes and decorations. Each entry is one line of
+  // takes), presets, colour spaces, hue modes and decorations; and the stops (as the tool takes
+  // them) and preview background (#rrggbb) the page starts with. Each entry is one line of
   // tab-separated fields, the kind first.
   catalogue() {
     const m = this.module;
@@ -96,6 +97,8 @@ export class Engine {
       hues: entries('hue').map(([name, description]) => ({ name, description })),
       decorations: entries('decoration').map(([name, label]) => ({ name, label })),
       skipSpaces: lines.includes('skip-spaces'),
+      stops: entries('stops')[0][0],
+      background: entries('background')[0][0].toLowerCase(),
     };
   }
 

@@ -34,7 +34,7 @@ function startPage(engine) {
   let page = null;
   const changed = () => page.update();
   const stops = new StopsEditor(byId('stops'), engine, changed);
-  stops.set(engine.parseStops('#ff0000,#0000ff').stops);
+  stops.set(engine.parseStops(catalogue.stops).stops);
   const choices = new ChoicesPanel({
     format: choice('format'), customChoice: byId('custom-choice'),
     custom: byId('custom'), decorations: byId('decorations'), preset: choice('preset'), space: choice('space'),
@@ -43,6 +43,7 @@ function startPage(engine) {
   const elements = Object.fromEntries(['text', 'markup', 'background', 'dark', 'copy', 'clear', 'preset', 'reverse', 'swap']
     .map((id) => [id, byId(id)]));
   elements.copyLink = byId('copy-link');
+  elements.background.defaultValue = catalogue.background;
   page = new PageController({ elements, engine, status, stops, choices, preview: previewStrip(byId('preview')), catalogue });
   page.restore();
 
@@ -55,7 +56,7 @@ function startPage(engine) {
 unpackEngine().then((module) => {
   const engine = new Engine(module);
   startPage(engine);
-  window.tintwright = consoleApi(engine);
+  window.tintwright = consoleApi(engine, engine.catalogue().stops.split(','));
   document.documentElement.dataset.ready = 'true';
   performance.mark('tintwright-ready');
 }, (error) => {

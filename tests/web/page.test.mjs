@@ -94,6 +94,12 @@ async function setStops(page, stops) {
 
 test('markup, clipboard and preview equal the tool\'s as a text is typed or pasted', async () => {
   const { page } = session;
+  // The page starts with the tool's own colours, on the window's light yellow.
+  await textBox(page).fill('Tintwright');
+  const start = await expectToolMarkup(page, 'Tintwright', { stops: null });
+  assert.equal(start.previewBackground, 'rgb(255, 255, 128)');
+  assert.equal(start.status, '');
+
   const rows = [
     { text: 'ab', input: 'type', expected: '<font color=FF0000>a</font><font color=0000FF>b</font>' },
     { text: 'x', input: 'type', stops: ['123456', 'ABCDEF'] },
@@ -646,6 +652,7 @@ test('the console takes stops and formats as the tool does', async () => {
   const { page } = session;
   const text = 'Tintwright <&>';
   const rows = [
+    { colours: undefined, stops: null },
     { colours: ['#f00', '#00f'], stops: ['FF0000', '0000FF'] },
     { colours: ['red', 'lime 30%', 'blue'], format: 'span', stops: ['FF0000', '00FF00 30%', '0000FF'] },
     { colours: ['#AbC', '#123456', 'fedcba'], format: 'json', stops: ['AABBCC', '123456', 'FEDCBA'] },

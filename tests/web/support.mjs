@@ -63,10 +63,10 @@ export async function openPage(browser, fragment = '') {
   return { page, requests, problems, refusals };
 }
 
-// The tool's arguments for choices: stops (as --colours takes them), format (or the custom
-// format's text), decorations, space, hue.
+// The tool's arguments for choices: stops (as --colours takes them; null for the tool's own),
+// format (or the custom format's text), decorations, space, hue.
 function toolArguments({ stops = ['FF0000', '0000FF'], format = 'font', custom, decorations = [], space, hue } = {}) {
-  return ['--letters', String(toolMostLetters()), '--colours', stops.join(','),
+  return ['--letters', String(toolMostLetters()), ...(stops === null ? [] : ['--colours', stops.join(',')]),
     ...(custom === undefined ? ['--format', format] : ['--custom', custom]), ...decorations.map((name) => `--${name}`),
     ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
 }
