@@ -15,6 +15,7 @@
 #include "window/Colours.h"
 #include "window/Fonts.h"
 #include "window/LetterLimit.h"
+#include "window/MarkupBox.h"
 #include "window/OnClick.h"
 #include "window/Pictures.h"
 #include "window/Swatch.h"
@@ -104,7 +105,9 @@ TForm1::TForm1(QWidget* parent)
   BitBtn4 = MakeButton(this, "BitBtn4", "Clear", {448, 96, 75, 25});
   BitBtn4->setIcon(ClearPicture());
   BitBtn4->setEnabled(false);
-  Edit3 = MakeEdit(this, "Edit3", {9, 71, 512, 21});
+  Edit3 = new TMarkupBox(this);
+  Edit3->setObjectName("Edit3");
+  Edit3->setGeometry(9, 71, 512, 21);
   Edit3->setEnabled(false);
   Edit3->setFocusPolicy(Qt::NoFocus);
   Edit3->setMaxLength(std::numeric_limits<int>::max());  // the markup is never cut

@@ -388,6 +388,51 @@ class TForm1Test : public QObject {
     QVERIFY(form->Edit3->text().endsWith("<font color=0000FF>W</font>"));
   }
 
+  // The markup box shows what a line edit with the markup shows (its end, when the whole
+  // does not fit), though it lays out only that end; its text and what a screen reader
+  // reads are the whole markup. Letters the window font lacks are measured only where the
+  // box shows them, so with the default hinting it may draw the end a fraction of a pixel
+  // from where a line edit draws it: rows with such letters take whole-pixel widths.
+  void markupBoxShowsWhatALineEditShows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont::HintingPreference>("hinting");
+    const QString person = QString::fromUtf8("\U0001F469");
+    const auto fractions = QFont::PreferDefaultHinting;
+    const auto wholePixels = QFont::PreferFullHinting;
+    QTest::newRow("two letters: the whole fits") << QString("ab") << fractions;
+    QTest::newRow("50 letters: the end") << Repeat("W", 50) << fractions;
+    QTest::newRow("cyrillic") << QString::fromUtf8("Съешь же ещё этих мягких французских булок, да выпей") << fractions;
+    QTest::newRow("tags and marks as letters") << QString::fromUtf8("<>&</font>x\u0301\u0301").repeated(4) << fractions;
+    QString marked = QString::fromUtf8("Ж");
+    for (char16_t mark = 0x300; mark < 0x314; ++mark) marked += QChar(mark);
+    QTest::newRow("letters of 20 marks each: more of the end") << marked.repeated(10) << fractions;
+    QTest::newRow("tabs and a control character") << QString("ab\x01" "cd\tef").repeated(5) << fractions;
+    QTest::newRow("right-to-left letters") << QString::fromUtf8("שלום עולם 123 مرحبا").repeated(2) << wholePixels;
+    QTest::newRow("50 CJK letters") << QString::fromUtf8("漢").repeated(50) << wholePixels;
+    QTest::newRow("50 emoji sequences of six people") << (person + (QChar(0x200D) + person).repeated(5)).repeated(50) << wholePixels;
+    QTest::newRow("an emoji far before the end") << QString::fromUtf8("👍🏽") + Repeat("W", 49) << wholePixels;
+  }
+
+  void markupBoxShowsWhatALineEditShows() {
+    QFETCH(QString, text);
+    QFETCH(QFont::HintingPreference, hinting);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QFont font = form->font();
+    font.setHintingPreference(hinting);
+    form->setFont(font);
+    form->Edit5->setText(text);
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    const QString markup = QGuiApplication::clipboard()->text();
+    QCOMPARE(form->Edit3->text(), markup);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit3)->text(QAccessible::Value), markup);
+    QLineEdit lineEdit(form.get());
+    lineEdit.setGeometry(form->Edit3->geometry());
+    lineEdit.setEnabled(false);
+    lineEdit.setText(markup);
+    QCOMPARE(form->Edit3->grab().toImage(), lineEdit.grab().toImage());
+  }
+
   void clearAfterOk_data() { ok_data(); }
 
   void clearAfterOk() {
