@@ -36,7 +36,7 @@ int main(int, char** argv) {
     return 1;
   }
   tintwright::TApplication Application;
-  Application.SetTitle("Tintwright '97");
+  Application.SetTitle(tintwright::kApplicationTitle);
   tintwright::TForm1 Form1;
   Application.ShowMainForm(Form1);
   return Application.exec();

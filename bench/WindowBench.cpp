@@ -40,7 +40,7 @@ int RunChild(int argc, char** argv, const char* mode) {
   std::unique_ptr<QWidget> window;
   if (std::strcmp(mode, "--child-form") == 0) {
     auto tintwright = std::make_unique<TApplication>();
-    tintwright->SetTitle("Tintwright '97");
+    tintwright->SetTitle(kApplicationTitle);
     window = std::make_unique<TForm1>();
     tintwright->ShowMainForm(*window);
     application = std::move(tintwright);
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
                           {"BM_PasteTwentyMillionCharacters", "BM_PasteFiftyCharacters", 1.5}});
   // The in-process pair needs an application; the start pair makes its own in children.
   TApplication application;
-  application.SetTitle("Tintwright '97");
+  application.SetTitle(kApplicationTitle);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

@@ -13,6 +13,9 @@
 
 namespace tintwright {
 
+// The title the program gives its application object at start.
+inline constexpr const char* kApplicationTitle = "Tintwright '97";
+
 // The command line Qt is given: the program's name alone. The program reads no arguments,
 // so none of Qt's own (-reverse, -style, ...) can change the window; the display and the
 // platform are still chosen through the environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM).
