@@ -11,7 +11,7 @@ namespace tintwright {
 void AppendLetterFragment(std::string& out, std::string_view letter, Components components) {
   char colour[6];
   PutHex(colour, components);
-  out.append("<font color=", 12).append(colour, 6).append(1, '>').append(letter).append("</font>", 7);
+  out.append(kFontOpen).append(colour, 6).append(1, '>').append(letter).append(kFontClose);
 }
 
 std::string LetterFragment(std::string_view letter, Components components) {

@@ -20,7 +20,7 @@ inline constexpr std::size_t MaxTextLength = 50;
 inline constexpr std::size_t MaxLettersLimit = 100000;
 
 // Every fragment is this long plus the bytes of its letter.
-inline constexpr std::size_t kFragmentOverhead = 26;
+inline constexpr std::size_t kFragmentOverhead = kFontOpen.size() + 6 + 1 + kFontClose.size();
 
 struct LetterPaint {
   std::string letter;  // its UTF-8 bytes, unchanged

@@ -23,6 +23,11 @@ char* Put(char* out, const char (&literal)[N]) {
   return out + N - 1;
 }
 
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 char* PutDecimal(char* out, unsigned value) {
   if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
   if (value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
@@ -59,9 +64,9 @@ char* PutEachReversed(char* out, Decorations d, const std::array<std::string_vie
 char* PutFontLineOpen(char* out, Decorations d) { return PutEach(out, d, {"<b>", "<i>", "<u>", "<s>"}); }
 char* PutFontLineClose(char* out, Decorations d) { return PutEachReversed(out, d, {"</b>", "</i>", "</u>", "</s>"}); }
 char* PutFontOpen(char* out, Components c, const Components*, Decorations) {
-  return Put(PutHex(Put(out, "<font color="), c), ">");
+  return Put(PutHex(Put(out, kFontOpen), c), ">");
 }
-char* PutFontClose(char* out, Components, Decorations) { return Put(out, "</font>"); }
+char* PutFontClose(char* out, Components, Decorations) { return Put(out, kFontClose); }
 
 char* PutSpanOpen(char* out, Components c, const Components*, Decorations d) {
   out = PutEach(PutHex(Put(out, "<span style=\"color:#"), c), d, {";font-weight:bold", ";font-style:italic"});

@@ -12,6 +12,10 @@
 
 namespace tintwright {
 
+// The window's tags, around each letter in `font` markup: the one place their text is written.
+inline constexpr std::string_view kFontOpen = "<font color=";
+inline constexpr std::string_view kFontClose = "</font>";
+
 // How a letter's own bytes go into a format's markup.
 enum class LetterEscape {
   None,         // as they are
