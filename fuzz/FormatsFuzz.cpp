@@ -9,14 +9,19 @@
 //   GenerateMarkup writes the same line, framed where the format frames its output; with two
 //   stops and 50 letters, the font format is the window's markup; a writer that has written
 //   other lines writes as a fresh one does.
+// - Written in parts, each into the room it asks for, a line is the line written whole; with
+//   spaces left plain and a width, the parts still fit and only white space is left plain.
 // Input: byte 0 the stop count, three bytes per stop, the space and hue mode, two bytes for
 // the letter bound, the decorations, then the text (ill-formed bytes read as U+FFFD).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -559,6 +564,40 @@ void CheckLine(const OutputFormat& format, Decorations d, std::string_view line,
 
 }  // namespace
 
+// The line written in parts of a few letters, each into exactly the room it asks for.
+std::string WrittenInParts(const MarkupOptions& options, std::span<const std::string_view> letters) {
+  MarkupWriter writer(options);
+  writer.BeginParts(letters);
+  std::string line;
+  const auto put = [&line](std::size_t bound, const auto& write) {
+    const auto room = std::make_unique<char[]>(bound);
+    const char* end = write(room.get());
+    Check(end >= room.get() && end <= room.get() + bound, "a part longer than the room it asks for");
+    line.append(room.get(), static_cast<std::size_t>(end - room.get()));
+  };
+  for (std::size_t done = 0; done < letters.size(); done += 7) {
+    const std::span<const std::string_view> part = letters.subspan(done, std::min<std::size_t>(7, letters.size() - done));
+    put(writer.PartBound(part), [&](char* out) { return writer.WritePart(out, part); });
+  }
+  put(MarkupWriter::kEndBound, [&](char* out) { return writer.EndParts(out); });
+  return line;
+}
+
+// In parts, a line is the line written whole; with spaces left plain and a width, each part
+// still fits its room and exactly the letters that are not white space are coloured.
+void CheckParts(MarkupOptions options, std::span<const std::string_view> letters, const std::string& line,
+                std::uint8_t shape) {
+  Check(WrittenInParts(options, letters) == line, "a line in parts is not the line written whole");
+  options.skipSpaces = true;
+  options.width = shape % 3 == 0 ? 0 : 1 + shape % 100;
+  WrittenInParts(options, letters);
+  MarkupWriter writer(options);
+  std::size_t coloured = 0;
+  for (const auto& colour : writer.LetterColoursOf(letters)) coloured += colour.has_value();
+  const auto plain = std::ranges::count_if(letters, [](std::string_view l) { return IsWhiteSpace(l); });
+  Check(coloured + static_cast<std::size_t>(plain) == letters.size(), "a space coloured, or a letter left plain");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input(data, size);
   Gradient gradient;
@@ -590,6 +629,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "Colours(n) are not the gradient's");
     const std::string line = fuzz::WrittenLine(writer, letters, "formats");
     CheckLine(format, options.decorations, line, {letters, colours});
+    CheckParts(options, letters, line, decorationBits);
 
     // The same writer again, after a line of another count and with its cache warm.
     const std::string shorter = fuzz::WrittenLine(writer, prefix, "formats");

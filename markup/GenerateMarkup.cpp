@@ -30,11 +30,12 @@ GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& optio
   if (framed) result.markup.append(format.outputOpen).append("\n");
   writer.AppendLine(result.markup, letters);
   if (framed) result.markup.append("\n").append(format.outputClose);
-  const std::span<const Components> colours = writer.Colours(letters.size());
+  const std::vector<std::optional<Components>> colours = writer.LetterColoursOf(letters);
   result.letters.reserve(letters.size());
   const auto shown = options.custom ? nullptr : format.shown;
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    result.letters.push_back({std::string(letters[i]), colours[i], PreviewColor(shown ? shown(colours[i]) : colours[i])});
+    const Components c = colours[i].value_or(Components{});
+    result.letters.push_back({std::string(letters[i]), c, PreviewColor(shown ? shown(c) : c), colours[i].has_value()});
   }
   return result;
 }

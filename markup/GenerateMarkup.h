@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@ namespace tintwright {
 
 // Only the first MaxTextLength letters of a text are ever coloured, unless asked otherwise.
 inline constexpr std::size_t MaxTextLength = 50;
-// The most letters of a line that may be coloured.
+// The most letters a ramp runs over; past them, letters take the last stop's colour.
 inline constexpr std::size_t MaxLettersLimit = 100000;
+// As MarkupOptions::maxLetters: every letter of a line, however many.
+inline constexpr std::size_t kEveryLetter = std::numeric_limits<std::size_t>::max();
 
 // Every fragment is this long plus the bytes of its letter.
 inline constexpr std::size_t kFragmentOverhead = kFontOpen.size() + 6 + 1 + kFontClose.size();
@@ -26,6 +29,7 @@ struct LetterPaint {
   std::string letter;  // its UTF-8 bytes, unchanged
   Components components;
   TColor previewColor = 0;  // the colour a reader is shown: the format's nearest where it has fewer
+  bool coloured = true;     // false for a space left plain, whose colour is then black
 };
 
 struct GeneratedMarkup {
@@ -38,7 +42,14 @@ struct MarkupOptions {
   OutputFormat format = DefaultOutputFormat();
   Decorations decorations = {};  // only those format.decorations holds; none with custom
   std::optional<CustomFormat> custom = {};  // when given, written in place of format
-  std::size_t maxLetters = MaxTextLength;  // 1 .. MaxLettersLimit
+  // The letters of a line written, the rest dropped: 1 .. MaxLettersLimit, or kEveryLetter.
+  std::size_t maxLetters = MaxTextLength;
+  // The ramp's length whatever a line's: letter k takes its colour k, letters past it the last
+  // stop's. 0: the ramp runs over each line's letters (its first MaxLettersLimit).
+  std::size_t width = 0;
+  // Letters that are White_Space take no colour and no step of the ramp (with a width, they
+  // still take their column).
+  bool skipSpaces = false;
 };
 
 // Turns the first options.maxLetters letters of a UTF-8 text into one line of markup in

@@ -48,4 +48,24 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+namespace {
+
+// Unicode's White_Space property, as PropList.txt lists it (unchanged since Unicode 6.3).
+bool IsWhiteSpaceCodePoint(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+bool IsWhiteSpace(std::string_view letter) {
+  if (letter.empty()) return false;
+  for (std::size_t pos = 0; pos < letter.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(letter.substr(pos));
+    if (!decoded.valid || !IsWhiteSpaceCodePoint(decoded.codePoint)) return false;
+    pos += decoded.length;
+  }
+  return true;
+}
+
 }  // namespace tintwright

@@ -93,4 +93,8 @@ std::size_t LetterPrefixLength(std::string_view text, std::size_t maxLetters);
 // Whether text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// Whether a letter is white space: every code point of it Unicode's White_Space (a space, a
+// tab, a no-break space, an ideographic space...). A space with a mark on it is not.
+bool IsWhiteSpace(std::string_view letter);
+
 }  // namespace tintwright

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "markup/ColourStops.h"
+#include "markup/Letters.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
@@ -155,53 +156,100 @@ char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_
   return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters) : PutLetters<escape>(p, text, starts, slots, letters);
 }
 
+// One letter escaped as escape asks, for lines written letter by letter.
+char* PutEscaped(char* p, std::string_view letter, LetterEscape escape, int* backticks) {
+  switch (escape) {
+    case LetterEscape::None: return Put(p, letter.data(), letter.size());
+    case LetterEscape::Html: return PutHtmlEscaped(p, letter);
+    case LetterEscape::Json: return PutJsonEscaped(p, letter);
+    case LetterEscape::MiniMessage: return PutMiniMessageEscaped(p, letter);
+    case LetterEscape::Terminal: return PutTerminalSafe(p, letter, nullptr);
+    case LetterEscape::Discord: return PutTerminalSafe(p, letter, backticks);
+  }
+  return p;
+}
+
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options)) {
   assert(options_.gradient.stops.size() >= 2);
-  assert(options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit);
+  assert(options_.maxLetters == kEveryLetter || (options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit));
+  assert(options_.width <= MaxLettersLimit);
   assert(options_.custom ? options_.decorations.Empty() : options_.format.decorations.Covers(options_.decorations));
   if (options_.custom) letterSlots_ = options_.custom->letterSlots;
+  tail_ = {true, ComponentsOf(options_.gradient.stops.back().colour)};
+}
+
+char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterState* after,
+                               const Components* active) const {
+  const OutputFormat& format = options_.format;
+  const Decorations decorations = options_.decorations;
+  const CustomFormat* custom = options_.custom ? &*options_.custom : nullptr;
+  const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  if (before == nullptr) {
+    if (!custom && format.putLineOpen) p = format.putLineOpen(p, decorations);
+  } else if (!before->coloured) {
+    if (!custom) put(format.plainClose);
+  } else if (custom) {
+    if (letterSlots_ > 0) p = custom->PutBetweenSlots(p, letterSlots_, before->colour);
+  } else if (format.putAfter) {
+    p = format.putAfter(p, before->colour, decorations);
+  }
+  if (before != nullptr && after != nullptr && !custom) put(format.separator);
+  if (after == nullptr) {
+    if (!custom && format.putLineClose) p = format.putLineClose(p, decorations);
+  } else if (!after->coloured) {
+    if (!custom) put(format.plainOpen);
+  } else if (custom) {
+    p = custom->PutBetweenSlots(p, 0, after->colour);
+  } else if (format.putBefore) {
+    p = format.putBefore(p, after->colour, active, decorations);
+  }
+  return p;
 }
 
 // Each piece is put together in a buffer and appended in one go; starts gets where each begins.
 void MarkupWriter::RenderPieces(Rendered& rendered) const {
   const std::span<const Components> colours = rendered.colours;
   const std::size_t letterCount = colours.size();
-  const Decorations decorations = options_.decorations;
   std::string& text = rendered.text;
   text.reserve((letterCount * letterSlots_ + 1) * kCopyStride);  // most formats' pieces fit a stride
   char buffer[3 * kMostColourBytes];
   const auto append = [&text, &buffer](char* end) { text.append(buffer, end); };
+  const auto mark = [&rendered, &text] { rendered.starts.push_back(static_cast<std::uint32_t>(text.size())); };
   rendered.starts.push_back(0);
-  if (options_.custom) {
-    for (const Components c : colours) {
-      for (std::size_t slot = 0; slot <= letterSlots_; ++slot) {
-        append(options_.custom->PutBetweenSlots(buffer, slot, c));
-        if (slot < letterSlots_) rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
-      }
+  LetterState before, after;
+  for (std::size_t i = 0; i <= letterCount; ++i) {
+    if (i < letterCount) after = {true, colours[i]};
+    append(PutBetween(buffer, i > 0 ? &before : nullptr, i < letterCount ? &after : nullptr,
+                      i > 0 ? &colours[i - 1] : nullptr));
+    if (i == letterCount) break;
+    // The letter's places, with a custom format's text between them.
+    for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
+      if (slot > 0) append(options_.custom->PutBetweenSlots(buffer, slot, colours[i]));
+      mark();
     }
-  } else {
-    const OutputFormat& format = options_.format;
-    for (std::size_t i = 0; i <= letterCount; ++i) {
-      char* p = buffer;
-      if (i == 0) {
-        if (format.putLineOpen) p = format.putLineOpen(p, decorations);
-      } else {
-        if (format.putAfter) p = format.putAfter(p, colours[i - 1], decorations);
-        if (i < letterCount) p = std::copy(format.separator.begin(), format.separator.end(), p);
-      }
-      if (i < letterCount) {
-        if (format.putBefore) p = format.putBefore(p, colours[i], i > 0 ? &colours[i - 1] : nullptr, decorations);
-      } else if (format.putLineClose) {
-        p = format.putLineClose(p, decorations);
-      }
-      append(p);
-      if (i < letterCount) rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
-    }
+    before = after;
   }
-  rendered.starts.push_back(static_cast<std::uint32_t>(text.size()));
+  mark();
   text.append(kCopyStride, '\0');
+}
+
+void MarkupWriter::Keep(std::size_t bytes) {
+  if (cachedBytes_ + bytes > kCacheBudget) {
+    cache_.clear();
+    ramps_.clear();
+    last_ = nullptr;
+    cachedBytes_ = 0;
+  }
+  cachedBytes_ += bytes;
+}
+
+MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
+  if (const auto found = ramps_.find(length); found != ramps_.end()) return found->second;
+  auto ramp = std::make_shared<const std::vector<Components>>(LetterColours(options_.gradient, length));
+  Keep(length * sizeof(Components));
+  return ramps_.emplace(length, std::move(ramp)).first->second;
 }
 
 const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
@@ -209,17 +257,21 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
   lastCount_ = letterCount;
   if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
   Rendered rendered;
-  rendered.colours = LetterColours(options_.gradient, letterCount);
-  RenderPieces(rendered);
-  const std::size_t bytes = rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) +
-                            letterCount * sizeof(Components);
-  if (cachedBytes_ + bytes > kCacheBudget) {
-    cache_.clear();
-    last_ = nullptr;
-    cachedBytes_ = 0;
+  if (options_.width == 0) {
+    rendered.colours = *RampOf(letterCount);
+  } else {
+    // Letter k takes colour k of the width's ramp, and those past it the last stop's.
+    const Ramp ramp = RampOf(options_.width);
+    rendered.colours.assign(letterCount, tail_.colour);
+    std::copy_n(ramp->begin(), std::min(letterCount, ramp->size()), rendered.colours.begin());
   }
-  cachedBytes_ += bytes;
+  RenderPieces(rendered);
+  Keep(rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) + letterCount * sizeof(Components));
   return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
+}
+
+bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
+  return !options_.skipSpaces && letters.size() <= MaxLettersLimit;
 }
 
 std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
@@ -231,7 +283,7 @@ std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
 }
 
 char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
-  assert(letters.size() <= options_.maxLetters);
+  assert(letters.size() <= options_.maxLetters && WritesWhole(letters));
   if (letters.empty()) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), out);
   const Rendered& rendered = RenderedFor(letters.size());
   const char* text = rendered.text.data();
@@ -248,10 +300,104 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   return out;
 }
 
+void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters) {
+  std::size_t length = options_.width;
+  if (length == 0) {
+    length = std::min(rampLetters.size(), MaxLettersLimit);
+    if (options_.skipSpaces) {
+      length = static_cast<std::size_t>(std::count_if(rampLetters.begin(), rampLetters.begin() + length,
+                                                       [](std::string_view letter) { return !IsWhiteSpace(letter); }));
+    }
+  }
+  parts_ = {};
+  parts_.ramp = RampOf(length);
+}
+
+MarkupWriter::LetterState MarkupWriter::NextState(std::string_view letter) {
+  const std::size_t column = parts_.letters++;
+  if (options_.skipSpaces && IsWhiteSpace(letter)) return {};
+  // Columns count every letter, so that they line up; otherwise only coloured letters step.
+  const std::size_t at = options_.width != 0 ? column : parts_.steps++;
+  return at < parts_.ramp->size() ? LetterState{true, (*parts_.ramp)[at]} : tail_;
+}
+
+char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterState& state) {
+  const LetterEscape escape = options_.custom ? LetterEscape::None : options_.format.escape;
+  if (!options_.custom || !state.coloured) return PutEscaped(p, letter, escape, &parts_.backticks);
+  for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
+    if (slot > 0) p = options_.custom->PutBetweenSlots(p, slot, state.colour);
+    p = PutEscaped(p, letter, escape, nullptr);
+  }
+  return p;
+}
+
+char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
+  if (!tailPieceReady_) {
+    char buffer[3 * kMostColourBytes];
+    tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));
+    tailPieceReady_ = true;
+  }
+  for (const std::string_view letter : letters) {
+    const LetterState state = NextState(letter);
+    const std::optional<LetterState>& previous = parts_.previous;
+    const bool bothTail = previous && previous->coloured && state.coloured && previous->colour == tail_.colour &&
+                          state.colour == tail_.colour;
+    char* const pieceStart = p;
+    if (bothTail) {
+      p = std::copy(tailPiece_.begin(), tailPiece_.end(), p);
+    } else {
+      p = PutBetween(p, previous ? &*previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+    }
+    if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
+    p = PutLetter(p, letter, state);
+    parts_.previous = state;
+    if (state.coloured) parts_.active = state.colour;
+  }
+  return p;
+}
+
+std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) const {
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return letters.size() * 2 * kMostColourBytes + letterBytes * perByte * std::max<std::size_t>(letterSlots_, 1);
+}
+
+char* MarkupWriter::EndParts(char* p) {
+  if (!parts_.previous) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
+  p = PutBetween(p, &*parts_.previous, nullptr, nullptr);
+  parts_ = {};
+  return p;
+}
+
 void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters) {
+  assert(letters.size() <= options_.maxLetters);
   const std::size_t old = out.size();
-  out.resize(old + LineBound(letters));
-  out.resize(static_cast<std::size_t>(WriteLine(out.data() + old, letters) - out.data()));
+  if (WritesWhole(letters)) {
+    out.resize(old + LineBound(letters));
+    out.resize(static_cast<std::size_t>(WriteLine(out.data() + old, letters) - out.data()));
+    return;
+  }
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+  out.resize(old + PartBound(letters) + kEndBound);
+  char* end = WritePart(out.data() + old, letters);
+  out.resize(static_cast<std::size_t>(EndParts(end) - out.data()));
+}
+
+std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<const std::string_view> letters) {
+  std::vector<std::optional<Components>> colours;
+  colours.reserve(letters.size());
+  if (WritesWhole(letters)) {
+    for (const Components c : RenderedFor(letters.size()).colours) colours.emplace_back(c);
+    return colours;
+  }
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+  for (const std::string_view letter : letters) {
+    const LetterState state = NextState(letter);
+    colours.push_back(state.coloured ? std::optional<Components>(state.colour) : std::nullopt);
+  }
+  parts_ = {};
+  return colours;
 }
 
 }  // namespace tintwright

@@ -45,8 +45,11 @@ struct OutputFormat {
   Decorations decorations = {};  // those it can show; asking for any other is an error
   std::string_view separator = {};
   std::string_view emptyLine = {};
+  // What stands around a letter left without colour (a space, where spaces are left plain).
+  std::string_view plainOpen = {};
+  std::string_view plainClose = {};
   // Each writes at out and returns the end of what it wrote; none writes nothing. previous is
-  // the colour of the line's letter before this one, null for the first.
+  // the colour of the last coloured letter before this one on the line, null for none.
   char* (*putLineOpen)(char* out, Decorations decorations) = nullptr;
   char* (*putBefore)(char* out, Components colour, const Components* previous, Decorations decorations) = nullptr;
   char* (*putAfter)(char* out, Components colour, Decorations decorations) = nullptr;
