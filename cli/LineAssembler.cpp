@@ -21,8 +21,13 @@ bool IsCutShort(std::string_view bytes) {
 
 }  // namespace
 
-LineAssembler::LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine)
-    : maxLetters_(maxLetters), maxHeldBytes_(maxHeldBytes), onLine_(std::move(onLine)) {}
+LineAssembler::LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines)
+    : maxLetters_(maxLetters), maxHeldBytes_(maxHeldBytes), onLine_(std::move(onLine)), wholeLines_(wholeLines) {}
+
+bool LineAssembler::Full() const {
+  if (!wholeLines_) return false;
+  return inParts_ ? starts_.size() >= kPartLetters || held_.size() >= kPartBytes : starts_.size() >= maxLetters_;
+}
 
 std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
   std::size_t pos = 0;
@@ -39,7 +44,7 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
       pos = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) : bytes.size();
       continue;
     }
-    if (tooLong_ || starts_.size() > maxLetters_) {  // nothing more is held: only check the rest
+    if (Dropping()) {  // nothing more is held: only check the rest
       while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80 && bytes[pos] != '\n') ++pos;
       pendingCarriageReturn_ = false;
       if (pos == bytes.size() || bytes[pos] == '\n') continue;
@@ -52,8 +57,11 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
     const DecodedCodePoint decoded = DecodeCodePoint(bytes.substr(pos));
     if (!decoded.valid) {
       if (!atEnd && IsCutShort(bytes.substr(pos))) return pos;
+      if (pendingCarriageReturn_) {  // a letter, before the fault
+        pendingCarriageReturn_ = false;
+        AddCodePoint(U'\r', "\r");
+      }
       notUtf8_ = true;
-      pendingCarriageReturn_ = false;
       continue;
     }
     if (pendingCarriageReturn_) {
@@ -78,9 +86,14 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
 }
 
 std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
-  const std::size_t most = std::min({bytes.size(), maxLetters_ - starts_.size(), maxHeldBytes_ - held_.size()});
+  const auto plain = [](char ch) { return static_cast<unsigned char>(ch) < 0x80 && ch != '\n' && ch != '\r'; };
+  if (!plain(bytes.front())) return 0;
+  if (Full()) HandOver();  // a letter starts here, so every held one is whole
+  // Past the first letters the bound is on each letter, which here takes one byte.
+  const std::size_t most = inParts_ ? std::min({bytes.size(), kPartLetters - starts_.size(), kPartBytes - held_.size()})
+                                    : std::min({bytes.size(), maxLetters_ - starts_.size(), maxHeldBytes_ - held_.size()});
   std::size_t run = 0;
-  while (run < most && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\n' && bytes[run] != '\r') ++run;
+  while (run < most && plain(bytes[run])) ++run;
   if (run > 0) {
     const std::size_t first = starts_.size();
     starts_.resize(first + run);
@@ -92,37 +105,60 @@ std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
 }
 
 void LineAssembler::AddCodePoint(char32_t codePoint, std::string_view bytes) {
-  if (tooLong_ || starts_.size() > maxLetters_) return;  // nothing more of this line is held
+  if (Dropping()) return;  // nothing more of this line is held
   if (boundaries_.StartsLetter(codePoint)) {
+    if (Full()) HandOver();
     starts_.push_back(held_.size());
-    if (starts_.size() > maxLetters_) return;
+    if (Dropping()) return;
   }
-  if (held_.size() + bytes.size() > maxHeldBytes_) {
+  // The first letters are bounded together, each letter past them alone.
+  const std::size_t bounded = inParts_ ? held_.size() - starts_.back() : held_.size();
+  if (bounded + bytes.size() > maxHeldBytes_) {
     tooLong_ = true;
     return;
   }
   held_.append(bytes);
 }
 
+// The first count letters held, as views into held_.
+void LineAssembler::CollectLetters(std::size_t count) {
+  letters_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : held_.size();
+    letters_[i] = {held_.data() + starts_[i], end - starts_[i]};
+  }
+}
+
+void LineAssembler::HandOver() {
+  AssembledLine part;
+  part.number = lineNumber_ + 1;
+  part.part = inParts_ ? LinePart::More : LinePart::First;
+  CollectLetters(starts_.size());
+  part.letters = letters_;
+  onLine_(part);
+  held_.clear();
+  starts_.clear();
+  inParts_ = true;
+}
+
 void LineAssembler::EndLine() {
   AssembledLine line;
   line.number = ++lineNumber_;
   line.verdict = notUtf8_ ? LineVerdict::NotUtf8 : tooLong_ ? LineVerdict::TooLong : LineVerdict::Coloured;
+  line.part = inParts_ ? LinePart::Last : LinePart::Whole;
   letters_.clear();
   if (line.verdict == LineVerdict::Coloured) {
-    const std::size_t count = std::min(starts_.size(), maxLetters_);
-    letters_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t end = i + 1 < count ? starts_[i + 1] : held_.size();
-      letters_[i] = {held_.data() + starts_[i], end - starts_[i]};
-    }
-    line.letters = letters_;
+    CollectLetters(inParts_ ? starts_.size() : std::min(starts_.size(), maxLetters_));
+  } else if (inParts_) {
+    // What was held before the fault, but a letter too long to hold.
+    CollectLetters(starts_.size() - (tooLong_ && !starts_.empty() ? 1 : 0));
   }
+  line.letters = letters_;
   onLine_(line);
   held_.clear();
   starts_.clear();
   boundaries_ = LetterBoundaries{};
-  notUtf8_ = tooLong_ = lineHasBytes_ = pendingCarriageReturn_ = false;
+  inParts_ = notUtf8_ = tooLong_ = lineHasBytes_ = pendingCarriageReturn_ = false;
 }
 
 }  // namespace tintwright

@@ -23,45 +23,72 @@ constexpr std::size_t MaxHeldBytes(std::size_t maxLetters) {
 enum class LineVerdict {
   Coloured,  // its letters are handed over
   NotUtf8,   // somewhere in the line, before or after its first letters
-  TooLong,   // valid, but its first letters take more than the bound
+  TooLong,   // valid, but its first letters (or one letter past them) take more than the bound
+};
+
+// Which of a line's letters an AssembledLine hands over.
+enum class LinePart {
+  Whole,  // the line
+  First,  // the first maxLetters letters of a line that goes on
+  More,   // the next letters of that line
+  Last,   // the rest of it, and its end
 };
 
 struct AssembledLine {
   unsigned long long number = 0;  // from 1
   LineVerdict verdict = LineVerdict::Coloured;
-  std::span<const std::string_view> letters;  // the first maxLetters letters; only when Coloured
+  // The line's letters, or those of its part. A refused Whole line hands over none; a Last
+  // part refused for what came after its earlier parts hands over those before the fault.
+  std::span<const std::string_view> letters;
+  LinePart part = LinePart::Whole;
 };
 
 // Cuts a stream of bytes into lines and each line into letters, holding no more of a line than
-// its first maxLetters letters. A line ends at LF; a CR just before the LF belongs to the line's
-// end, any other CR is a letter (so is one that ends the input). A last line without a newline
-// is still a line; an empty input has no lines. Does not read or write anything itself.
+// its first maxLetters letters, which may take maxHeldBytes together. Past them, the rest of the
+// line is only checked, or, with wholeLines, handed over in parts of a few thousand letters, the
+// line's first maxLetters letters first, each letter past them taking at most maxHeldBytes. A line ends at LF; a CR just before the LF belongs to the line's end, any
+// other CR is a letter (so is one that ends the input). A last line without a newline is still
+// a line; an empty input has no lines. Does not read or write anything itself.
 class LineAssembler {
  public:
   using OnLine = std::function<void(const AssembledLine&)>;
 
-  LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine);
+  LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines = false);
 
-  // Consumes bytes, calling onLine for each line they finish, and returns how many it used:
-  // all of them, except for the start of a code point cut by their end, which the caller hands
-  // in again in front of the next bytes. With atEnd the input ends after bytes.
+  // Consumes bytes, calling onLine for each line (or part of one) they finish, and returns how
+  // many it used: all of them, except for the start of a code point cut by their end, which
+  // the caller hands in again in front of the next bytes. With atEnd the input ends after bytes.
   std::size_t Feed(std::string_view bytes, bool atEnd);
 
+  // The letters and bytes a part past a line's first letters holds at most before it is handed
+  // over; each letter of it may take up to maxHeldBytes.
+  static constexpr std::size_t kPartLetters = 4096;
+  static constexpr std::size_t kPartBytes = std::size_t{1} << 16;
+
  private:
+  // Whether held letters must be handed over before another letter starts.
+  bool Full() const;
+  // Whether the rest of the line is only checked, nothing more of it held.
+  bool Dropping() const { return tooLong_ || (!wholeLines_ && starts_.size() > maxLetters_); }
   // Holds the ASCII letters at the start of bytes, up to a CR or LF, the line's letter count or
   // its byte bound; returns how many bytes it took.
   std::size_t TakeAsciiLetters(std::string_view bytes);
   void AddCodePoint(char32_t codePoint, std::string_view bytes);
+  // Hands over the letters held so far as a part of the line.
+  void HandOver();
+  void CollectLetters(std::size_t count);
   void EndLine();
 
   std::size_t maxLetters_;
   std::size_t maxHeldBytes_;
   OnLine onLine_;
-  std::string held_;                   // the bytes of the line's first letters
+  bool wholeLines_;
+  std::string held_;                   // the bytes of the letters held
   std::vector<std::size_t> starts_;    // where each of them begins in held_
   std::vector<std::string_view> letters_;
   LetterBoundaries boundaries_;
   unsigned long long lineNumber_ = 0;
+  bool inParts_ = false;  // the line's first letters have been handed over
   bool notUtf8_ = false;
   bool tooLong_ = false;
   bool lineHasBytes_ = false;

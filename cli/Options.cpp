@@ -20,7 +20,8 @@ namespace {
 
 // Each decoration's option is kDecorations plus its place in the decorations' table.
 enum OptionId {
-  kFrom = 256, kTo, kColours, kPreset, kListPresets, kSpace, kHue, kFormat, kCustom, kLetters, kVersion, kDecorations,
+  kFrom = 256, kTo, kColours, kPreset, kListPresets, kSpace, kHue, kFormat, kCustom, kLetters, kWidth, kSkipSpaces,
+  kVersion, kDecorations,
   kHelp = 'h'
 };
 
@@ -34,7 +35,8 @@ std::span<const option> LongOptions() {
         {"preset", required_argument, nullptr, kPreset},   {"list-presets", no_argument, nullptr, kListPresets},
         {"space", required_argument, nullptr, kSpace},     {"hue", required_argument, nullptr, kHue},
         {"format", required_argument, nullptr, kFormat},   {"custom", required_argument, nullptr, kCustom},
-        {"letters", required_argument, nullptr, kLetters},
+        {"letters", required_argument, nullptr, kLetters}, {"width", required_argument, nullptr, kWidth},
+        {"skip-spaces", no_argument, nullptr, kSkipSpaces},
     };
     const std::span<const DecorationInfo> decorations = DecorationTable();
     for (std::size_t i = 0; i < decorations.size(); ++i) {
@@ -109,12 +111,13 @@ OutputFormat FormatArgument(std::string_view text) {
   return *format;
 }
 
-std::size_t LettersArgument(std::string_view text) {
+// A count of letters, 1 to MaxLettersLimit; what names what it counts in the message.
+std::size_t CountArgument(std::string_view text, const char* what) {
   std::size_t count = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || count < 1 ||
       count > MaxLettersLimit) {
-    throw UsageError{"invalid letter count " + Quoted(text) + ": give a whole number from 1 to " +
+    throw UsageError{std::string("invalid ") + what + " " + Quoted(text) + ": give a whole number from 1 to " +
                      std::to_string(MaxLettersLimit)};
   }
   return count;
@@ -226,7 +229,9 @@ ToolOptions Parse(int argc, char** argv) {
         formatGiven = true;
         break;
       case kCustom: options.markup.custom = CustomArgument(optarg); break;
-      case kLetters: options.markup.maxLetters = LettersArgument(optarg); break;
+      case kLetters: options.markup.maxLetters = CountArgument(optarg, "letter count"); break;
+      case kWidth: options.markup.width = CountArgument(optarg, "width"); break;
+      case kSkipSpaces: options.markup.skipSpaces = true; break;
       case kVersion: options.action = ToolOptions::Action::Version; break;
       case '?':
       case ':': throw UsageError{scan.Error(id)};
@@ -349,6 +354,7 @@ std::string FormatNotes() {
 std::string Usage() {
   const std::string program = kProgram;
   const MarkupOptions defaults;
+  const std::string most = std::to_string(MaxLettersLimit);
   return "Usage: " + program + " [OPTION]... [TEXT]\n"
          "Writes TEXT as one line of markup in which each letter has its own colour,\n"
          "the colours running in equal steps from the start colour to the end colour,\n"
@@ -376,8 +382,14 @@ std::string Usage() {
          OptionHelp("--custom TEXT", "write TEXT for each letter in place of a format, with these placeholders "
                                      "filled in ({{ and }} write a brace):") +
          PlaceholderHelp() + DecorationHelp() +
-         "  --letters N          colour the first N letters of each line, 1 to " + std::to_string(MaxLettersLimit) + "\n"
-         "                       (default " + std::to_string(defaults.maxLetters) + "); the rest of the line is dropped\n"
+         OptionHelp("--letters N", "write only the first N letters of each line, 1 to " + most + ", coloured as a line of "
+                                   "N letters; without it every letter is written, the colours running over a line's first " +
+                                   most + " and the letters past them taking the last stop's colour") +
+         OptionHelp("--width N", "run the colours over N letters whatever each line's length, 1 to " + most +
+                                 ", so that columns line up: letter k of each line takes colour k, and letters past N the last "
+                                 "stop's") +
+         OptionHelp("--skip-spaces", "leave white space uncoloured, as each format writes a letter without colour; "
+                                     "it takes no step of the colours (with --width it still takes its column)") +
          "  -h, --help           show this help and exit\n"
          "      --version        show the version and exit\n"
          "\n"

@@ -13,7 +13,11 @@ namespace tintwright {
 struct ToolOptions {
   enum class Action { Colour, Help, Version, ListPresets };
   Action action = Action::Colour;
-  MarkupOptions markup;
+  MarkupOptions markup = [] {
+    MarkupOptions wholeLines;
+    wholeLines.maxLetters = kEveryLetter;  // the tool writes every letter unless told otherwise
+    return wholeLines;
+  }();
   std::optional<std::string> text;  // none: each line of standard input
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@
 namespace tintwright {
 namespace {
 
+// The letters of a line held at once: those --letters asks for, or those a ramp runs over.
+std::size_t HeldLetters(const MarkupOptions& options) {
+  return options.maxLetters == kEveryLetter ? MaxLettersLimit : options.maxLetters;
+}
+
 // Writes lines of markup, framed as one message where the format asks for it, and says once
 // when that message passes the most characters its readers take.
 class MarkupOutput {
@@ -35,16 +41,52 @@ class MarkupOutput {
   // Writes out what has been written so far, so that a message after it comes in its place.
   void Flush() { out_.Flush(); }
 
+  // A whole line.
   void Line(std::span<const std::string_view> letters) {
-    if (!started_) {
-      started_ = true;
-      if (!open_.empty()) FrameLine(open_);
+    if (!markup_.WritesWhole(letters)) {
+      BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+      Part(letters);
+      EndParts();
+      return;
     }
+    Start();
     char* begin = out_.Reserve(markup_.LineBound(letters) + 1);
     char* end = markup_.WriteLine(begin, letters);
     *end++ = '\n';
     Count({begin, end});
     out_.Commit(end);
+  }
+
+  // A line in parts, in bounded room however long: the letters its ramp runs over, then each
+  // next run of its letters (those first ones included), then its end.
+  void BeginParts(std::span<const std::string_view> rampLetters) {
+    Start();
+    markup_.BeginParts(rampLetters);
+  }
+  void Part(std::span<const std::string_view> letters) {
+    for (std::size_t done = 0; done < letters.size(); done += kPartLetters) {
+      const std::span<const std::string_view> part = letters.subspan(done, std::min(kPartLetters, letters.size() - done));
+      char* begin = out_.Reserve(markup_.PartBound(part));
+      char* end = markup_.WritePart(begin, part);
+      Count({begin, end});
+      out_.Commit(end);
+    }
+  }
+  void EndParts() {
+    char* begin = out_.Reserve(MarkupWriter::kEndBound + 1);
+    char* end = markup_.EndParts(begin);
+    *end++ = '\n';
+    Count({begin, end});
+    out_.Commit(end);
+  }
+
+  // Says once a run that a line (where names it) has more letters than a ramp runs over.
+  void SayLong(std::string_view where) {
+    if (saidLong_ || Options().width != 0) return;
+    saidLong_ = true;
+    Flush();
+    ReportError(std::string(where) + " has more than " + std::to_string(MaxLettersLimit) + " letters: the colours run over the first " +
+                std::to_string(MaxLettersLimit) + ", and the letters past them take the last stop's colour");
   }
 
   // Ends the frame, if a line was written.
@@ -53,6 +95,15 @@ class MarkupOutput {
   }
 
  private:
+  // Letters written in one go when a line is written in parts.
+  static constexpr std::size_t kPartLetters = 4096;
+
+  void Start() {
+    if (started_) return;
+    started_ = true;
+    if (!open_.empty()) FrameLine(open_);
+  }
+
   void FrameLine(std::string_view line) {
     out_.Write(line);
     out_.Write("\n");
@@ -78,6 +129,7 @@ class MarkupOutput {
   std::size_t characters_ = 0;
   bool started_ = false;
   bool warned_ = false;
+  bool saidLong_ = false;
 };
 
 // Writes each assembled line's markup, or reports why a line is refused and writes the
@@ -87,22 +139,46 @@ class LineColourer {
   explicit LineColourer(MarkupOutput& markup) : markup_(markup) {}
 
   void operator()(const AssembledLine& line) {
-    if (line.verdict != LineVerdict::Coloured) Refuse(line);
-    markup_.Line(line.letters);
+    switch (line.part) {
+      case LinePart::Whole:
+        if (line.verdict != LineVerdict::Coloured) Refuse(line);
+        markup_.Line(line.letters);
+        break;
+      case LinePart::First:
+        markup_.SayLong("line " + std::to_string(line.number));
+        markup_.BeginParts(line.letters);
+        markup_.Part(line.letters);
+        break;
+      case LinePart::More: markup_.Part(line.letters); break;
+      case LinePart::Last:
+        markup_.Part(line.letters);
+        markup_.EndParts();
+        if (line.verdict != LineVerdict::Coloured) Refuse(line);
+        break;
+    }
   }
   bool AnyRefused() const { return anyRefused_; }
 
  private:
+  // Says why a line is refused: a whole one is written empty, one in parts ends where its
+  // fault was found, what came before written.
   void Refuse(const AssembledLine& line) {
     anyRefused_ = true;
     markup_.Flush();  // the lines before it first, where both go to one terminal
     const std::string where = "line " + std::to_string(line.number) + ": ";
-    if (line.verdict == LineVerdict::NotUtf8) {
+    const std::size_t held = HeldLetters(markup_.Options());
+    const std::string past = "past its first " + std::to_string(held) + " letters";
+    const std::string bytes = std::to_string(MaxHeldBytes(held)) + " bytes";
+    if (line.part == LinePart::Last) {
+      ReportError(where + (line.verdict == LineVerdict::NotUtf8 ? "not valid UTF-8 " + past
+                                                                 : "a letter " + past + " takes more than " + bytes) +
+                  "; its markup ends before that");
+    } else if (line.verdict == LineVerdict::NotUtf8) {
       ReportError(where + "not valid UTF-8");
+    } else if (markup_.Options().maxLetters == kEveryLetter) {
+      ReportError(where + "its first " + std::to_string(held) + " letters take more than " + bytes);
     } else {
-      const std::size_t most = markup_.Options().maxLetters;
-      ReportError(where + "the letters to colour (at most " + std::to_string(most) + ") take more than " +
-                  std::to_string(MaxHeldBytes(most)) + " bytes");
+      ReportError(where + "the letters to colour (at most " + std::to_string(held) + ") take more than " + bytes);
     }
   }
 
@@ -114,7 +190,9 @@ int ColourText(const std::string& text, const MarkupOptions& options, OutputWrit
   int status = 0;
   MarkupOutput markup(options, out);
   if (IsValidUtf8(text)) {
-    markup.Line(SplitLetters(text, options.maxLetters));
+    const std::vector<std::string_view> letters = SplitLetters(text, options.maxLetters);
+    if (letters.size() > MaxLettersLimit) markup.SayLong("TEXT");
+    markup.Line(letters);
   } else {
     ReportError("TEXT is not valid UTF-8");
     markup.Line({});
@@ -127,8 +205,9 @@ int ColourText(const std::string& text, const MarkupOptions& options, OutputWrit
 int ColourLines(const MarkupOptions& options, OutputWriter& out) {
   MarkupOutput markup(options, out);
   LineColourer colourer(markup);
-  LineAssembler lines(options.maxLetters, MaxHeldBytes(options.maxLetters),
-                      [&colourer](const AssembledLine& line) { colourer(line); });
+  const std::size_t held = HeldLetters(options);
+  LineAssembler lines(held, MaxHeldBytes(held), [&colourer](const AssembledLine& line) { colourer(line); },
+                      options.maxLetters == kEveryLetter);
   LineReader reader(STDIN_FILENO, lines);
   // Whoever reads the output line by line gets each line before the tool waits for more input.
   while (reader.ReadSome() && !out.Failed()) {

@@ -1,7 +1,10 @@
 // The tool's line assembler fed in random chunks, against a reference that splits the whole
 // input at once: one line per LF, a CR before an LF dropped, letters as the engine splits them,
-// lines that are not UTF-8 or hold too many bytes refused with their number.
-// Input: byte 0 the letter count, byte 1 the byte bound, byte 2 the chunks' seed; then the text.
+// lines that are not UTF-8 or hold too many bytes refused with their number. With whole lines,
+// a line past its first letters comes in parts, joined here: the reference has every letter of
+// it, or those before a fault found once parts were handed over.
+// Input: byte 0 the letter count and (its top bit) whole lines, byte 1 the byte bound, byte 2
+// the chunks' seed; then the text.
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +24,7 @@ struct Line {
   unsigned long long number;
   LineVerdict verdict;
   std::vector<std::string> letters;
+  bool inParts = false;
   bool operator==(const Line&) const = default;
 };
 
@@ -31,13 +35,51 @@ void Check(bool holds, const char* what) {
   }
 }
 
-std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std::size_t maxBytes) {
+// The bytes of text before its first that is not UTF-8.
+std::string_view ValidPrefix(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
+    if (!decoded.valid) break;
+    pos += decoded.length;
+  }
+  return text.substr(0, pos);
+}
+
+// A line of whole lines: past its first maxLetters letters it is handed over in parts, and a
+// fault found then (a byte not UTF-8, a letter of more than maxBytes) ends its letters there.
+Line WholeLine(unsigned long long number, std::string_view content, std::size_t maxLetters, std::size_t maxBytes) {
+  const std::string_view valid = ValidPrefix(content);
+  const bool utf8 = valid.size() == content.size();
+  Line line{number, utf8 ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
+  const std::vector<std::string_view> letters = SplitLetters(valid);
+  if (LetterPrefixLength(valid, maxLetters) > maxBytes) {
+    line.verdict = utf8 ? LineVerdict::TooLong : LineVerdict::NotUtf8;
+    return line;
+  }
+  line.inParts = letters.size() > maxLetters;
+  if (!utf8 && !line.inParts) return line;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (i >= maxLetters && letters[i].size() > maxBytes) {
+      line.verdict = utf8 ? LineVerdict::TooLong : LineVerdict::NotUtf8;
+      return line;
+    }
+    line.letters.emplace_back(letters[i]);
+  }
+  return line;
+}
+
+std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std::size_t maxBytes, bool wholeLines) {
   std::vector<Line> lines;
   while (!input.empty()) {
     const std::size_t newline = input.find('\n');
     std::string_view content = input.substr(0, newline);
     if (newline != std::string_view::npos && !content.empty() && content.back() == '\r') content.remove_suffix(1);
     input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+    if (wholeLines) {
+      lines.push_back(WholeLine(lines.size() + 1, content, maxLetters, maxBytes));
+      continue;
+    }
     Line line{lines.size() + 1, LineVerdict::Coloured, {}};
     if (!IsValidUtf8(content)) {
       line.verdict = LineVerdict::NotUtf8;
@@ -55,18 +97,27 @@ std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::size_t maxLetters = 1 + data[0] % 12;
+  const std::size_t maxLetters = 1 + (data[0] & 0x7F) % 12;
+  const bool wholeLines = (data[0] & 0x80) != 0;
   const std::size_t maxBytes = 1 + data[1] % 40;
   std::uint32_t seed = data[2] | 0x100u;
   const std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
 
   std::vector<Line> got;
-  LineAssembler assembler(maxLetters, maxBytes, [&](const AssembledLine& line) {
-    Check(line.verdict == LineVerdict::Coloured || line.letters.empty(), "letters handed over for a refused line");
-    Line copy{line.number, line.verdict, {}};
-    for (std::string_view letter : line.letters) copy.letters.emplace_back(letter);
-    got.push_back(copy);
-  });
+  bool inLine = false;  // parts of a line came, its Last not yet
+  const auto onLine = [&](const AssembledLine& line) {
+    const bool first = line.part == LinePart::Whole || line.part == LinePart::First;
+    Check(first != inLine, "a part out of order");
+    Check(line.verdict == LineVerdict::Coloured || line.letters.empty() || line.part == LinePart::Last,
+          "letters handed over for a refused line");
+    Check(line.part != LinePart::First || line.letters.size() == maxLetters, "a first part of other than the first letters");
+    if (first) got.push_back({line.number, line.verdict, {}, line.part == LinePart::First});
+    Check(got.back().number == line.number, "a part of another line");
+    got.back().verdict = line.verdict;
+    for (std::string_view letter : line.letters) got.back().letters.emplace_back(letter);
+    inLine = line.part == LinePart::First || line.part == LinePart::More;
+  };
+  LineAssembler assembler(maxLetters, maxBytes, onLine, wholeLines);
   std::string pending;
   for (std::size_t pos = 0; pos < input.size();) {
     seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
@@ -77,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(pending.size() < 4, "kept more than the start of one code point");
   }
   assembler.Feed(pending, true);
-  Check(got == Reference(input, maxLetters, maxBytes), "lines differ from the reference");
+  Check(!inLine, "a line in parts never ended");
+  Check(got == Reference(input, maxLetters, maxBytes, wholeLines), "lines differ from the reference");
   return 0;
 }

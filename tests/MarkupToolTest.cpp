@@ -16,9 +16,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "markup/ColourSpace.h"
+#include "markup/GenerateMarkup.h"
 #include "markup/OutputFormat.h"
 #include "markup/Presets.h"
 #include "tintwright/Version.h"
@@ -26,7 +28,8 @@
 namespace {
 
 struct ToolResult {
-  std::string out;
+  std::string out;  // with Destination::Counted, only its last bytes
+  std::size_t outBytes = 0;
   std::string err;
   int status = -1;
   long maxResidentKb = 0;
@@ -39,6 +42,7 @@ enum class Destination {
   Full,       // /dev/full: every write fails
   Closed,     // no standard output at all
   HeadOnly,   // a pipe closed once the first bytes have come, as "| head -c 10" does
+  Counted,    // read to its end, counted, and only its last bytes kept
 };
 
 // Runs the tool with args, feeding standard input from nextInput until it returns false.
@@ -92,6 +96,10 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::function<boo
       const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
       if (got > 0) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(got));
+        if (i == 0) result.outBytes += static_cast<std::size_t>(got);
+        if (i == 0 && destination == Destination::Counted && result.out.size() > 4096) {
+          result.out.erase(0, result.out.size() - 4096);
+        }
       }
       if (got <= 0 || (i == 0 && destination == Destination::HeadOnly)) {
         close(fds[i].fd);
@@ -251,6 +259,17 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("--colours needs two or more colours, separated by commas"), 2},
         Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
                    UsageError("'' is not a colour" + kColourForms), 2},
+        // A width: letter k of each line takes colour k of a ramp of that many letters.
+        Invocation{"width", {"--width", "3"}, "ab\nabcd\n",
+                   Fragment("FF0000", "a") + Fragment("800080", "b") + "\n" + Fragment("FF0000", "a") +
+                       Fragment("800080", "b") + Fragment("0000FF", "c") + Fragment("0000FF", "d") + "\n",
+                   "", 0},
+        Invocation{"width_zero", {"--width=0", "a"}, "", "",
+                   UsageError("invalid width '0': give a whole number from 1 to 100000"), 2},
+        Invocation{"skip_spaces", {"--skip-spaces", "a \tb"}, "", Fragment("FF0000", "a") + " \t" + Fragment("0000FF", "b") + "\n",
+                   "", 0},
+        Invocation{"skip_spaces_json", {"--skip", "--format=json"}, " a\n",
+                   "[{\"letter\":\" \"},{\"letter\":\"a\",\"color\":\"#FF0000\"}]\n", "", 0},
         Invocation{"letters", {"--letters", "3"}, "abcdef\nab\n",
                    Fragment("FF0000", "a") + Fragment("800080", "b") + Fragment("0000FF", "c") + "\n" + kAb + "\n", "",
                    0},
@@ -578,11 +597,61 @@ TEST(MarkupTool, AnswersEachLineAsItComes) {
   }
 }
 
-TEST(MarkupTool, ColoursOnlyTheFirstFiftyLettersOfALine) {
-  const ToolResult result = RunTool({}, std::string(60, 'x') + "\n" + std::string(3, 'x'));
+// --letters 50 writes the window's markup: the first 50 letters, the rest of the line dropped.
+TEST(MarkupTool, LettersKeepsTheFirstOfALine) {
+  const ToolResult result = RunTool({"--letters", "50"}, std::string(60, 'x') + "\n" + std::string(3, 'x'));
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(result.out.size(), 1350 + 1 + 3 * 27 + 1);
   EXPECT_EQ(result.out.substr(1350 - 27, 28), Fragment("0000FF", "x") + "\n");
+}
+
+// By default every letter of a line is written, the ramp running over all of them.
+TEST(MarkupTool, ColoursEveryLetterOfALine) {
+  const ToolResult result = RunTool({}, std::string(60, 'x') + "\n");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.size(), 60 * 27 + 1);
+  EXPECT_EQ(result.out.substr(27, 27), Fragment("FB0004", "x"));  // 255/59 a step, 250.68 rounds up
+  EXPECT_EQ(result.out.substr(59 * 27), Fragment("0000FF", "x") + "\n");
+}
+
+// Past a ramp's letters the rest of a line takes the last stop's colour, written as any letter
+// is; the tool says so once, however many lines do.
+TEST(MarkupTool, LinesLongerThanARamp) {
+  const std::string longLine(tintwright::MaxLettersLimit + 2, 'x');
+  const ToolResult result = RunTool({"--colours=#000,#FFF"}, longLine + "<\n" + longLine + "\nab\n");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
+                        "100000, and the letters past them take the last stop's colour\n");
+  const std::string white = Fragment("FFFFFF", "x");
+  const std::size_t lineSize = (tintwright::MaxLettersLimit + 2) * 27 + 1;
+  ASSERT_EQ(result.out.size(), lineSize + 27 + lineSize + 2 * 27 + 1);
+  EXPECT_EQ(result.out.substr(0, 27), Fragment("000000", "x"));
+  EXPECT_EQ(result.out.substr(lineSize - 3 * 27 - 1, 3 * 27 + 28), white + white + white + Fragment("FFFFFF", "<") + "\n");
+  EXPECT_EQ(result.out.substr(result.out.size() - 55), Fragment("000000", "a") + Fragment("FFFFFF", "b") + "\n");
+  // With a width the colours never depend on a line's length: nothing to say.
+  const ToolResult wide = RunTool({"--width=80"}, longLine + "\n");
+  EXPECT_EQ(wide.err, "");
+  EXPECT_EQ(wide.status, 0);
+}
+
+// A fault found in a line after its first letters were written ends its markup there, still
+// valid, and the line is reported; the next lines go on as ever.
+TEST(MarkupTool, LongLineEndsWhereItsFaultIs) {
+  const std::string longLine(tintwright::MaxLettersLimit + 3, 'x');
+  const ToolResult result = RunTool({"--format=json", "--colours=#000,#FFF"}, longLine + "\xff yyy\nab\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
+                        "100000, and the letters past them take the last stop's colour\n"
+                        "tintwright-markup: line 1: not valid UTF-8 past its first 100000 letters; its markup ends "
+                        "before that\n");
+  const std::size_t firstEnd = result.out.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos);
+  const std::string x = "{\"letter\":\"x\",\"color\":\"#FFFFFF\"}";
+  EXPECT_EQ(result.out.substr(firstEnd - x.size() - 2, x.size() + 2), "," + x + "]");
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '{'), tintwright::MaxLettersLimit + 3 + 2);
+  EXPECT_EQ(result.out.substr(firstEnd + 1),
+            "[{\"letter\":\"a\",\"color\":\"#000000\"},{\"letter\":\"b\",\"color\":\"#FFFFFF\"}]\n");
 }
 
 // Discord takes at most 2,000 characters in one message: past them the tool says so once, and
@@ -621,7 +690,7 @@ TEST(MarkupTool, LetterAcrossTheReadBufferEdge) {
 TEST(MarkupTool, RefusesLettersTooLongToHold) {
   std::string line = "x";
   for (int i = 0; i < 600000; ++i) line += "\u0301";
-  const ToolResult result = RunTool({}, line + "\nab\n");
+  const ToolResult result = RunTool({"--letters=50"}, line + "\nab\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "\n" + kAb + "\n");
   EXPECT_EQ(result.err, "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n");
@@ -646,7 +715,7 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
   for (const auto& c : cases) {
     for (const std::string ending : {"", "\n"}) {
-      const ToolResult result = RunTool({}, c.line + ending);
+      const ToolResult result = RunTool({"--letters=50"}, c.line + ending);
       EXPECT_EQ(result.err, c.err) << "ending " << ending.size();
       EXPECT_EQ(result.out, "\n");
       EXPECT_EQ(result.status, 1);
@@ -654,18 +723,19 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   }
 }
 
-// A 100 MB line is coloured from its first letters without the tool holding it, in every format.
+// A 100 MB line cut to its first letters is coloured without the tool holding the rest, in
+// every format.
 TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
   const std::string block(1 << 20, 'q');
   for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
     const std::string format(table.name);
     // Measured afresh beside each huge line: this process grows a little with every run under
     // a sanitizer, and the tool starts from its size.
-    const ToolResult small = RunTool({"--format", format}, "ab\n");
+    const ToolResult small = RunTool({"--letters=50", "--format", format}, "ab\n");
     int blocks = 0;
     // The chunks are copied into the same string, not allocated afresh: the tool's peak resident
     // size counts this process's pages when it was forked, and a sanitizer keeps freed blocks.
-    const ToolResult huge = RunTool({"--format", format}, [&](std::string& chunk) {
+    const ToolResult huge = RunTool({"--letters=50", "--format", format}, [&](std::string& chunk) {
       if (blocks == 100) return false;
       chunk.assign(block);
       if (++blocks == 1) chunk.replace(0, 2, "ab");
@@ -683,6 +753,33 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
       EXPECT_EQ(huge.out.size(), 1351u);
       EXPECT_EQ(huge.out.substr(0, 54), Fragment("FF0000", "a") + Fragment("FA0005", "b"));
     }
+  }
+}
+
+// A whole line of 50 MB is written as it is read, in bounded memory: Discord's code goes only
+// where the colour changes, so its output is about as long as the line; font's is 27 times it.
+TEST(MarkupTool, MemoryStaysBoundedWritingAWholeHugeLine) {
+  const std::string block(1 << 20, 'q');
+  for (const auto& [format, megabytes, tail] :
+       {std::tuple{"discord", 50, std::string("qqq\x1b[0m\n```\n")}, std::tuple{"font", 10, Fragment("0000FF", "q") + "\n"}}) {
+    const ToolResult small = RunTool({"--format", format}, "ab\n");
+    int blocks = 0;
+    const ToolResult huge = RunTool(
+        {"--format", format},
+        [&](std::string& chunk) {
+          if (blocks == megabytes) return false;
+          chunk.assign(block);
+          ++blocks;
+          return true;
+        },
+        Destination::Counted);
+    EXPECT_EQ(huge.status, 0) << format;
+    EXPECT_TRUE(huge.err.starts_with("tintwright-markup: line 1 has more than 100000 letters")) << huge.err;
+    EXPECT_GT(huge.outBytes, std::size_t{1} << 20 << (megabytes == 50 ? 5 : 8)) << format;
+    EXPECT_TRUE(huge.out.ends_with(tail)) << format;
+    EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024)
+        << format << ": resident " << huge.maxResidentKb << " KiB against " << small.maxResidentKb
+        << " KiB for a short line";
   }
 }
 
