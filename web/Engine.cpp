@@ -53,6 +53,8 @@ std::uint32_t AddressOf(const void* p) { return static_cast<std::uint32_t>(reint
 // A stop as the page holds it: its colour and its place in hundredths of a percent, or
 // kNoPosition.
 constexpr std::uint32_t kNoPosition = 0xFFFFFFFF;
+// A letter's preview colour where it has none (a space left plain): no TColor is this.
+constexpr TColor kNoColour = 0xFFFFFFFF;
 struct PageStop {
   TColor colour;
   std::uint32_t position;
@@ -83,8 +85,8 @@ constexpr std::string_view kCustomName = "custom";
 // The lines of what the page may offer, each "kind<TAB>field<TAB>...", in the engine's order:
 // the formats with their descriptions and the decorations each shows (split by commas), the
 // custom format, the presets with their stops, the colour spaces with their descriptions and
-// whether they have a hue, the hue modes, the decorations with their labels, and the stops and
-// preview background the window starts with.
+// whether they have a hue, the hue modes, the decorations with their labels, the stops and
+// preview background the window starts with, and "skip-spaces", for spaces left plain.
 std::string Catalogue() {
   std::string lines;
   const auto line = [&lines](std::initializer_list<std::string_view> fields) {
@@ -110,6 +112,7 @@ std::string Catalogue() {
   for (const ColourStop& stop : Gradient{}.stops) stops.append(stops.empty() ? "" : ",").append(StopText(stop));
   line({"stops", stops});
   line({"background", "#" + HexOf(clLightYellow)});
+  line({"skip-spaces"});
   return lines;
 }
 
@@ -180,7 +183,7 @@ std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
   if (!options.custom) {
     if (std::string error = UnshownDecorationError(options.format, options.decorations); !error.empty()) return error;
   }
-  if (!fields[kSkipSpaces].View().empty()) return "spaces cannot be left plain";
+  options.skipSpaces = !fields[kSkipSpaces].View().empty();
   options.maxLetters = kPageLimits.maxLetters;
   return {};
 }
@@ -196,7 +199,7 @@ PageMarkup* Generate(const Slice* fields) {
   page->letterColours.reserve(generated.letters.size());
   for (const LetterPaint& paint : generated.letters) {
     page->letterUnits.push_back(Utf16Length(paint.letter));
-    page->letterColours.push_back(paint.previewColor);
+    page->letterColours.push_back(paint.coloured ? paint.previewColor : kNoColour);
   }
   return page;
 }

@@ -676,28 +676,31 @@ test('the console takes stops and formats as the tool does', async () => {
   }
 });
 
-test('the engine writes every format, decorated or custom, as the tool does, and says what it cannot', async () => {
+test('the engine writes every format, decorated, custom or with spaces plain, as the tool does, and says what it cannot',
+  async () => {
   const { page } = session;
   const text = 'Tint ``` <&>\\\u00a7 \u00e9\x1b';
   const stops = ['FF0000', '00FF00', '0000FF'];
-  const rows = formats.flatMap((format) => [{ format }, { format, decorations: ['bold', 'underline'] }]);
+  const rows = formats.flatMap((format) => [{ format }, { format, decorations: ['bold', 'underline'] },
+    { format, skipSpaces: true }]);
   rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
     { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
     { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
     { decorations: ['blink'], error: 'no decoration named "blink"' },
     { format: 'custom', custom: '{x}', error: "unknown placeholder '{x}' in the custom format" },
-    { format: 'custom', custom: 'a', decorations: ['bold'], error: 'a custom format shows no decorations' });
-  for (const { format = 'font', decorations = [], custom, error } of rows) {
-    const result = await page.evaluate(([t, f, d, c]) => {
+    { format: 'custom', custom: 'a', decorations: ['bold'], error: 'a custom format shows no decorations' },
+    { format: 'custom', custom: '<{letter}>', skipSpaces: true });
+  for (const { format = 'font', decorations = [], custom, skipSpaces = false, error } of rows) {
+    const result = await page.evaluate(([t, f, options]) => {
       try {
-        return { markup: window.tintwright.generate(t, ['#f00', '#0f0', '#00f'], f, { decorations: d, custom: c }).markup };
+        return { markup: window.tintwright.generate(t, ['#f00', '#0f0', '#00f'], f, options).markup };
       } catch (thrown) {
         return { error: thrown.message };
       }
-    }, [text, format, decorations, custom ?? '']);
-    const what = JSON.stringify({ format, decorations, custom });
+    }, [text, format, { decorations, custom: custom ?? '', skipSpaces }]);
+    const what = JSON.stringify({ format, decorations, custom, skipSpaces });
     if (error) assert.ok(result.error?.includes(error), `${what}: ${JSON.stringify(result)}`);
-    else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format, decorations, custom }), what);
+    else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format, decorations, custom, skipSpaces }), what);
   }
 });
 
@@ -751,8 +754,11 @@ test('every control has one name of its own, is reached by Tab in order and show
   const controls = [
     ['textbox', 'Text'], ['button', 'Clear'], ['textbox', 'Markup'], ['button', 'Copy'], ['button', 'Copy link'],
     ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
-    ['textbox', 'End colour value'], ['button', 'Add colour after end colour'], ['button', 'Reverse colours'], ['button', 'Swap start and end'],
-    ['combobox', 'Colour space'], ['combobox', 'Hue'], ['combobox', 'Format'], ['group', 'Preview'],
+    ['textbox', 'End colour value'], ['button', 'Add colour after end colour'], ['button', 'Reverse colours'],
+    ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
+    ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
+    ['checkbox', 'Bold'], ['checkbox', 'Italic'], ['checkbox', 'Underline'], ['checkbox', 'Strikethrough'],
+    ['group', 'Preview'],
   ];
   for (const [role, name] of controls) assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, name);
   for (const name of ['Start colour', 'End colour', 'Preview background', 'Dark background']) {
@@ -762,7 +768,8 @@ test('every control has one name of its own, is reached by Tab in order and show
   // Tab goes through them in reading order, each showing where the focus is.
   const order = ['Text', 'Clear', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Format'];
+    'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Leave spaces uncoloured',
+    'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
   for (const name of order) {
     const shown = await page.evaluate(() => {
       const el = document.activeElement;

@@ -64,11 +64,13 @@ export async function openPage(browser, fragment = '') {
 }
 
 // The tool's arguments for choices: stops (as --colours takes them; null for the tool's own),
-// format (or the custom format's text), decorations, space, hue.
-function toolArguments({ stops = ['FF0000', '0000FF'], format = 'font', custom, decorations = [], space, hue } = {}) {
+// format (or the custom format's text), decorations, spaces left plain, space, hue.
+function toolArguments({
+  stops = ['FF0000', '0000FF'], format = 'font', custom, decorations = [], skipSpaces, space, hue,
+} = {}) {
   return ['--letters', String(toolMostLetters()), ...(stops === null ? [] : ['--colours', stops.join(',')]),
     ...(custom === undefined ? ['--format', format] : ['--custom', custom]), ...decorations.map((name) => `--${name}`),
-    ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
+    ...(skipSpaces ? ['--skip-spaces'] : []), ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
 }
 
 // The tool's markup for text (one line) with choices, as bytes, without the line's newline.
@@ -113,7 +115,7 @@ export function toolPresets() {
 
 // The most letters the tool colours on a line, from its help.
 export function toolMostLetters() {
-  return Number(execFileSync(toolPath, ['--help'], { encoding: 'utf8' }).match(/--letters N.*1 to (\d+)/)[1]);
+  return Number(execFileSync(toolPath, ['--help'], { encoding: 'utf8' }).match(/--letters N[\s\S]*?1 to\s+(\d+)/)[1]);
 }
 
 // The version the tool gives, as "Tintwright 3.97.0.0".
