@@ -91,7 +91,7 @@ std::map<std::string, std::string> Fillings() {
       {"DEFAULT_FORMAT", std::string(defaults.format.name)},
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
-      {"DEFAULT_LETTERS", std::to_string(defaults.maxLetters)},
+      {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"PRESET_NAMES", presetNames},
       {"PRESET_ENTRIES", flushLeft(presets)},
       {"SPACE_NAMES", spaceNames},

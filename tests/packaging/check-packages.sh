@@ -182,7 +182,8 @@ completes tintwright-markup --preset '' "$presets"
 completes tintwright-markup --space = okl 'oklab oklch'
 completes tintwright-markup --hu '' "$hues"
 completes tintwright-markup --sp '' "$spaces"
-completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --custom --letters --bold --italic --underline --strikethrough --obfuscated --help --version -h'
+completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --custom --letters --width --skip-spaces --bold --italic --underline --strikethrough --obfuscated --help --version -h'
+completes tintwright-markup --wi '' ''
 completes tintwright-markup --cu '' ''
 completes tintwright-markup --c '--colours --colors --custom'
 [ "$failures" -eq "$before" ] && pass "bash completion: options, and the names after --format, --preset, --space and --hue"
