@@ -95,6 +95,7 @@ TEST(SkipSpaces, LettersWithoutSpacesAsBefore) {
   static constexpr std::string_view kLetters[] = {"x", "<", "\\", "`", "``", "\x1b", "\u00e9", "e\u0301", "\u00a7",
                                                   "\U0001F44D\U0001F3FD", "&", "\"", "{"};
   std::mt19937 random(15);
+  const auto colour = [&random] { return static_cast<TColor>(random() & 0xFFFFFF); };
   std::vector<MarkupOptions> styles;
   for (const OutputFormat& format : OutputFormats()) {
     styles.push_back(Options(format.name));
@@ -109,7 +110,7 @@ TEST(SkipSpaces, LettersWithoutSpacesAsBefore) {
     std::string text;
     for (std::size_t i = random() % 90; i > 0; --i) text += kLetters[random() % std::size(kLetters)];
     for (MarkupOptions options : styles) {
-      options.gradient = GradientThrough(std::vector<TColor>{random() & 0xFFFFFF, random() & 0xFFFFFF, random() & 0xFFFFFF});
+      options.gradient = GradientThrough(std::vector<TColor>{colour(), colour(), colour()});
       options.width = round % 3 == 0 ? 1 + random() % 60 : 0;
       const std::string whole = Markup(text, options);
       options.skipSpaces = true;
@@ -170,7 +171,9 @@ TEST(WholeLines, LettersPastTheRampTakeTheLastStop) {
     EXPECT_EQ(markup, expected) << format;
     const GeneratedMarkup generated = GenerateMarkup(text + "<\x1b", whole);
     ASSERT_EQ(generated.letters.size(), MaxLettersLimit + 2);
-    EXPECT_EQ(generated.letters.back().previewColor, clBlue);
+    EXPECT_TRUE((generated.letters.back().components == Components{0, 0, 0xFF})) << format;
+    // Shown as the ramp's own last letter is, in the format's nearest colour where it has fewer.
+    EXPECT_EQ(generated.letters.back().previewColor, generated.letters[MaxLettersLimit - 1].previewColor) << format;
   }
 }
 
