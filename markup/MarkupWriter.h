@@ -48,6 +48,8 @@ class MarkupWriter {
   char* EndParts(char* out);
   static constexpr std::size_t kEndBound = 2 * kMostColourBytes;
 
+  // The colour of each letter of a line of letterCount letters, none of them left plain.
+  std::span<const Components> Colours(std::size_t letterCount) { return RenderedFor(letterCount).colours; }
   // The colour of each letter of a line of these letters, none for a letter left plain.
   std::vector<std::optional<Components>> LetterColoursOf(std::span<const std::string_view> letters);
 
