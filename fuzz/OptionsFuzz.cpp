@@ -160,6 +160,7 @@ std::string Described(const ToolOptions& options) {
   const MarkupOptions& m = options.markup;
   std::string text = std::to_string(static_cast<int>(options.action)) + "|" + std::string(m.format.name) + "|" +
                      std::to_string(m.decorations.Bits()) + "|" + std::to_string(m.maxLetters) + "|" +
+                     std::to_string(m.width) + "|" + (m.skipSpaces ? "plain|" : "|") +
                      std::string(NameOf(m.gradient.space)) + "|" + std::string(NameOf(m.gradient.hue)) + "|";
   for (const ColourStop& stop : m.gradient.stops) {
     text += std::to_string(stop.colour) + "@" + (stop.position ? std::to_string(*stop.position) : "-") + ",";
@@ -182,7 +183,9 @@ void CheckOutcome(const Outcome& outcome) {
     Check(m.gradient.stops.size() >= 2, "fewer than two stops");
     Check(!m.custom || m.decorations.Empty(), "a custom format with decorations");
     Check(m.custom || m.format.decorations.Covers(m.decorations), "a decoration the format cannot show");
-    Check(m.maxLetters >= 1 && m.maxLetters <= MaxLettersLimit, "a letter count out of range");
+    Check(m.maxLetters == kEveryLetter || (m.maxLetters >= 1 && m.maxLetters <= MaxLettersLimit),
+          "a letter count out of range");
+    Check(m.width <= MaxLettersLimit, "a width out of range");
     Check(!options.text || options.text->find_first_of("\r\n") == std::string::npos, "TEXT with a line break");
     return;
   }
