@@ -1,5 +1,6 @@
 #include "markup/Presets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tintwright {
@@ -22,8 +23,12 @@ constexpr std::array<Preset, 10> kPresets{{
 std::span<const Preset> Presets() { return kPresets; }
 
 const Preset* PresetNamed(std::string_view name) {
+  // Names are lower case; a name is taken in any case, as colour names are.
+  const auto sameLetter = [](char given, char own) {
+    return given == own || (given >= 'A' && given <= 'Z' && given - 'A' + 'a' == own);
+  };
   for (const Preset& preset : kPresets) {
-    if (preset.name == name) return &preset;
+    if (std::ranges::equal(name, preset.name, sameLetter)) return &preset;
   }
   return nullptr;
 }

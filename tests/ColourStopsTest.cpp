@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -246,9 +247,13 @@ TEST(ParseColourStops, SaysWhatIsWrong) {
 TEST(Presets, AreWellFormedStopLists) {
   ASSERT_GE(Presets().size(), 8u);
   EXPECT_NE(PresetNamed("rainbow"), nullptr);
-  EXPECT_EQ(PresetNamed("Rainbow"), nullptr);
+  EXPECT_EQ(PresetNamed("RainBOW"), PresetNamed("rainbow"));
+  for (const std::string_view unknown : {"", "rainbo", "rainbows", "grey_scale"}) {
+    EXPECT_EQ(PresetNamed(unknown), nullptr) << unknown;
+  }
   for (const Preset& preset : Presets()) {
     EXPECT_EQ(PresetNamed(preset.name), &preset);
+    EXPECT_TRUE(std::ranges::none_of(preset.name, [](char ch) { return ch >= 'A' && ch <= 'Z'; })) << preset.name;
     const ParsedStops parsed = ParseColourStops(preset.stops);
     EXPECT_EQ(parsed.error, "") << preset.name;
     EXPECT_GE(parsed.stops.size(), 2u) << preset.name;

@@ -313,12 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         Invocation{"position_out_of_range", {"--colours", "red,blue 100.5%", "a"}, "", "",
                    UsageError("invalid position '100.5%' of colour 'blue" + kPositionForm), 2},
-        Invocation{"preset", {"--preset", "grey-scale", "abc"}, "",
+        Invocation{"preset_any_case", {"--preset", "Grey-Scale", "abc"}, "",
                    Fragment("000000", "a") + Fragment("808080", "b") + Fragment("FFFFFF", "c") + "\n", "", 0},
         Invocation{"preset_with_to", {"--to", "red", "--pre=grey-scale", "ab"}, "",
                    Fragment("000000", "a") + Fragment("FF0000", "b") + "\n", "", 0},
-        Invocation{"unknown_preset", {"--preset", "Rainbow", "a"}, "", "",
-                   UsageError("invalid argument 'Rainbow' for '--preset'; valid presets are " +
+        Invocation{"unknown_preset", {"--preset", "rainbows", "a"}, "", "",
+                   UsageError("invalid argument 'rainbows' for '--preset'; valid presets are " +
                               NamesOf(tintwright::Presets(), ", ")),
                    2},
         // Red (hue 0) to blue (240) in HSL: halfway is magenta the shorter way, lime the longer.
