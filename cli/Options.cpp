@@ -195,6 +195,17 @@ bool HelpAsked(int argc, char** argv) {
   return false;
 }
 
+// --hue turns the hue of a polar space; any other has none to turn.
+void CheckHue(ColourSpace space) {
+  if (HasHue(space)) return;
+  std::string polar;
+  for (const ColourSpaceName& entry : ColourSpaceNames()) {
+    if (HasHue(entry.space)) polar += (polar.empty() ? "" : " or ") + std::string(entry.name);
+  }
+  throw UsageError{"--hue turns a hue, and the " + std::string(NameOf(space)) + " space has none; give it with --space " +
+                   polar};
+}
+
 // A custom format stands in for the format, and shows no decorations; a format shows its own.
 void CheckStyle(const MarkupOptions& markup, bool formatGiven) {
   if (markup.custom) {
@@ -213,7 +224,7 @@ ToolOptions Parse(int argc, char** argv) {
   ToolOptions options;
   std::optional<TColor> from, to;
   Gradient& gradient = options.markup.gradient;
-  bool formatGiven = false;
+  bool formatGiven = false, hueGiven = false;
   OptionScan scan(argc, argv);
   for (int id; (id = scan.Next()) != -1;) {
     switch (id) {
@@ -223,7 +234,10 @@ ToolOptions Parse(int argc, char** argv) {
       case kPreset: gradient.stops = PresetArgument(optarg); break;
       case kListPresets: options.action = ToolOptions::Action::ListPresets; break;
       case kSpace: gradient.space = SpaceArgument(optarg); break;
-      case kHue: gradient.hue = HueArgument(optarg); break;
+      case kHue:
+        gradient.hue = HueArgument(optarg);
+        hueGiven = true;
+        break;
       case kFormat:
         options.markup.format = FormatArgument(optarg);
         formatGiven = true;
@@ -240,6 +254,7 @@ ToolOptions Parse(int argc, char** argv) {
   }
   if (from) gradient.stops.front().colour = *from;
   if (to) gradient.stops.back().colour = *to;
+  if (hueGiven) CheckHue(gradient.space);
   CheckStyle(options.markup, formatGiven);
 
   const std::vector<std::string_view> operands = scan.Operands();

@@ -334,6 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("invalid argument 'short' for '--hue'; valid modes are " +
                               NamesOf(tintwright::HueModeNames(), ", ")),
                    2},
+        // --hue in a space without a hue would change nothing: said rather than ignored.
+        Invocation{"hue_in_srgb", {"--hue", "longer", "a"}, "", "",
+                   UsageError("--hue turns a hue, and the srgb space has none; give it with --space oklch or hsl"), 2},
+        Invocation{"hue_in_oklab", {"--hue=increasing", "--space=oklab", "a"}, "", "",
+                   UsageError("--hue turns a hue, and the oklab space has none; give it with --space oklch or hsl"), 2},
         // Decorations: those the format shows, in its own order; any other is a usage error.
         Invocation{"decorations", {"--underline", "--bold", "--format=ansi256", "ab"}, "",
                    "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m\n", "", 0},
