@@ -258,6 +258,9 @@ ToolOptions Parse(int argc, char** argv) {
   CheckStyle(options.markup, formatGiven);
 
   const std::vector<std::string_view> operands = scan.Operands();
+  if (options.action == ToolOptions::Action::ListPresets && !operands.empty()) {
+    throw UsageError{"extra operand " + Quoted(operands[0]) + ": --list-presets takes no TEXT"};
+  }
   if (operands.size() > 1) throw UsageError{"more than one TEXT given; quote a text that holds spaces"};
   if (!operands.empty() && operands[0] != "-") {
     if (operands[0].find_first_of("\r\n") != std::string_view::npos) {

@@ -339,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("--hue turns a hue, and the srgb space has none; give it with --space oklch or hsl"), 2},
         Invocation{"hue_in_oklab", {"--hue=increasing", "--space=oklab", "a"}, "", "",
                    UsageError("--hue turns a hue, and the oklab space has none; give it with --space oklch or hsl"), 2},
+        Invocation{"list_presets_with_text", {"--list-presets", "-"}, "", "",
+                   UsageError("extra operand '-': --list-presets takes no TEXT"), 2},
         // Decorations: those the format shows, in its own order; any other is a usage error.
         Invocation{"decorations", {"--underline", "--bold", "--format=ansi256", "ab"}, "",
                    "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m\n", "", 0},
