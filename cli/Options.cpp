@@ -10,6 +10,7 @@
 #include "cli/Messages.h"
 #include "markup/ColourSpace.h"
 #include "markup/ColourStops.h"
+#include "markup/CustomFormat.h"
 #include "markup/Presets.h"
 #include "markup/Quoting.h"
 #include "markup/WebColour.h"
@@ -397,8 +398,9 @@ std::string Usage() {
          EntryList(HueModeNames()) +
          "  --format NAME        how each letter is written (default " + std::string(defaults.format.name) + "):\n" +
          EntryList(OutputFormats()) +
-         OptionHelp("--custom TEXT", "write TEXT for each letter in place of a format, with these placeholders "
-                                     "filled in ({{ and }} write a brace):") +
+         OptionHelp("--custom TEXT", "write TEXT (at most " + std::to_string(kMostCustomBytes) +
+                                         " bytes) for each letter in place of a format; {{ and }} write a brace, and "
+                                         "these placeholders are filled in:") +
          PlaceholderHelp() + DecorationHelp() +
          OptionHelp("--letters N", "write only the first N letters of each line, 1 to " + most + ", coloured as a line of "
                                    "N letters; without it every letter is written, the colours running over a line's first " +

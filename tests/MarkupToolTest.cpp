@@ -425,6 +425,14 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   EXPECT_EQ(ListedIn(result.out, tintwright::OutputFormats()), FormatNames(" "));
   EXPECT_EQ(ListedIn(result.out, tintwright::ColourSpaceNames()), NamesOf(tintwright::ColourSpaceNames(), " "));
   EXPECT_EQ(ListedIn(result.out, tintwright::HueModeNames()), NamesOf(tintwright::HueModeNames(), " "));
+  // The custom format's bound, however the lines break.
+  std::string flat;
+  for (const char ch : result.out) {
+    if (ch != ' ' && ch != '\n') flat += ch;
+    else if (!flat.ends_with(' ')) flat += ' ';
+  }
+  EXPECT_NE(flat.find("--custom TEXT write TEXT (at most " + std::to_string(tintwright::kMostCustomBytes) + " bytes)"),
+            std::string::npos);
 }
 
 // Each preset --list-presets shows gives exactly the colours it lists, on as many letters.
