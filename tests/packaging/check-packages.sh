@@ -101,6 +101,9 @@ for page in tintwright tintwright-markup; do
   else
     fail "man $page: ${man_warnings:-nothing rendered}"
   fi
+  # Examples too: a line that will not break runs past the terminal's edge.
+  widest=$(LC_ALL=C.UTF-8 wc -L <"$work/$page.txt")
+  [ "$widest" -le 80 ] || fail "man $page: a line of $widest columns at MANWIDTH=80: $(LC_ALL=C.UTF-8 grep -m 1 -E '.{81}' "$work/$page.txt")"
 done
 # The formats in the order of the tool's table, as its error message for an unknown one names
 # them: --help, the manual page and the completion list exactly these.
