@@ -189,6 +189,9 @@ completes tintwright-markup - '--from --to --colours --colors --preset --list-pr
 completes tintwright-markup --wi '' ''
 completes tintwright-markup --cu '' ''
 completes tintwright-markup --c '--colours --colors --custom'
+# Abbreviations of several options, which the tool refuses, take no values.
+completes tintwright-markup --s '' ''
+completes tintwright-markup --h = '' ''
 [ "$failures" -eq "$before" ] && pass "bash completion: options, and the names after --format, --preset, --space and --hue"
 
 # The window from the unpacked package, started as the menu starts it: the desktop entry's
