@@ -2,7 +2,7 @@
 // tests/web/package-lock.json: CSS's named colours, and every letter of runs between two stops
 // in every colour space and hue mode, over seeded random pairs and letter counts.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
@@ -71,17 +71,21 @@ function referenceColours(from, to, n, space, hue) {
 
 const spaces = ['srgb', 'oklab', 'oklch', 'hsl'];
 const hues = ['shorter', 'longer', 'increasing', 'decreasing'];
+// Whether space has a hue to turn: the tool refuses --hue in one that has none.
+const turnsHue = (space) => spawnSync(toolPath, ['--space', space, '--hue', hues[0], 'x']).status === 0;
 
 test('every letter of a run is within 1 of the library in every space and hue mode', (t) => {
   const worst = Object.fromEntries(spaces.map((space) => [space, { difference: 0 }]));
   for (const space of spaces) {
-    for (const hue of hues) {
+    const withHue = turnsHue(space);
+    for (const hue of withHue ? hues : [hues[0]]) {
       const next = seeded(1500 + 10 * spaces.indexOf(space) + hues.indexOf(hue));
       for (let draw = 0; draw < 40; ++draw) {
         const from = colourFrom(next);
         const to = colourFrom(next);
         const n = letterCountFrom(next);
-        const got = toolColours(['--colours', `${hex(from)},${hex(to)}`, '--space', space, '--hue', hue], 'x'.repeat(n));
+        const got = toolColours(['--colours', `${hex(from)},${hex(to)}`, '--space', space,
+          ...(withHue ? ['--hue', hue] : [])], 'x'.repeat(n));
         const expected = referenceColours(from, to, n, space, hue);
         assert.equal(got.length, n);
         got.forEach((rgb, i) => rgb.forEach((channel, c) => {

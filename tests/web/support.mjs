@@ -70,7 +70,17 @@ function toolArguments({
 } = {}) {
   return ['--letters', String(toolMostLetters()), ...(stops === null ? [] : ['--colours', stops.join(',')]),
     ...(custom === undefined ? ['--format', format] : ['--custom', custom]), ...decorations.map((name) => `--${name}`),
-    ...(skipSpaces ? ['--skip-spaces'] : []), ...(space ? ['--space', space] : []), ...(hue ? ['--hue', hue] : [])];
+    ...(skipSpaces ? ['--skip-spaces'] : []), ...(space ? ['--space', space] : []),
+    ...(hue && turnsHue(space) ? ['--hue', hue] : [])];
+}
+
+// Whether a space has a hue to turn: the tool refuses --hue in one that has none, where it
+// would change nothing. Asked once a space.
+const spacesWithHue = new Map();
+function turnsHue(space) {
+  const key = space ?? '';
+  if (!spacesWithHue.has(key)) spacesWithHue.set(key, toolTakes([...(space ? ['--space', space] : []), '--hue', 'shorter']));
+  return spacesWithHue.get(key);
 }
 
 // The tool's markup for text (one line) with choices, as bytes, without the line's newline.
