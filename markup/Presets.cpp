@@ -28,7 +28,7 @@ const Preset* PresetNamed(std::string_view name) {
     return given == own || (given >= 'A' && given <= 'Z' && given - 'A' + 'a' == own);
   };
   for (const Preset& preset : kPresets) {
-    if (std::ranges::equal(name, preset.name, sameLetter)) return &preset;
+    if (std::equal(name.begin(), name.end(), preset.name.begin(), preset.name.end(), sameLetter)) return &preset;
   }
   return nullptr;
 }
