@@ -18,12 +18,19 @@ QColorDialog* TColorDialog::Dialog() {
   return dialog_;
 }
 
-bool TColorDialog::Execute() {
+bool TColorDialog::Execute(const std::function<void(TColor)>& confirmed) {
   std::array<QColor, 16> customColours;
   for (int i = 0; i < QColorDialog::customCount(); ++i) customColours[static_cast<std::size_t>(i)] = QColorDialog::customColor(i);
   QColorDialog* dialog = Dialog();
   dialog->setCurrentColor(ToQColor(color_));
-  if (dialog->exec() == QDialog::Accepted) {
+  // Qt tells the choice before it hides the dialog, and hiding it gives the focus back
+  // to the window: whatever takes the focus then already says the new colour.
+  const QMetaObject::Connection chosen = QObject::connect(dialog, &QColorDialog::colorSelected, dialog, [&](const QColor& colour) {
+    if (confirmed) confirmed(FromQColor(colour));
+  });
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  QObject::disconnect(chosen);
+  if (accepted) {
     color_ = FromQColor(dialog->selectedColor());
     return true;
   }

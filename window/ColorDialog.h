@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColorDialog>
+#include <functional>
 
 #include "markup/TColor.h"
 
@@ -17,9 +18,10 @@ class TColorDialog {
   TColor Color() const { return color_; }
   void SetColor(TColor color) { color_ = color; }
 
-  // Runs the dialog modally. Confirmed: takes the chosen colour and keeps the custom colours
-  // as the user left them. Cancelled: the colour and the custom colours stay as they were.
-  bool Execute();
+  // Runs the dialog modally. Confirmed: takes the chosen colour, hands it to confirmed while
+  // the dialog is still open, and keeps the custom colours as the user left them. Cancelled:
+  // the colour and the custom colours stay as they were.
+  bool Execute(const std::function<void(TColor)>& confirmed = {});
 
  private:
   // Qt's dialog behind it, built on first use: it is the heaviest thing in the window and

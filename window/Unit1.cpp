@@ -160,9 +160,11 @@ TPanel* TForm1::CreatePanel(TColor color) {
 
 void TForm1::PickColour(QPushButton* button, QLineEdit* swatch) {
   ColorDialog1.SetColor(SwatchColor(swatch));
-  ColorDialog1.Execute();  // after a cancel the dialog still holds the swatch's own colour
-  SetSwatchColor(swatch, ColorDialog1.Color());
-  button->setAccessibleDescription(swatch->accessibleDescription());
+  // Shown before the focus returns to the button, so that a screen reader hears the new colour.
+  ColorDialog1.Execute([button, swatch](TColor chosen) {
+    SetSwatchColor(swatch, chosen);
+    button->setAccessibleDescription(swatch->accessibleDescription());
+  });
 }
 
 void TForm1::BitBtn1Click() { PickColour(BitBtn1, Edit1); }

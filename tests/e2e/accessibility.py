@@ -9,6 +9,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PID = int(sys.argv[1])
 checks = 0
@@ -68,6 +69,15 @@ def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], check=True, capture_output=True, text=True).stdout.strip()
 
 
+def pumped(probe):
+    """probe, called once the events that have come in are handed to their listeners."""
+    def pump_then_probe():
+        while GLib.MainContext.default().iteration(False):
+            pass
+        return probe()
+    return pump_then_probe
+
+
 def first_window(name):
     """The first visible window whose name matches, or None."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
@@ -93,7 +103,18 @@ xdotool("key", "Return")
 eventually(f"after OK on ab the strip is named {strip_name()!r}", lambda: strip_name() == "ab")
 passed("after OK the preview strip is heard as the word ab")
 
-# A colour picked in the real dialog, by keyboard.
+# A colour picked in the real dialog, by keyboard, while listening to what the Start colour
+# button tells a screen reader: its focus, lost to the dialog and regained, and its description.
+said = []
+
+
+def listen(event):
+    if event.source.getRoleName() == "push button" and event.source.name == "Start colour":
+        said.append("description" if "description" in event.type else ("focus", "blur")[event.detail1 == 0])
+
+
+pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused",
+                                       "object:property-change:accessible-description")
 xdotool("mousemove", "--window", window, "52", "108", "click", "1")
 dialog = eventually("no colour dialog appeared", lambda: first_window("^Select Color$"))
 xdotool("windowactivate", "--sync", dialog)
@@ -104,4 +125,10 @@ for role in ("text", "push button"):
     eventually(f"after picking green the {role} 'Start colour' says {heard(role, 'Start colour')!r}",
                lambda: heard(role, "Start colour") == "#00FF00, lime")
 passed("a colour picked in the dialog is heard at once: #00FF00, lime")
+since_the_dialog = pumped(lambda: said[said.index("blur") + 1:] if "blur" in said else [])
+eventually(f"the Start colour button said {said} around the dialog",
+           lambda: {"focus", "description"} <= set(since_the_dialog()))
+if since_the_dialog().index("description") > since_the_dialog().index("focus"):
+    fail(f"the focus returned to the Start colour button before its new colour: {said}")
+passed("the new colour is said before the focus returns to its button")
 print(f"{checks} passed, 0 failed")

@@ -33,6 +33,19 @@ void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
+// Calls react whenever a widget it filters the events of is hidden.
+class OnHide : public QObject {
+ public:
+  explicit OnHide(std::function<void()> react) : react_(std::move(react)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) react_();
+    return false;
+  }
+
+ private:
+  std::function<void()> react_;
+};
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -892,8 +905,13 @@ class TForm1Test : public QObject {
     const auto heard = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description); };
     QCOMPARE(heard(swatchWidget), before);
     QCOMPARE(heard(buttonWidget), before);
-    AnswerColourDialog(chosen, true);
+    // As the dialog hides, the desktop gives the focus back to the button, and a screen
+    // reader says what the button says at that moment.
+    QString heardAsTheDialogHides;
+    OnHide watcher([&] { heardAsTheDialogHides = heard(buttonWidget); });
+    AnswerColourDialog(chosen, true, false, [&](QColorDialog* dialog) { dialog->installEventFilter(&watcher); });
     QTest::mouseClick(buttonWidget, Qt::LeftButton);
+    QCOMPARE(heardAsTheDialogHides, after);
     QCOMPARE(heard(swatchWidget), after);
     QCOMPARE(heard(buttonWidget), after);
   }
