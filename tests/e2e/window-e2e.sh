@@ -34,7 +34,15 @@ eventually() {
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
   return 1
 }
-clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+selection_is() { [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
+clipboard_is() { selection_is clipboard "$1"; }
+# Puts text on the X selection named and waits until it is there: xclip's first process
+# ends before the server has heard it take the selection, so a key pressed at once could
+# still paste what was there before. Read back, text loses its trailing line breaks.
+offer() {
+  printf '%s' "$2" | xclip -selection "$1" 2>/dev/null  # xclip stays to serve it, and would complain when the display goes
+  eventually selection_is "$1" "$(printf '%s' "$2")" || fail "the $1 selection never held '$2'"
+}
 # How many pixels of COLOUR lie in the window's client area rectangle W H X Y.
 pixels() {
   import -window "$window" "$work/shot.png"
@@ -69,7 +77,7 @@ one_window() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq 1 ];
 
 # Capitals with marks: a clear row between the text box's frame and the highest mark.
 # Pasted: typing them would have xdotool remap keys, which races with the program.
-printf 'ЙÅ' | xclip -selection clipboard
+offer clipboard 'ЙÅ'
 xdotool key ctrl+v
 eventually test "$(pixels 9 10 511 1 '#FFFFFF')" -lt 511 || fail "no marks drawn on the text box's top rows"
 [ "$(pixels 9 9 511 1 '#FFFFFF')" -eq 511 ] || fail "a mark touches the text box's frame"
@@ -95,7 +103,7 @@ clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "C
 pass "Clear empties the strip and leaves the clipboard"
 
 # Clear has disabled itself and the focus rests on no control: Enter presses OK.
-printf held | xclip -selection clipboard
+offer clipboard held
 xdotool key Return
 eventually clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "Enter after Clear left '$(xclip -o -selection clipboard)'"
 one_window || fail "Enter after Clear opened a window"
@@ -106,7 +114,7 @@ pass "Enter after a click on Clear colours the text again"
 click_clear
 xdotool mousemove --window "$window" 373 108 click 1
 eventually clipboard_is '<font color=FF0000>a</font><font color=0000FF>b</font>' || fail "OK clicked left '$(xclip -o -selection clipboard)'"
-printf held | xclip -selection clipboard
+offer clipboard held
 xdotool key Return
 xdotool mousemove --window "$window" 480 18 click 1
 xdotool type --delay 40 'c'
@@ -138,7 +146,10 @@ pass "a colour chosen in the dialog reaches the markup"
 click_clear
 xdotool mousemove --window "$window" 100 18 click 1
 xdotool key ctrl+a BackSpace
-printf 'xy\nzz\n' | xclip -selection primary 2>/dev/null  # xclip stays to serve it, and would complain when the display goes
+# Ctrl+A makes the program take the selection with the old text; once the box is empty it
+# has, and the selection offered next stays.
+eventually test "$(pixels 24 10 20 17 '#FFFFFF')" -eq 340 || fail "Ctrl+A and Backspace left letters in the text box"
+offer primary $'xy\nzz\n'
 xdotool mousemove --window "$window" 100 18 click 2
 xdotool key Return
 eventually clipboard_is '<font color=00FF00>x</font><font color=0000FF>y</font>' || fail "clipboard holds '$(xclip -o -selection clipboard)'"
