@@ -1,18 +1,22 @@
-// Every output format on any valid UTF-8 text, 2 to 8 stops in any space, any letter bound and
-// any decorations the format shows, read back by a small reader in this file for each format.
-// - The markup reads back to exactly the line's letters, in order, each with the colour that
-//   Colours(n) gives it (ansi256 and discord: the nearest colour of their palettes), with the
-//   decorations asked and no other.
+// Every output format on any valid UTF-8 text, 2 to 8 stops in any space, any letter bound,
+// spaces skipped or not, any width and any decorations the format shows, read back by a small
+// reader in this file for each format.
+// - The markup reads back to exactly the line's letters, in order, each with its colour
+//   (ansi256 and discord: the nearest colour of their palettes) and the decorations asked and
+//   no other. The colours come from the ramp alone: over the line's letters, over the letters
+//   not left plain where spaces are skipped, or, with a width, letter k taking colour k and
+//   letters past it the last stop's. A space left plain reads back without colour, written as
+//   the format writes such a letter: bare, outside tags, or a JSON item without a colour.
 // - json and mc-json are valid JSON; span holds no raw < > & or " from the text; ansi, ansi256
 //   and discord hold no control byte but TAB and their own SGR sequences, and end reset.
-// - Each line fits the room LineBound asks for. Colours(n) are the gradient's colours;
+// - Each line, or each part of it, fits the room the writer asks for; a line written in parts
+//   is the line written whole. LetterColoursOf and GenerateMarkup give the same colours;
 //   GenerateMarkup writes the same line, framed where the format frames its output; with two
 //   stops and 50 letters, the font format is the window's markup; a writer that has written
 //   other lines writes as a fresh one does.
-// - Written in parts, each into the room it asks for, a line is the line written whole; with
-//   spaces left plain and a width, the parts still fit and only white space is left plain.
-// Input: byte 0 the stop count, three bytes per stop, the space and hue mode, two bytes for
-// the letter bound, the decorations, then the text (ill-formed bytes read as U+FFFD).
+// Input: byte 0 the stop count, three bytes per stop, the space and hue mode (bit 4: skip
+// spaces, bit 5: a width byte follows), the letter bound, the decorations (top three bits: the
+// letters in each part), then the text (ill-formed bytes read as U+FFFD).
 
 #include <algorithm>
 #include <array>
@@ -39,11 +43,15 @@ using namespace tintwright;
 
 void Check(bool holds, const char* what) { fuzz::Check(holds, "formats", what); }
 
-// What a reader takes from a line: each letter with its colour, or with its palette's code.
-struct ReadLetter {
-  std::string letter;
-  Components colour;
+// What a reader takes from a line: a run of text with the colour (or palette code) written
+// before it, or none where the text is left plain. A format that writes a colour for each letter
+// gives a run for each letter, with the plain letters after it, if any, in the same run where
+// the format writes them bare.
+struct Run {
+  std::string text;
+  std::optional<Components> colour;
   int code = -1;
+  bool operator==(const Run&) const = default;
 };
 
 // Walks through one line of markup; stops the run where the markup is not as the format says.
@@ -244,27 +252,27 @@ Json JsonValue(Cursor& in, int depth = 0) {
   return value;
 }
 
-// The members of a letter's object: its text key, its colour and a true for each decoration.
-std::vector<ReadLetter> JsonLetters(const std::vector<Json>& items, Cursor& in, std::string_view textKey, bool upper,
-                                    Decorations d, const std::array<std::string_view, 5>& names) {
-  std::vector<ReadLetter> letters;
+// The members of a letter's object: its text key, its colour and a true for each decoration;
+// a letter left plain has only its text.
+std::vector<Run> JsonLetters(const std::vector<Json>& items, Cursor& in, std::string_view textKey, bool upper,
+                             Decorations d, const std::array<std::string_view, 5>& names) {
+  std::vector<Run> letters;
   for (const Json& item : items) {
     in.Expect(item.type == Json::Type::Object, "a letter that is not an object");
-    ReadLetter letter{};
-    bool text = false, colour = false;
+    Run letter{};
+    bool text = false;
     Decorations seen;
     for (std::size_t m = 0; m < item.keys.size(); ++m) {
       const std::string& key = item.keys[m];
       const Json& value = item.items[m];
       if (key == textKey && value.type == Json::Type::String && !text) {
-        letter.letter = value.text;
+        letter.text = value.text;
         text = true;
-      } else if (key == "color" && value.type == Json::Type::String && !colour) {
+      } else if (key == "color" && value.type == Json::Type::String && !letter.colour) {
         Cursor hex(value.text, "a colour");
         hex.Literal("#");
         letter.colour = hex.Hex(upper);
         hex.Expect(hex.AtEnd(), "a colour with more than six digits");
-        colour = true;
       } else {
         std::size_t i = 0;
         while (i < names.size() && (names[i].empty() || names[i] != key)) ++i;
@@ -272,7 +280,8 @@ std::vector<ReadLetter> JsonLetters(const std::vector<Json>& items, Cursor& in, 
         seen.Add(static_cast<Decoration>(1 << i));
       }
     }
-    in.Expect(text && colour && seen == d, "a letter without its text, its colour or its decorations");
+    in.Expect(text && seen == (letter.colour ? d : Decorations{}),
+              "a letter without its text, or with other decorations than its colour asks");
     letters.push_back(letter);
   }
   return letters;
@@ -333,43 +342,54 @@ int NearestOf256(Components c) {
   return best;
 }
 
-// --- One reader per format.
-std::vector<ReadLetter> ReadTagged(Cursor& in, Decorations d, std::string_view open, bool upper, std::string_view openEnd,
-                                   std::string_view close, const std::array<std::string_view, 5>& lineOpen,
-                                   const std::array<std::string_view, 5>& lineClose) {
-  std::vector<ReadLetter> letters;
+// --- One reader per format. Each reads the line into runs (see Run).
+
+// Text left plain: white space only, so it holds no byte that starts the format's markup.
+Run PlainRun(Cursor& in, std::string_view markupStart) { return {std::string(in.Until(markupStart, true)), {}, -1}; }
+
+std::vector<Run> ReadTagged(Cursor& in, Decorations d, std::string_view open, bool upper, std::string_view openEnd,
+                            std::string_view close, const std::array<std::string_view, 5>& lineOpen,
+                            const std::array<std::string_view, 5>& lineClose) {
+  std::vector<Run> runs;
   in.Literal(Each(d, lineOpen));
-  while (in.At(open)) {
+  const std::string lineEnd = Each(d, lineClose, true);
+  while (!in.AtEnd() && (lineEnd.empty() || !in.At(lineEnd))) {
+    if (!in.At(open)) {
+      runs.push_back(PlainRun(in, open.substr(0, 1)));
+      continue;
+    }
     in.Literal(open);
-    ReadLetter letter{};
+    Run letter{};
     letter.colour = in.Hex(upper);
     in.Literal(openEnd);
-    letter.letter = in.Until(close);
+    letter.text = in.Until(close);
     in.Literal(close);
-    letters.push_back(letter);
+    runs.push_back(letter);
   }
-  in.Literal(Each(d, lineClose, true));
-  return letters;
+  in.Literal(lineEnd);
+  return runs;
 }
 
-std::vector<ReadLetter> ReadSpan(Cursor& in, Decorations d) {
+std::vector<Run> ReadSpan(Cursor& in, Decorations d) {
   std::string style = Each(d, {";font-weight:bold", ";font-style:italic"});
   if (d.Has(Decoration::Underline) || d.Has(Decoration::Strikethrough)) {
     style += ";text-decoration:";
     style += d.Has(Decoration::Underline) ? (d.Has(Decoration::Strikethrough) ? "underline line-through" : "underline")
                                           : "line-through";
   }
-  std::vector<ReadLetter> letters;
-  while (in.At("<span")) {
-    in.Literal("<span style=\"color:#");
-    ReadLetter letter{};
-    letter.colour = in.Hex(true);
-    in.Literal(style + "\">");
-    while (!in.At("<")) {
+  std::vector<Run> runs;
+  while (!in.AtEnd()) {
+    Run run{};
+    if (in.At("<span")) {
+      in.Literal("<span style=\"color:#");
+      run.colour = in.Hex(true);
+      in.Literal(style + "\">");
+    }
+    while (!in.AtEnd() && !in.At("<")) {
       const char ch = in.Take();
       in.Expect(ch != '>' && ch != '"', "a raw > or \" from the text");
       if (ch != '&') {
-        letter.letter += ch;
+        run.text += ch;
         continue;
       }
       static constexpr std::pair<std::string_view, char> kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}};
@@ -377,24 +397,35 @@ std::vector<ReadLetter> ReadSpan(Cursor& in, Decorations d) {
       for (const auto& [name, byte] : kEntities) {
         if (!known && in.At(name)) {
           in.Literal(name);
-          letter.letter += byte;
+          run.text += byte;
           known = true;
         }
       }
       in.Expect(known, "a raw & from the text");
     }
-    in.Literal("</span>");
-    letters.push_back(letter);
+    in.Expect(!run.text.empty(), "markup the format does not write, or a span without a letter");
+    if (run.colour) in.Literal("</span>");
+    runs.push_back(run);
   }
-  return letters;
+  return runs;
 }
 
-std::vector<ReadLetter> ReadSgr(Cursor& in, Decorations d, bool palette) {
-  std::vector<ReadLetter> letters;
+// Plain text on a terminal runs to the next SGR sequence, which the line's reset is at the end.
+Run PlainTerminalRun(Cursor& in) {
+  in.Expect(in.Peek() != '\x1b', "an SGR sequence the format does not write here");
+  return {std::string(in.Until("\x1b")), {}, -1};
+}
+
+std::vector<Run> ReadSgr(Cursor& in, Decorations d, bool palette) {
+  std::vector<Run> runs;
   const std::string sgr = "\x1b[" + Each(d, {"1;", "3;", "4;", "9;"}) + (palette ? "38;5;" : "38;2;");
-  while (in.At(sgr)) {
+  while (!in.AtEnd() && !in.At("\x1b[0m")) {
+    if (!in.At(sgr)) {
+      runs.push_back(PlainTerminalRun(in));
+      continue;
+    }
     in.Literal(sgr);
-    ReadLetter letter{};
+    Run letter{};
     if (palette) {
       letter.code = static_cast<int>(in.Decimal());
     } else {
@@ -402,23 +433,27 @@ std::vector<ReadLetter> ReadSgr(Cursor& in, Decorations d, bool palette) {
       in.Literal(";");
       const auto green = static_cast<std::uint8_t>(in.Decimal());
       in.Literal(";");
-      letter.colour = {red, green, static_cast<std::uint8_t>(in.Decimal())};
+      letter.colour = Components{red, green, static_cast<std::uint8_t>(in.Decimal())};
     }
     in.Literal("m");
-    letter.letter = in.Until("\x1b");
-    letters.push_back(letter);
+    letter.text = in.Until("\x1b");
+    runs.push_back(letter);
   }
-  if (!letters.empty()) in.Literal("\x1b[0m");
-  return letters;
+  if (!runs.empty()) in.Literal("\x1b[0m");
+  return runs;
 }
 
-std::vector<ReadLetter> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, bool everyDigit) {
+std::vector<Run> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, bool everyDigit) {
   const std::string code = section ? "\u00a7" : "&";
   const std::string start = everyDigit ? code + "x" + code : "&#";
   const std::string decorations = Each(d, {"l", "o", "n", "m", "k"});
-  std::vector<ReadLetter> letters;
+  std::vector<Run> runs;
   while (!in.AtEnd()) {
-    ReadLetter letter{};
+    if (!in.At(start)) {
+      runs.push_back(PlainRun(in, start));
+      continue;
+    }
+    Run letter{};
     if (everyDigit) {
       in.Literal(code + "x");
       letter.colour = in.CodedHex(code);
@@ -427,99 +462,134 @@ std::vector<ReadLetter> ReadMinecraftCodes(Cursor& in, Decorations d, bool secti
       letter.colour = in.Hex(false);
     }
     for (const char decoration : decorations) in.Literal(code + decoration);
-    letter.letter = in.Until(start, true);
-    letters.push_back(letter);
+    letter.text = in.Until(start, true);
+    runs.push_back(letter);
   }
-  return letters;
+  return runs;
 }
 
-std::vector<ReadLetter> ReadMiniMessage(Cursor& in, Decorations d) {
+std::vector<Run> ReadMiniMessage(Cursor& in, Decorations d) {
   in.Literal(Each(d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"}));
-  std::vector<ReadLetter> letters;
+  std::vector<Run> runs;
   while (!in.AtEnd()) {
-    ReadLetter letter{};
-    in.Literal("<#");
-    letter.colour = in.Hex(false);
-    in.Literal(">");
+    Run run{};
+    if (in.At("<#")) {
+      in.Literal("<#");
+      run.colour = in.Hex(false);
+      in.Literal(">");
+    }
     while (!in.AtEnd() && !in.At("<")) {
       char ch = in.Take();
       if (ch == '\\') {
         ch = in.Take();
         in.Expect(ch == '\\' || ch == '<', "a backslash before what needs none");
       }
-      letter.letter += ch;
+      run.text += ch;
     }
-    in.Expect(!letter.letter.empty(), "a colour without a letter");
-    letters.push_back(letter);
+    in.Expect(!run.text.empty(), "markup the format does not write, or a colour without a letter");
+    runs.push_back(run);
   }
-  return letters;
+  return runs;
 }
 
-// Discord writes a colour code only where the nearest of its colours changes, so what reads
-// back is each run of letters of one code; they come back one ReadLetter a run.
-std::vector<ReadLetter> ReadDiscord(Cursor& in, Decorations d) {
+// Discord writes a colour code only where the nearest of its colours changes, so each run holds
+// the letters of one code.
+std::vector<Run> ReadDiscord(Cursor& in, Decorations d) {
   const std::string sgr = "\x1b[0;" + Each(d, {"1;", "", "4;"});
-  std::vector<ReadLetter> runs;
-  while (in.At(sgr) && !in.At("\x1b[0m")) {
+  std::vector<Run> runs;
+  while (!in.AtEnd() && !in.At("\x1b[0m")) {
+    if (!in.At(sgr)) {
+      runs.push_back(PlainTerminalRun(in));
+      continue;
+    }
     in.Literal(sgr);
-    ReadLetter run{};
+    Run run{};
     run.code = static_cast<int>(in.Decimal());
     in.Literal("m");
-    run.letter = in.Until("\x1b");
+    run.text = in.Until("\x1b");
     runs.push_back(run);
   }
   if (!runs.empty()) in.Literal("\x1b[0m");
   return runs;
 }
 
-// What Discord's runs must read back as: a run for each change of nearest colour, its letters
-// drawn safe for the terminal and a zero-width space before any backtick that would be a third
-// in a row within the run.
-std::vector<ReadLetter> DiscordModel(std::span<const std::string_view> letters, std::span<const Components> colours) {
-  std::vector<ReadLetter> runs;
+// --- What the runs must be.
+
+// How a format writes a letter left plain: as an item of its own (JSON), bare between the
+// coloured letters' tags, or bare after the colour code before it, whose run it joins.
+enum class PlainShape { Item, BetweenTags, AfterCode };
+
+using ColourList = std::span<const std::optional<Components>>;
+
+std::vector<Run> ExpectedRuns(PlainShape shape, std::span<const std::string_view> letters, ColourList colours,
+                              bool terminal) {
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::string text = terminal ? TerminalSafe(letters[i]) : std::string(letters[i]);
+    const bool joins = !colours[i] && !runs.empty() &&
+                       (shape == PlainShape::AfterCode || (shape == PlainShape::BetweenTags && !runs.back().colour));
+    if (joins) {
+      runs.back().text += text;
+    } else {
+      runs.push_back({text, colours[i], -1});
+    }
+  }
+  return runs;
+}
+
+// Discord's runs: a new one at each change of nearest colour, plain letters joining the run
+// they follow, letters drawn safe for the terminal, and a zero-width space before any backtick
+// that would be a third in a row within a run.
+std::vector<Run> DiscordRuns(std::span<const std::string_view> letters, ColourList colours) {
+  std::vector<Run> runs;
   int backticks = 0;
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    const int code = NearestDiscordColour(colours[i]);
-    if (runs.empty() || runs.back().code != code) {
+    const int code = colours[i] ? NearestDiscordColour(*colours[i]) : -1;
+    if (runs.empty() || (colours[i] && runs.back().code != code)) {
       runs.push_back({{}, {}, code});
       backticks = 0;
     }
     for (const char byte : letters[i]) {
       backticks = byte == '`' ? backticks + 1 : 0;
       if (backticks == 3) {
-        runs.back().letter += "\u200b";
+        runs.back().text += "\u200b";
         backticks = 1;
       }
     }
-    runs.back().letter += TerminalSafe(letters[i]);
+    runs.back().text += TerminalSafe(letters[i]);
   }
   return runs;
 }
 
-struct Expected {
-  std::span<const std::string_view> letters;
-  std::span<const Components> colours;
-};
-
-void CheckLine(const OutputFormat& format, Decorations d, std::string_view line, const Expected& expected) {
+void CheckLine(const OutputFormat& format, Decorations d, std::string_view line, std::span<const std::string_view> letters,
+               ColourList colours) {
   Cursor in(line, format.name);
   const std::string_view name = format.name;
-  if (expected.letters.empty()) {
+  if (letters.empty()) {
     in.Expect(line == format.emptyLine, "an empty line that is not the format's");
     return;
   }
-  std::vector<ReadLetter> read;
-  bool terminal = false;
+  std::vector<Run> read;
+  std::vector<Run> expected;
   if (name == "font") {
     read = ReadTagged(in, d, "<font color=", true, ">", "</font>", {"<b>", "<i>", "<u>", "<s>"}, {"</b>", "</i>", "</u>", "</s>"});
+    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "span") {
     read = ReadSpan(in, d);
+    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "bbcode") {
     read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"}, {"[/b]", "[/i]", "[/u]", "[/s]"});
+    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "ansi" || name == "ansi256") {
     CheckTerminalSafe(in, line);
     read = ReadSgr(in, d, name == "ansi256");
-    terminal = true;
+    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, true);
+    if (name == "ansi256") {
+      for (Run& run : expected) {
+        run.code = run.colour ? NearestOf256(*run.colour) : -1;
+        run.colour.reset();
+      }
+    }
   } else if (name == "json" || name == "mc-json") {
     const bool mc = name == "mc-json";
     const Json value = JsonValue(in);
@@ -531,72 +601,79 @@ void CheckLine(const OutputFormat& format, Decorations d, std::string_view line,
     }
     read = mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
               : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
+    expected = ExpectedRuns(PlainShape::Item, letters, colours, false);
   } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
     read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
+    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
   } else if (name == "minimessage") {
     read = ReadMiniMessage(in, d);
+    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
   } else if (name == "discord") {
     CheckTerminalSafe(in, line);
     read = ReadDiscord(in, d);
-    in.Expect(in.AtEnd(), "more after the line's end");
-    const std::vector<ReadLetter> runs = DiscordModel(expected.letters, expected.colours);
-    in.Expect(read.size() == runs.size(), "not a colour code for each change of colour");
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      in.Expect(read[i].code == runs[i].code, "a run in another colour than the nearest");
-      in.Expect(read[i].letter == runs[i].letter, "a run's letters read back otherwise");
-    }
-    return;
+    expected = DiscordRuns(letters, colours);
   } else {
     in.Fail("a format this file has no reader for");
   }
   in.Expect(in.AtEnd(), "more after the line's end");
-  in.Expect(read.size() == expected.letters.size(), "not one letter for each letter of the line");
+  in.Expect(read.size() == expected.size(), "not a run of text for each colour written and each text left plain");
   for (std::size_t i = 0; i < read.size(); ++i) {
-    const std::string letter = terminal ? TerminalSafe(expected.letters[i]) : std::string(expected.letters[i]);
-    in.Expect(read[i].letter == letter, "a letter read back otherwise");
-    if (name == "ansi256") {
-      in.Expect(read[i].code == NearestOf256(expected.colours[i]), "not the nearest of the 256 colours");
-    } else {
-      in.Expect(read[i].colour == expected.colours[i], "a letter in another colour");
-    }
+    in.Expect(read[i].text == expected[i].text, "a letter read back otherwise");
+    in.Expect(read[i].colour.has_value() == expected[i].colour.has_value(), "a letter coloured or left plain otherwise");
+    in.Expect(read[i].colour == expected[i].colour && read[i].code == expected[i].code, "a letter in another colour");
   }
+}
+
+// --- The colours the letters must have, from the ramp alone.
+
+// Unicode's White_Space code points.
+bool IsWhiteSpaceCode(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {{0x09, 0x0D}, {0x20, 0x20}, {0x85, 0x85}, {0xA0, 0xA0},
+                                                              {0x1680, 0x1680}, {0x2000, 0x200A}, {0x2028, 0x2029},
+                                                              {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
+  for (const auto& [first, last] : kRanges) {
+    if (c >= first && c <= last) return true;
+  }
+  return false;
+}
+
+// Whether a letter of well-formed UTF-8 is white space in every code point.
+bool IsSpaceLetter(std::string_view letter) {
+  for (std::size_t i = 0; i < letter.size();) {
+    const auto lead = static_cast<unsigned char>(letter[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(letter[i + k]) & 0x3F);
+    if (!IsWhiteSpaceCode(code)) return false;
+    i += length;
+  }
+  return !letter.empty();
+}
+
+// With spaces skipped they take no colour and no step; with a width, letter k takes colour k of
+// a ramp of that many letters (a space still taking its column), and later letters the last
+// stop's; without, the ramp runs over the coloured letters.
+std::vector<std::optional<Components>> ExpectedColours(const Gradient& gradient, std::span<const std::string_view> letters,
+                                                       bool skipSpaces, std::size_t width) {
+  std::vector<bool> plain;
+  std::size_t coloured = 0;
+  for (const std::string_view letter : letters) {
+    plain.push_back(skipSpaces && IsSpaceLetter(letter));
+    coloured += !plain.back();
+  }
+  const std::vector<Components> ramp = LetterColours(gradient, width != 0 ? width : coloured);
+  const Components last = ComponentsOf(gradient.stops.back().colour);
+  std::vector<std::optional<Components>> colours(letters.size());
+  std::size_t step = 0;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (plain[i]) continue;
+    const std::size_t at = width != 0 ? i : step++;
+    colours[i] = at < ramp.size() ? ramp[at] : last;
+  }
+  return colours;
 }
 
 }  // namespace
-
-// The line written in parts of a few letters, each into exactly the room it asks for.
-std::string WrittenInParts(const MarkupOptions& options, std::span<const std::string_view> letters) {
-  MarkupWriter writer(options);
-  writer.BeginParts(letters);
-  std::string line;
-  const auto put = [&line](std::size_t bound, const auto& write) {
-    const auto room = std::make_unique<char[]>(bound);
-    const char* end = write(room.get());
-    Check(end >= room.get() && end <= room.get() + bound, "a part longer than the room it asks for");
-    line.append(room.get(), static_cast<std::size_t>(end - room.get()));
-  };
-  for (std::size_t done = 0; done < letters.size(); done += 7) {
-    const std::span<const std::string_view> part = letters.subspan(done, std::min<std::size_t>(7, letters.size() - done));
-    put(writer.PartBound(part), [&](char* out) { return writer.WritePart(out, part); });
-  }
-  put(MarkupWriter::kEndBound, [&](char* out) { return writer.EndParts(out); });
-  return line;
-}
-
-// In parts, a line is the line written whole; with spaces left plain and a width, each part
-// still fits its room and exactly the letters that are not white space are coloured.
-void CheckParts(MarkupOptions options, std::span<const std::string_view> letters, const std::string& line,
-                std::uint8_t shape) {
-  Check(WrittenInParts(options, letters) == line, "a line in parts is not the line written whole");
-  options.skipSpaces = true;
-  options.width = shape % 3 == 0 ? 0 : 1 + shape % 100;
-  WrittenInParts(options, letters);
-  MarkupWriter writer(options);
-  std::size_t coloured = 0;
-  for (const auto& colour : writer.LetterColoursOf(letters)) coloured += colour.has_value();
-  const auto plain = std::ranges::count_if(letters, [](std::string_view l) { return IsWhiteSpace(l); });
-  Check(coloured + static_cast<std::size_t>(plain) == letters.size(), "a space coloured, or a letter left plain");
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input(data, size);
@@ -610,32 +687,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = input.Byte();
   gradient.space = static_cast<ColourSpace>(mode % 4);
   gradient.hue = static_cast<HueMode>(mode / 4 % 4);
-  // Mostly bounds near the line's letters, now and then the whole range.
-  const std::size_t bound = input.Byte() % 8 == 0 ? 1 + input.Below(MaxLettersLimit) : 1 + input.Below(64);
+  const bool skipSpaces = (mode & 0x10) != 0;
+  const std::size_t width = (mode & 0x20) != 0 ? 1 + input.Byte() % 64 : 0;
+  // Mostly bounds near the line's letters, now and then the whole range or every letter.
+  const std::uint8_t boundKind = input.Byte() % 8;
+  const std::size_t bound = boundKind == 0 ? 1 + input.Below(MaxLettersLimit) : boundKind == 1 ? kEveryLetter : 1 + input.Below(64);
   const std::uint8_t decorationBits = input.Byte();
+  const std::size_t partSize = 1 + decorationBits / 32;
   const std::string text = fuzz::ValidUtf8(input.Rest());
 
   const std::vector<std::string_view> letters = SplitLetters(text, bound);
   const std::vector<std::string_view> prefix(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
-  const std::vector<Components> colours = LetterColours(gradient, letters.size());
+  const std::vector<std::optional<Components>> colours = ExpectedColours(gradient, letters, skipSpaces, width);
   for (const OutputFormat& format : OutputFormats()) {
     MarkupOptions options;
     options.gradient = gradient;
     options.format = format;
     options.decorations = Decorations::FromBits(decorationBits & format.decorations.Bits());
     options.maxLetters = bound;
+    options.skipSpaces = skipSpaces;
+    options.width = width;
     MarkupWriter writer(options);
-    Check(std::vector<Components>(writer.Colours(letters.size()).begin(), writer.Colours(letters.size()).end()) == colours,
-          "Colours(n) are not the gradient's");
-    const std::string line = fuzz::WrittenLine(writer, letters, "formats");
-    CheckLine(format, options.decorations, line, {letters, colours});
-    CheckParts(options, letters, line, decorationBits);
+    Check(writer.LetterColoursOf(letters) == colours, "letters coloured otherwise than the ramp gives, or spaces not left plain");
+    const std::string line = fuzz::Written(writer, letters, partSize, "formats");
+    CheckLine(format, options.decorations, line, letters, colours);
+    if (writer.WritesWhole(letters)) {
+      Check(fuzz::WrittenInParts(writer, letters, partSize, "formats") == line, "a line in parts is not the line written whole");
+    }
 
     // The same writer again, after a line of another count and with its cache warm.
-    const std::string shorter = fuzz::WrittenLine(writer, prefix, "formats");
-    Check(fuzz::WrittenLine(writer, letters, "formats") == line, "a reused writer writes otherwise than a fresh one");
+    const std::string shorter = fuzz::Written(writer, prefix, partSize, "formats");
+    Check(fuzz::Written(writer, letters, partSize, "formats") == line, "a reused writer writes otherwise than a fresh one");
     MarkupWriter fresh(options);
-    Check(fuzz::WrittenLine(fresh, prefix, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
+    Check(fuzz::Written(fresh, prefix, partSize, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
 
     const GeneratedMarkup generated = GenerateMarkup(text, options);
     const std::string framed = format.outputOpen.empty() ? line
@@ -644,7 +728,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(generated.markup == framed, "GenerateMarkup writes otherwise than the writer");
     Check(generated.letters.size() == letters.size(), "GenerateMarkup's letters are not the line's");
     for (std::size_t i = 0; i < letters.size(); ++i) {
-      Check(generated.letters[i].letter == letters[i] && generated.letters[i].components == colours[i],
+      const LetterPaint& paint = generated.letters[i];
+      Check(paint.letter == letters[i] && paint.coloured == colours[i].has_value() &&
+                (!paint.coloured || paint.components == *colours[i]),
             "GenerateMarkup's letters are not the line's");
     }
   }

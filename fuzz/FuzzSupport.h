@@ -3,6 +3,7 @@
 // What every fuzz target needs: a check that stops the run with a message, and a reader that
 // takes an input's bytes apart into the choices a target makes, never reading past the end.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +89,32 @@ std::string WrittenLine(Writer& writer, std::span<const std::string_view> letter
   const char* end = writer.WriteLine(room.get(), letters);
   Check(end >= room.get() && end <= room.get() + bound, target, "a line longer than the room it asks for");
   return std::string(room.get(), static_cast<std::size_t>(end - room.get()));
+}
+
+// The same line written in parts of partSize letters, each into exactly the room it asks for.
+template <typename Writer>
+std::string WrittenInParts(Writer& writer, std::span<const std::string_view> letters, std::size_t partSize,
+                           const char* target) {
+  writer.BeginParts(letters);
+  std::string line;
+  const auto put = [&line, target](std::size_t bound, const auto& write) {
+    const auto room = std::make_unique<char[]>(bound);
+    const char* end = write(room.get());
+    Check(end >= room.get() && end <= room.get() + bound, target, "a part longer than the room it asks for");
+    line.append(room.get(), static_cast<std::size_t>(end - room.get()));
+  };
+  for (std::size_t done = 0; done < letters.size(); done += partSize) {
+    const std::span<const std::string_view> part = letters.subspan(done, std::min(partSize, letters.size() - done));
+    put(writer.PartBound(part), [&](char* out) { return writer.WritePart(out, part); });
+  }
+  put(Writer::kEndBound, [&](char* out) { return writer.EndParts(out); });
+  return line;
+}
+
+// The line as the writer writes it: whole where it can, in parts otherwise.
+template <typename Writer>
+std::string Written(Writer& writer, std::span<const std::string_view> letters, std::size_t partSize, const char* target) {
+  return writer.WritesWhole(letters) ? WrittenLine(writer, letters, target) : WrittenInParts(writer, letters, partSize, target);
 }
 
 // text with every ill-formed byte of UTF-8 replaced by U+FFFD, so that any input gives valid text.
