@@ -3,10 +3,11 @@
 // any other brace an error, and at most kMostCustomBytes bytes.
 // - The parser takes exactly those texts, and its error is one line without raw controls.
 // - A line written in the format is, letter by letter, the text with each placeholder filled
-//   in with the letter and the colour that Colours(n) gives it; so a text without placeholders
-//   is written once per letter; and it fits the room LineBound asks for.
+//   in with the letter and the colour the writer gives it; so a text without placeholders is
+//   written once per letter; and it fits the room the writer asks for. With spaces skipped, a
+//   space is written bare, once, and the other letters are filled in as without.
 // Input: byte 0 the stop count, three bytes per stop, two for the letter count, byte choosing
-// the letters, then the format's text.
+// the letters (its top bit: spaces skipped), then the format's text.
 
 #include <cstdint>
 #include <optional>
@@ -70,10 +71,14 @@ std::string Hex(Components c, const char* digits) {
 }
 
 std::string ModelLine(const std::vector<Piece>& pieces, const std::vector<std::string_view>& letters,
-                      std::span<const Components> colours) {
+                      std::span<const std::optional<Components>> colours) {
   std::string line;
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    const Components c = colours[i];
+    if (!colours[i]) {
+      line += letters[i];
+      continue;
+    }
+    const Components c = *colours[i];
     for (const Piece& piece : pieces) {
       switch (piece.slot) {
         case Slot::Text: line += piece.text; break;
@@ -112,16 +117,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   static constexpr std::string_view kLetters[] = {"x", "{", "}", "\xc3\xa9", "e\xcc\x81", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd",
-                                                  "<", "\x01"};
+                                                  "<", "\x01", " ", "\t", " \xcc\x81"};
   std::vector<std::string_view> letters;
-  for (std::size_t i = 0; i < letterCount; ++i) letters.push_back(kLetters[(letterChoice + i * (letterChoice | 1)) % 8]);
+  for (std::size_t i = 0; i < letterCount; ++i) {
+    letters.push_back(kLetters[(letterChoice + i * (letterChoice | 1)) % std::size(kLetters)]);
+  }
 
   MarkupOptions options;
   options.gradient = GradientThrough(stops);
   options.custom = parsed.format;
   options.maxLetters = std::max<std::size_t>(letterCount, 1);
+  options.skipSpaces = (letterChoice & 0x80) != 0;
   MarkupWriter writer(options);
-  const std::string line = fuzz::WrittenLine(writer, letters, "custom");
-  Check(line == ModelLine(*model, letters, writer.Colours(letters.size())), "a line otherwise than the format says");
+  const std::vector<std::optional<Components>> colours = writer.LetterColoursOf(letters);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const bool plain = options.skipSpaces && (letters[i] == " " || letters[i] == "\t");
+    Check(colours[i].has_value() != plain, "a space coloured, or another letter left plain");
+  }
+  const std::string line = fuzz::Written(writer, letters, 1 + letterChoice % 5, "custom");
+  Check(line == ModelLine(*model, letters, colours), "a line otherwise than the format says");
   return 0;
 }
