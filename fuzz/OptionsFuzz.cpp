@@ -72,7 +72,7 @@ std::string SoundValue(std::string_view name, std::uint8_t pick) {
   if (name == "from" || name == "to") return kColours[pick % kColours.size()];
   if (name == "colours" || name == "colors") return kStops[pick % kStops.size()];
   if (name == "custom") return kCustom[pick % kCustom.size()];
-  if (name == "letters") return kLetters[pick % kLetters.size()];
+  if (name == "letters" || name == "width") return kLetters[pick % kLetters.size()];
   if (name == "preset") for (const Preset& p : Presets()) names.emplace_back(p.name);
   if (name == "space") for (const ColourSpaceName& s : ColourSpaceNames()) names.emplace_back(s.name);
   if (name == "hue") for (const HueModeName& h : HueModeNames()) names.emplace_back(h.name);
