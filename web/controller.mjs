@@ -9,20 +9,29 @@ import { ChoiceKeys, MostAddressText, fragmentOf, stateFrom } from './state.mjs'
 const AddressMilliseconds = 100;
 
 // Rewrites the address's fragment with history.replaceState, off the path of the change that
-// asked for it; flush() writes it at once.
+// asked for it; flush() writes it at once. A fragment put in the address meanwhile (a link to
+// this page, an edit in the address bar) is left for hashchange to read: the writer only
+// replaces the fragment it wrote or was told was read (held).
 function addressWriter(fragmentNow) {
   let timer = 0;
+  let held = window.location.hash;
   const write = () => {
     clearTimeout(timer);
     timer = 0;
+    if (window.location.hash !== held) return;
     const fragment = fragmentNow();
-    if (fragment !== window.location.hash) window.history.replaceState(null, '', fragment);
+    if (fragment !== held) window.history.replaceState(null, '', fragment);
+    held = window.location.hash;
   };
   return {
     schedule() {
       if (timer === 0) timer = setTimeout(write, AddressMilliseconds);
     },
     flush: write,
+    // The address's fragment was read into the page.
+    read() {
+      held = window.location.hash;
+    },
   };
 }
 
@@ -67,6 +76,7 @@ export class PageController {
   // Puts what the address holds in place, and says which of its keys were left out.
   restore() {
     const { text, background, dark } = this.elements;
+    this.address.read();
     const { state: wanted, ignored, keys } = stateFrom(window.location.hash, this.engine);
     if (wanted.text !== undefined) text.value = wanted.text;
     if (wanted.stops) this.stops.set(wanted.stops);

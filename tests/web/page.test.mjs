@@ -621,6 +621,31 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
   session.requests.push(...again.requests);
 });
 
+test('a fragment put in the address while a change waits to be written is the one shown', async () => {
+  // The browser's hashchange is held back until after the page's pending write, as it may be
+  // when the browser is busy; the event then reaches the page as it would have.
+  await browser.context.addInitScript(() => window.addEventListener('hashchange', (event) => {
+    if (!event.isTrusted) return;
+    event.stopImmediatePropagation();
+    setTimeout(() => window.dispatchEvent(new HashChangeEvent('hashchange')), 300);
+  }));
+  const { page, problems, requests } = await openPage(browser, '#t=opened');
+  session.problems.push(...problems);
+  session.requests.push(...requests);
+  await page.evaluate(() => {
+    const text = document.getElementById('text');
+    text.value = 'typed';
+    text.dispatchEvent(new InputEvent('input', { bubbles: true }));
+    window.location.hash = '#t=linked&c=00FF00,FF00FF';
+  });
+  await page.waitForFunction(() => window.location.hash === '#t=linked&c=00FF00,FF00FF&f=font', null, { timeout: 5000 });
+  await expectToolMarkup(page, 'linked', { stops: ['00FF00', 'FF00FF'] });
+
+  // Changes are written again afterwards.
+  await textBox(page).fill('again');
+  await page.waitForFunction(() => window.location.hash.startsWith('#t=again&'));
+});
+
 test('a refused copy says so; Copy said again is heard again', async () => {
   const { page } = session;
   await page.evaluate(() => {
