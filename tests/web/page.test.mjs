@@ -47,13 +47,14 @@ const bytes = (text) => Buffer.from(text, 'utf8');
 
 // What a reader is shown of the letters of font markup in format: Discord's nearest of its
 // eight colours (by the sum of squared channel differences, the first on a tie), else the
-// colours themselves.
+// colours themselves; a letter without colour keeps none.
 const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
   .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
 function shownLetters(fontMarkup, format) {
   const letters = fontLetters(fontMarkup);
   if (format !== 'discord') return letters;
   return letters.map(({ letter, colour }) => {
+    if (colour === null) return { letter, colour };
     const [r, g, b] = colour.match(/\d+/g).map(Number);
     const distance = (c) => (c[0] - r) ** 2 + (c[1] - g) ** 2 + (c[2] - b) ** 2;
     const nearest = discordPalette.reduce((best, c) => (distance(c) < distance(best) ? c : best));
@@ -70,9 +71,11 @@ async function expectToolMarkup(page, text, choices = {}) {
   const what = `${JSON.stringify(text)} with ${JSON.stringify(choices)}`;
   assert.equal(shown.text, text);
   assert.deepEqual(bytes(shown.markup), toolMarkup(text, choices), `markup of ${what}`);
-  // The preview's letters and colours are the window's markup's, as the format shows them.
-  const { stops, space, hue, format } = choices;
-  const letters = shownLetters(toolMarkup(text, { stops, space, hue }).toString('utf8'), format);
+  // The preview's letters and colours are the window's markup's, as the format shows them; a
+  // letter left plain is in the preview's own colour.
+  const { stops, space, hue, format, skipSpaces } = choices;
+  const letters = shownLetters(toolMarkup(text, { stops, space, hue, skipSpaces }).toString('utf8'), format)
+    .map(({ letter, colour }) => ({ letter, colour: colour ?? shown.previewColour }));
   assert.deepEqual(shown.preview.map(({ letter, colour }) => ({ letter, colour })), letters, `preview of ${what}`);
   assert.ok(shown.preview.every(({ tag, elements }) => tag === 'SPAN' && elements === 0), 'letters are plain text');
   return shown;
@@ -471,8 +474,8 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
 
 // A state the page can be in, drawn by fast-check: a text without line breaks, two to five
 // stops with positions that never go back, a format (or a custom one) with any decorations,
-// which the page must refuse as the tool does where the format cannot show them, a space, a
-// hue mode, a background and the dark choice.
+// which the page must refuse as the tool does where the format cannot show them, spaces left
+// plain or not, a space, a hue mode, a background and the dark choice.
 const decorationNames = ['bold', 'italic', 'underline', 'strikethrough', 'obfuscated'];
 const pageState = fc.record({
   text: fc.string({ unit: fc.constantFrom('a', 'Z', ' ', '&', '=', '%', '#', '+', ',', '<', '"', '\t', 'é', 'e\u0301',
@@ -482,6 +485,7 @@ const pageState = fc.record({
   format: fc.constantFrom(...formats, 'custom'),
   custom: fc.constantFrom('{letter}', '<{RRGGBB}>{letter}', '{r},{g},{b}:{letter}{{}}', '*'),
   decorations: fc.subarray(decorationNames),
+  skipSpaces: fc.boolean(),
   space: fc.constantFrom(...spaces),
   hue: fc.constantFrom(...hues),
   background: fc.stringMatching(/^[0-9a-f]{6}$/),
@@ -499,7 +503,7 @@ const pageState = fc.record({
 
 // The tool's markup for a state, and whether it refuses the state's decorations.
 function toolMarkupOf(state) {
-  const choices = { stops: state.stops, space: state.space, hue: state.hue };
+  const choices = { stops: state.stops, space: state.space, hue: state.hue, skipSpaces: state.skipSpaces };
   if (state.format === 'custom') choices.custom = state.custom;
   else choices.format = state.format;
   try {
@@ -514,7 +518,8 @@ test('random states in the address: each gives the tool\'s markup, unknown keys 
     fc.string({ maxLength: 4 }), fc.nat()), { maxLength: 2 });
   await fc.assert(fc.asyncProperty(pageState, keysUnknown, async (state, strangers) => {
     const parts = writeFragment([[Keys.text, state.text], [Keys.stops, state.stops.join(',')], [Keys.format, state.format],
-      [Keys.custom, state.custom], [Keys.decorations, state.decorations.join(',')], [Keys.space, state.space],
+      [Keys.custom, state.custom], [Keys.decorations, state.decorations.join(',')],
+      [Keys.skipSpaces, state.skipSpaces ? '1' : '0'], [Keys.space, state.space],
       [Keys.hue, state.hue], [Keys.background, state.background], [Keys.dark, state.dark ? '1' : '0']]).slice(1).split('&');
     for (const [key, value, at] of strangers) parts.splice(at % (parts.length + 1), 0, `${key}=${encodeURIComponent(value.toWellFormed())}`);
     const opened = await openPage(browser, `#${parts.join('&')}`);
@@ -772,6 +777,31 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
     assert.equal(shown.status, ignored, address);
     session.problems.push(...opened.problems);
   }
+});
+
+test('Leave spaces uncoloured: the markup, the preview and the address leave white space as the tool does',
+  async () => {
+  const { page } = session;
+  const text = 'Tint <&>  \u00e9\tend\u00a0!';
+  await textBox(page).fill(text);
+  const plain = named(page, 'Leave spaces uncoloured');
+  for (const format of ['font', 'span', 'mc-hex', 'discord']) {
+    await menu(page, 'Format').selectOption(format);
+    await plain.check();
+    await expectToolMarkup(page, text, { format, skipSpaces: true });
+    await plain.uncheck();
+    await expectToolMarkup(page, text, { format });
+  }
+
+  // The address keeps it.
+  await plain.check();
+  const { hash } = new URL((await copyWith(page, 'Copy link')).clipboard);
+  assert.match(hash, /&w=1(&|$)/);
+  const again = await openPage(browser, hash);
+  session.problems.push(...again.problems);
+  session.requests.push(...again.requests);
+  assert.equal(await named(again.page, 'Leave spaces uncoloured').isChecked(), true);
+  await expectToolMarkup(again.page, text, { format: 'discord', skipSpaces: true });
 });
 
 test('every control has one name of its own, is reached by Tab in order and shows its focus', async () => {

@@ -133,15 +133,20 @@ export function toolVersion() {
   return execFileSync(toolPath, ['--version'], { encoding: 'utf8' }).split('\n')[0];
 }
 
-// The letters and colours of font markup: [{letter, colour: 'rgb(r, g, b)'}].
+// The letters and colours of font markup: [{letter, colour: 'rgb(r, g, b)'}], a white space
+// written bare (as spaces left plain are) with colour null.
 export function fontLetters(markup) {
   const letters = [];
-  const fragment = /<font color=([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})>(.*?)<\/font>/gsy;
+  const fragment = /<font color=([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})>(.*?)<\/font>|(\s)/gsuy;
   let match;
   let read = 0;
   while ((match = fragment.exec(markup)) !== null) {
-    const [r, g, b] = match.slice(1, 4).map((hex) => parseInt(hex, 16));
-    letters.push({ letter: match[4], colour: `rgb(${r}, ${g}, ${b})` });
+    if (match[5] !== undefined) {
+      letters.push({ letter: match[5], colour: null });
+    } else {
+      const [r, g, b] = match.slice(1, 4).map((hex) => parseInt(hex, 16));
+      letters.push({ letter: match[4], colour: `rgb(${r}, ${g}, ${b})` });
+    }
     read += match[0].length;
   }
   if (read !== markup.length) throw new Error(`not font markup throughout: ${markup}`);
@@ -166,6 +171,7 @@ export function readPage(page, { nextFrame = true } = {}) {
           colour: getComputedStyle(span).color,
         })),
         previewBackground: getComputedStyle(preview).backgroundColor,
+        previewColour: getComputedStyle(preview).color,
         status: byId('status').textContent,
       });
     };
