@@ -41,7 +41,11 @@ export class PageController {
     Object.assign(this, parts);
     const { engine, catalogue } = parts;
     this.darkByDefault = window.matchMedia('(prefers-color-scheme: dark)').matches;
-    this.defaults = { space: catalogue.spaces[0]?.name ?? '', hue: catalogue.hues[0]?.name ?? '' };
+    this.defaults = {
+      format: catalogue.formats[0]?.name ?? '', custom: '', decorations: '', skipSpaces: '',
+      space: catalogue.spaces[0]?.name ?? '', hue: catalogue.hues[0]?.name ?? '',
+    };
+    this.defaultStops = engine.parseStops(catalogue.stops).stops;
     this.defaultBackground = parts.elements.background.defaultValue;
     // Each preset's stops as the engine writes them, to show which preset the stops are.
     this.presets = catalogue.presets.map(({ name, stops }) => ({ name, text: engine.stopsText(engine.parseStops(stops).stops) }));
@@ -73,15 +77,19 @@ export class PageController {
     this.address.schedule();
   }
 
-  // Puts what the address holds in place, and says which of its keys were left out.
+  // Puts what the address holds in place, and says which of its keys were left out. A choice
+  // the address does not hold takes its default, so that a fragment edited in an open tab
+  // gives the page a new tab would; the text alone stays, as a text too long for the address
+  // is left out of it.
   restore() {
     const { text, background, dark } = this.elements;
     this.address.read();
     const { state: wanted, ignored, keys } = stateFrom(window.location.hash, this.engine);
     if (wanted.text !== undefined) text.value = wanted.text;
-    if (wanted.stops) this.stops.set(wanted.stops);
-    if (wanted.background) background.value = wanted.background;
+    this.stops.set(wanted.stops ?? this.defaultStops);
+    background.value = wanted.background ?? this.defaultBackground;
     dark.checked = wanted.dark ?? this.darkByDefault;
+    this.choices.set(this.defaults);
     ignored.push(...this.choices.set(wanted.choices).map((name) => ChoiceKeys[name]));
     ignored.sort((a, b) => keys.indexOf(a) - keys.indexOf(b));
     this.update();

@@ -602,6 +602,23 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
   }
   assert.equal(await named(again.page, 'Colour 2 value').inputValue(), '#FFD700 40%');
 
+  // A fragment edited in an open tab gives the page a new tab opens on it: what it no longer
+  // holds goes back to its default.
+  const settled = async (opened) => {
+    await opened.waitForFunction(() => window.location.hash.includes('&c='));
+    return { shown: await readPage(opened), hash: await opened.evaluate(() => window.location.hash) };
+  };
+  for (const [from, to] of [[`${fragment}&d=bold&w=1&n=1`, '#t=abc&f=span'], ['#t=abc&f=custom&u=%7Bletter%7D', '#t=abc&f=custom']]) {
+    const edited = await openPage(browser, from);
+    await edited.page.evaluate((hash) => { window.location.hash = hash; }, to);
+    const fresh = await openPage(browser, to);
+    assert.deepEqual(await settled(edited.page), await settled(fresh.page), `${from} edited to ${to}`);
+    for (const opened of [edited, fresh]) {
+      session.problems.push(...opened.problems);
+      session.requests.push(...opened.requests);
+    }
+  }
+
   // Keys unknown or broken are left out and named; the others are taken.
   const rows = [
     ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }],
