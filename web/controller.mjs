@@ -72,6 +72,7 @@ export class PageController {
     background.disabled = dark.checked;
     this.choices.showPreset(this.presets.find((preset) => preset.text === read.stops)?.name);
     const problem = read.problem ?? result.error ?? null;
+    this.status.changed();
     if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
     this.problem = problem;
     this.address.schedule();
@@ -101,7 +102,14 @@ export class PageController {
 
   async copy(what, copied) {
     const done = await copyText(what);
-    this.status.show(done ? copied : 'Not copied: select the markup and copy it', !done);
+    this.status.answer(done ? copied : 'Not copied: select the markup and copy it', !done);
+  }
+
+  // Copies the markup; an empty one leaves the clipboard as it is.
+  copyMarkup() {
+    const { value } = this.elements.markup;
+    if (value === '') this.status.notice('Nothing to copy');
+    else this.copy(value, 'Copied');
   }
 
   copyLink() {
@@ -147,9 +155,9 @@ export class PageController {
       if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
       if (event.isComposing || event.target !== elements.text) return;
       event.preventDefault();
-      this.copy(elements.markup.value, 'Copied');
+      this.copyMarkup();
     });
-    on(elements.copy, 'click', () => this.copy(elements.markup.value, 'Copied'));
+    on(elements.copy, 'click', () => this.copyMarkup());
     on(elements.copyLink, 'click', () => this.copyLink());
     on(elements.clear, 'click', () => this.clear());
     on(elements.preset, 'change', () => this.choosePreset());

@@ -344,7 +344,8 @@ test('the text box holds one line of the tool\'s letters, typed, pasted or dropp
   }
 });
 
-test('a paste or drop cut or refused at the text box\'s bounds is announced, and undone in one step', async () => {
+test('a paste or drop cut or refused at the text box\'s bounds is announced until the next change, and undone in one step',
+  async () => {
   const { page } = session;
   const box = textBox(page);
   const markup = named(page, 'Markup');
@@ -364,14 +365,14 @@ test('a paste or drop cut or refused at the text box\'s bounds is announced, and
   await page.clock.install();
   await page.clock.pauseAt(Date.now() + 1000);
 
-  // Ctrl+Z takes back a cut paste, then what was there before it.
+  // Ctrl+Z takes back a cut paste, and its notice with it, then what was there before it.
   await box.fill('Dear friends, ');
   await paste(full);
   await expectBox(`Dear friends, ${full.slice(14)}`, `Cut to ${mostLetters.toLocaleString('en')} letters`);
   await box.press('Control+Z');
-  await expectBox('Dear friends, ', `Cut to ${mostLetters.toLocaleString('en')} letters`);
+  await expectBox('Dear friends, ', '');
   await box.press('Control+Z');
-  await expectBox('', `Cut to ${mostLetters.toLocaleString('en')} letters`);
+  await expectBox('', '');
 
   const rows = [
     ['a letter typed into a full box', full, 'Q', full, `The text box holds ${mostLetters.toLocaleString('en')} letters`],
@@ -406,7 +407,7 @@ test('a paste or drop cut or refused at the text box\'s bounds is announced, and
   await markup.dragTo(box, { sourcePosition: { x: 20, y: 8 }, targetPosition: { x: 2, y: 10 } });
   await expectBox('drop1abc', 'Kept the first line of 2');
   await box.press('Control+Z');
-  await expectBox('abc', 'Kept the first line of 2');
+  await expectBox('abc', '');
 });
 
 test('the stops: names, new stops anywhere in a new colour, typed values, reverse and swap', async () => {
@@ -668,7 +669,7 @@ test('a fragment put in the address while a change waits to be written is the on
   await page.waitForFunction(() => window.location.hash.startsWith('#t=again&'));
 });
 
-test('a refused copy says so; Copy said again is heard again', async () => {
+test('a refused copy says so; Copy said again is heard again, until the next change; nothing to copy is said', async () => {
   const { page } = session;
   await page.evaluate(() => {
     navigator.clipboard.writeText = () => Promise.reject(new DOMException('Refused', 'NotAllowedError'));
@@ -693,6 +694,24 @@ test('a refused copy says so; Copy said again is heard again', async () => {
   await page.getByRole('button', { name: 'Copy', exact: true }).click();
   await page.waitForFunction(() => window.said.at(-1) === 'Copied');
   assert.deepEqual(await page.evaluate(() => window.said), ['', 'Copied']);
+  await menu(page, 'Format').selectOption('span');
+  assert.equal((await readPage(page)).status, '');
+
+  // Empty markup, with or without a problem named, leaves the clipboard as it was.
+  for (const [how, format, custom] of [['Copy', 'font', ''], ['Enter', 'custom', '{nope}']]) {
+    await menu(page, 'Format').selectOption(format);
+    if (custom !== '') await named(page, 'Custom format').fill(custom);
+    await page.getByRole('button', { name: 'Clear', exact: true }).click();
+    const { status } = await readPage(page);
+    assert.equal(status !== '', custom !== '', `the problem is named: ${status}`);
+    await page.evaluate(() => navigator.clipboard.writeText('before'));
+    if (how === 'Enter') await textBox(page).press('Enter');
+    else await page.getByRole('button', { name: 'Copy', exact: true }).click();
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Nothing to copy');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'before', how);
+    await textBox(page).fill('x');
+    assert.equal((await readPage(page)).status, status, how);
+  }
 });
 
 test('the console takes stops and formats as the tool does', async () => {
