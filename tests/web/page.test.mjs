@@ -857,7 +857,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   }
 
   // Tab goes through them in reading order, each showing where the focus is.
-  const order = ['Text', 'Clear', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
+  const order = ['Text', 'Clear', 'Preview', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
     'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Leave spaces uncoloured',
     'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
@@ -889,10 +889,12 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
         const layout = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect();
           return { sideways: document.documentElement.scrollWidth > window.innerWidth, work: box('text'), settings: box('format'),
-            preview: box('preview'), dark: getComputedStyle(document.documentElement).backgroundColor };
+            preview: box('preview'), copy: box('copy'), dark: getComputedStyle(document.documentElement).backgroundColor };
         });
         assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
-        assert.ok(layout.preview.height > 60, 'a long text wraps in the preview');
+        // A long text wraps in the preview, which scrolls rather than push Copy out of sight.
+        assert.ok(layout.preview.height > 60 && layout.preview.height <= 250, `preview ${layout.preview.height} px`);
+        assert.ok(layout.copy.bottom <= 800, `Copy at ${layout.copy.bottom} px`);
         // Wide, the choices stand beside the text; narrow, below it.
         assert.equal(layout.settings.left > layout.work.right, width === 1280, `${width}: ${JSON.stringify(layout)}`);
         assert.equal(layout.dark !== 'rgb(232, 232, 228)', colorScheme === 'dark');
