@@ -7,6 +7,7 @@
 #include "markup/ColorRamp.h"
 #include "markup/ColourConversion.h"
 #include "markup/ColourStops.h"
+#include "markup/Names.h"
 
 namespace tintwright {
 
@@ -84,14 +85,14 @@ std::span<const HueModeName> HueModeNames() { return kHueModes; }
 
 std::optional<ColourSpace> ColourSpaceNamed(std::string_view name) {
   for (const ColourSpaceName& entry : kSpaces) {
-    if (entry.name == name) return entry.space;
+    if (IsNamed(name, entry.name)) return entry.space;
   }
   return std::nullopt;
 }
 
 std::optional<HueMode> HueModeNamed(std::string_view name) {
   for (const HueModeName& entry : kHueModes) {
-    if (entry.name == name) return entry.mode;
+    if (IsNamed(name, entry.name)) return entry.mode;
   }
   return std::nullopt;
 }

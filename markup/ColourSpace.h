@@ -39,6 +39,7 @@ struct HueModeName {
 // In the order they are offered; the first is the default.
 std::span<const ColourSpaceName> ColourSpaceNames();
 std::span<const HueModeName> HueModeNames();
+// The entry called name, in any case, if any.
 std::optional<ColourSpace> ColourSpaceNamed(std::string_view name);
 std::optional<HueMode> HueModeNamed(std::string_view name);
 std::string_view NameOf(ColourSpace space);

@@ -1,5 +1,7 @@
 #include "markup/Decorations.h"
 
+#include "markup/Names.h"
+
 namespace tintwright {
 
 namespace {
@@ -18,7 +20,7 @@ std::span<const DecorationInfo> DecorationTable() { return kDecorations; }
 
 std::optional<Decoration> DecorationNamed(std::string_view name) {
   for (const DecorationInfo& info : kDecorations) {
-    if (info.name == name) return info.decoration;
+    if (IsNamed(name, info.name)) return info.decoration;
   }
   return std::nullopt;
 }

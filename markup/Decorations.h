@@ -55,7 +55,7 @@ struct DecorationInfo {
 // Every decoration, in the order formats write them.
 std::span<const DecorationInfo> DecorationTable();
 
-// The decoration called name exactly, if any.
+// The decoration called name, in any case, if any.
 std::optional<Decoration> DecorationNamed(std::string_view name);
 std::string_view NameOf(Decoration decoration);
 

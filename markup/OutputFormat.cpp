@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "markup/Names.h"
 #include "markup/WebColour.h"
 
 namespace tintwright {
@@ -253,7 +254,7 @@ std::span<const OutputFormat> OutputFormats() { return kFormats; }
 
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
   for (const OutputFormat& format : kFormats) {
-    if (format.name == name) return format;
+    if (IsNamed(name, format.name)) return format;
   }
   return std::nullopt;
 }

@@ -69,7 +69,7 @@ struct OutputFormat {
 std::span<const OutputFormat> OutputFormats();
 inline const OutputFormat& DefaultOutputFormat() { return OutputFormats().front(); }
 
-// The format called name exactly, if any.
+// The format called name, in any case, if any.
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
 // Empty when format can show every decoration in asked; otherwise one line that names the

@@ -1,7 +1,8 @@
 #include "markup/Presets.h"
 
-#include <algorithm>
 #include <array>
+
+#include "markup/Names.h"
 
 namespace tintwright {
 
@@ -23,12 +24,8 @@ constexpr std::array<Preset, 10> kPresets{{
 std::span<const Preset> Presets() { return kPresets; }
 
 const Preset* PresetNamed(std::string_view name) {
-  // Names are lower case; a name is taken in any case, as colour names are.
-  const auto sameLetter = [](char given, char own) {
-    return given == own || (given >= 'A' && given <= 'Z' && given - 'A' + 'a' == own);
-  };
   for (const Preset& preset : kPresets) {
-    if (std::equal(name.begin(), name.end(), preset.name.begin(), preset.name.end(), sameLetter)) return &preset;
+    if (IsNamed(name, preset.name)) return &preset;
   }
   return nullptr;
 }

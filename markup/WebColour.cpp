@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "markup/Names.h"
 #include "markup/NamedColours.h"
 #include "markup/Quoting.h"
 
@@ -15,9 +16,11 @@ int HexDigit(char ch) {
   return -1;
 }
 
-bool SameLetters(std::string_view text, std::string_view lower) {
-  return std::equal(text.begin(), text.end(), lower.begin(), lower.end(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+// Spaces and tabs around a colour are no part of it, wherever it is given.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 }  // namespace
 
@@ -38,14 +41,16 @@ std::optional<TColor> ParseWebColour(std::string_view text) {
 }
 
 std::optional<TColor> ParseColour(std::string_view text) {
+  text = Trimmed(text);
   if (const std::optional<TColor> colour = ParseWebColour(text)) return colour;
   return NamedColour(text);
 }
 
 std::string NotAColourMessage(std::string_view text) {
   static constexpr std::string_view kForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+  text = Trimmed(text);
   const std::string quoted = Quoted(text);
-  if (SameLetters(text, "transparent") || SameLetters(text, "currentcolor")) {
+  if (IsNamed(text, "transparent") || IsNamed(text, "currentcolor")) {
     return quoted + " has no colour of its own" + std::string(kForms);
   }
   const bool nameLike = !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {

@@ -13,14 +13,14 @@ namespace tintwright {
 // doubled), hexadecimal digits in either case. Returns it as a TColor (0x00BBGGRR).
 std::optional<TColor> ParseWebColour(std::string_view text);
 
-// A colour as the tool and the page take it: as ParseWebColour reads it, or a CSS colour name
-// in any mix of cases.
+// A colour as the tool and the page take it, spaces and tabs around it left out: as
+// ParseWebColour reads it, or a CSS colour name in any mix of cases.
 std::optional<TColor> ParseColour(std::string_view text);
 
 // Why ParseColour refuses text, in one line that names it.
 std::string NotAColourMessage(std::string_view text);
 
-// The digits every format writes: upper-case.
+// The digits of the web formats and of every message: upper-case.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Writes c at out as the web writes it, RRGGBB without the '#', and returns the end.

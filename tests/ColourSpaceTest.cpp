@@ -152,7 +152,10 @@ TEST(ColourSpaceNames, ReadBackTheirSpace) {
   for (const HueModeName& entry : HueModeNames()) EXPECT_EQ(HueModeNamed(entry.name), entry.mode);
   EXPECT_EQ(ColourSpaceNames().front().space, ColourSpace::Srgb);
   EXPECT_EQ(HueModeNames().front().mode, HueMode::Shorter);
-  EXPECT_EQ(ColourSpaceNamed("OKLCH"), std::nullopt);
+  // Names are taken in any case, as colour names are; nothing else.
+  EXPECT_EQ(ColourSpaceNamed("OKLCH"), ColourSpace::Oklch);
+  EXPECT_EQ(HueModeNamed("Longer"), HueMode::Longer);
+  EXPECT_EQ(ColourSpaceNamed("oklchx"), std::nullopt);
   EXPECT_EQ(HueModeNamed(""), std::nullopt);
 }
 

@@ -125,8 +125,9 @@ TEST(OutputFormat, EmptyLineAndUnknownName) {
     EXPECT_EQ(Markup("", format.name, format.decorations), found == kNotEmpty.end() ? "" : found->second)
         << format.name;
   }
-  EXPECT_FALSE(OutputFormatNamed("Font"));
+  EXPECT_EQ(OutputFormatNamed("MC-Hex")->name, "mc-hex");
   EXPECT_FALSE(OutputFormatNamed("html"));
+  EXPECT_FALSE(OutputFormatNamed("fonts"));
 }
 
 struct DecorationCase {
@@ -210,7 +211,8 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
     EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error) << c.format;
   }
   for (const DecorationInfo& info : DecorationTable()) EXPECT_EQ(DecorationNamed(info.name), info.decoration);
-  EXPECT_FALSE(DecorationNamed("Bold"));
+  EXPECT_EQ(DecorationNamed("Bold"), Decoration::Bold);
+  EXPECT_FALSE(DecorationNamed("bol"));
 }
 
 std::string Utf8(char32_t c) {
