@@ -199,4 +199,20 @@ ParsedStops ParseColourStops(std::string_view text) {
   return parsed;
 }
 
+std::string StopsText(std::span<const ColourStop> stops) {
+  std::string text;
+  for (const ColourStop& stop : stops) {
+    text.append(text.empty() ? "#" : ",#").append(HexOf(stop.colour));
+    if (!stop.position) continue;
+    text += ' ' + std::to_string(*stop.position / 100);
+    if (const std::uint32_t hundredths = *stop.position % 100; hundredths != 0) {
+      text += '.';
+      text += static_cast<char>('0' + hundredths / 10);
+      if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+    }
+    text += '%';
+  }
+  return text;
+}
+
 }  // namespace tintwright

@@ -72,4 +72,8 @@ struct ParsedStops {
 };
 ParsedStops ParseColourStops(std::string_view text);
 
+// Stops written as ParseColourStops reads them back: "#RRGGBB" each, then " P%" for a stop with
+// a position, P with at most two decimals; commas between them.
+std::string StopsText(std::span<const ColourStop> stops);
+
 }  // namespace tintwright

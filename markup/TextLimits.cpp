@@ -83,6 +83,15 @@ LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits) {
   return text.size() > limits.maxBytes ? LimitPassed::Bytes : LimitPassed::None;
 }
 
+bool HoldsLineBreak(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
+    if (IsLineBreak(decoded.codePoint)) return true;
+    pos += std::max<std::size_t>(decoded.length, 1);
+  }
+  return false;
+}
+
 std::size_t FirstLineLength(std::u16string_view text) {
   return static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin());
 }

@@ -24,6 +24,12 @@ struct TextLimits {
 inline constexpr std::size_t MaxTextBytes = MaxTextLength * (2 + 20 * 2);
 inline constexpr TextLimits kTextBoxLimits{MaxTextLength, MaxTextBytes};
 
+// The page's text box holds a whole line, up to the tool's bound in letters. Its bounds in
+// bytes keep the browser's work on the heaviest text it lets in near its work on 100,000 plain
+// letters: laying out a letter's marks grows faster than their number, and one letter of a
+// few hundred thousand marks brings the page down.
+inline constexpr TextLimits kPageTextLimits{MaxLettersLimit, std::size_t{1} << 20, 256};
+
 // Whether the UTF-8 text keeps within limits.
 bool FitsLimits(std::string_view text, TextLimits limits);
 
@@ -41,6 +47,9 @@ LimitPassed FirstLimitPassed(std::string_view text, TextLimits limits);
 
 // The line breaks that end a text box's one line: LF, VT, FF, CR, NEL, U+2028 and U+2029.
 constexpr bool IsLineBreak(char32_t c) { return (c >= U'\n' && c <= U'\r') || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+// Whether the UTF-8 text holds a line break: it would be more than a text box's one line.
+bool HoldsLineBreak(std::string_view text);
 
 // How many UTF-16 units of text come before its first line break (all of them without one).
 // Every line break is one UTF-16 unit, so no surrogate pair is ever cut.

@@ -1,0 +1,598 @@
+#include "markup/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "markup/ColourSpace.h"
+#include "markup/Names.h"
+#include "markup/Presets.h"
+#include "markup/Quoting.h"
+#include "markup/TextLimits.h"
+#include "markup/WebColour.h"
+
+namespace tintwright {
+
+namespace {
+
+template <typename Table, typename Describe>
+std::vector<Choice> ChoicesOf(const Table& table, Describe describe) {
+  std::vector<Choice> choices;
+  for (const auto& entry : table) choices.push_back({entry.name, describe(entry)});
+  return choices;
+}
+
+std::vector<Choice> FormatChoices() {
+  return ChoicesOf(OutputFormats(), [](const OutputFormat& f) { return f.description; });
+}
+std::vector<Choice> PresetChoices() {
+  return ChoicesOf(Presets(), [](const Preset& p) { return p.stops; });
+}
+std::vector<Choice> SpaceChoices() {
+  return ChoicesOf(ColourSpaceNames(), [](const ColourSpaceName& s) { return s.description; });
+}
+std::vector<Choice> HueChoices() {
+  return ChoicesOf(HueModeNames(), [](const HueModeName& h) { return h.description; });
+}
+std::vector<Choice> DecorationChoices() {
+  return ChoicesOf(DecorationTable(), [](const DecorationInfo& d) { return d.description; });
+}
+std::vector<Choice> PlaceholderChoices() {
+  return ChoicesOf(CustomPlaceholders(), [](const Placeholder& p) { return p.gives; });
+}
+
+constexpr std::int64_t kMostLetters = static_cast<std::int64_t>(MaxLettersLimit);
+constexpr std::int64_t kMostCustom = static_cast<std::int64_t>(kMostCustomBytes);
+
+using K = SettingKind;
+// The order of this table is the order of Setting, and of every list of the settings.
+const SettingInfo kCatalogue[] = {
+    {Setting::Text, "TEXT", "", 0, "t", K::Text, "TEXT", 0, 0, nullptr, "",
+     "the text to colour as one line; without it, or with -, each line of standard input", "Text", true, false},
+    {Setting::From, "from", "", 0, "", K::Colour, "COLOUR", 0, 0, nullptr, "", "start colour", "", true, false},
+    {Setting::To, "to", "", 0, "", K::Colour, "COLOUR", 0, 0, nullptr, "", "end colour", "", true, false},
+    {Setting::Colours, "colours", "colors", 0, "c", K::Stops, "C1,C2[,C3...]", 0, 0, nullptr, "",
+     "two or more colour stops spread over the letters, each with a position from 0% to 100% if wanted "
+     "('red,lime 25%,blue'); --from and --to replace the colours of the first and the last",
+     "Colours", true, false},
+    {Setting::Preset, "preset", "", 0, "", K::Name, "NAME", 0, 0, PresetChoices, "presets",
+     "the colour stops of a preset, as --colours takes them", "Preset", true, false},
+    {Setting::ListPresets, "list-presets", "", 0, "", K::Flag, "", 0, 0, nullptr, "",
+     "list the presets with their colours and exit; with --format json, as one JSON object", "", true, false},
+    {Setting::Format, "format", "", 0, "f", K::Name, "NAME", 0, 0, FormatChoices, "formats",
+     "how each letter is written", "Format", true, true},
+    {Setting::Custom, "custom", "", 0, "u", K::Text, "TEXT", 0, kMostCustom, PlaceholderChoices, "",
+     "write TEXT (at most {most} bytes) for each letter in place of a format; {{ and }} write a brace, and these "
+     "placeholders are filled in:",
+     "Custom format", true, true},
+    {Setting::Decorations, "decorations", "", 0, "d", K::Names, "", 0, 0, DecorationChoices, "decorations", "", "",
+     true, false},
+    {Setting::Space, "space", "", 0, "s", K::Name, "NAME", 0, 0, SpaceChoices, "spaces",
+     "where the colours between two stops are mixed", "Colour space", true, true},
+    {Setting::Hue, "hue", "", 0, "h", K::Name, "MODE", 0, 0, HueChoices, "modes",
+     "which way the hue turns in oklch and hsl", "Hue", true, true},
+    {Setting::Letters, "letters", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "letter count",
+     "write only the first N letters of each line, {least} to {most}, coloured as a line of N letters; without it "
+     "every letter is written, the colours running over a line's first {most} and the letters past them taking the "
+     "last stop's colour",
+     "", true, false},
+    {Setting::Width, "width", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "width",
+     "run the colours over N letters whatever each line's length, {least} to {most}, so that columns line up: "
+     "letter k of each line takes colour k, and letters past N the last stop's",
+     "", true, false},
+    {Setting::SkipSpaces, "skip-spaces", "", 0, "w", K::Flag, "", 0, 0, nullptr, "",
+     "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
+     "colours (with --width it still takes its column)",
+     "Leave spaces uncoloured", true, false},
+    {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, nullptr, "",
+     "the colour the preview shows the letters on", "Preview background", false, false},
+    {Setting::Dark, "dark", "", 0, "n", K::Flag, "", 0, 0, nullptr, "",
+     "the preview on the dark of game chats and terminals", "Dark background", false, false},
+    {Setting::Help, "help", "", 'h', "", K::Flag, "", 0, 0, nullptr, "", "show this help and exit", "", true, false},
+    {Setting::Version, "version", "", 0, "", K::Flag, "", 0, 0, nullptr, "", "show the version and exit", "", true,
+     false},
+};
+static_assert(std::size(kCatalogue) == kSettingCount);
+
+bool Has(const Settings& settings, Setting setting) { return settings.Given(setting); }
+
+// How a message names a setting: as the tool's option, or by its name where only the page has it.
+std::string OptionText(const SettingInfo& info) {
+  return info.tool ? "'--" + std::string(info.name) + "'" : std::string(info.name);
+}
+
+// "a, b, c", as messages list names.
+std::string NamesList(const std::vector<Choice>& choices, std::string_view between = ", ") {
+  std::string names;
+  for (const Choice& choice : choices) names.append(names.empty() ? "" : between).append(choice.name);
+  return names;
+}
+
+SettingError InvalidName(const SettingInfo& info, std::string_view text) {
+  return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info) + "; valid " +
+                            std::string(info.noun) + " are " + NamesList(info.choices())};
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '+' || error != std::errc{} || end != text.data() + text.size()) return {};
+  return value;
+}
+
+std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std::string_view value) {
+  if (value != "" && value != "1" && value != "0") {
+    return SettingError{info.setting, "invalid value " + Quoted(value) + " for " + OptionText(info) +
+                                          ": give 1 for on or 0 for off"};
+  }
+  const bool on = value != "0";
+  switch (info.setting) {
+    case Setting::SkipSpaces: s.skipSpaces = on; break;
+    case Setting::Dark: s.dark = on; break;
+    case Setting::ListPresets:
+    case Setting::Help:
+    case Setting::Version: {
+      const ToolAction action = info.setting == Setting::ListPresets ? ToolAction::ListPresets
+                                : info.setting == Setting::Help      ? ToolAction::Help
+                                                                     : ToolAction::Version;
+      if (on) s.action = action;
+      else if (s.action == action) s.action = ToolAction::Colour;
+      break;
+    }
+    default: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std::string_view value) {
+  const std::optional<std::int64_t> count = WholeNumber(value);
+  if (!count || *count < info.least || *count > info.most) {
+    return SettingError{info.setting, "invalid " + std::string(info.noun) + " " + Quoted(value) +
+                                          ": give a whole number from " + std::to_string(info.least) + " to " +
+                                          std::to_string(info.most)};
+  }
+  (info.setting == Setting::Letters ? s.letters : s.width) = static_cast<std::size_t>(*count);
+  return std::nullopt;
+}
+
+std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std::string_view value) {
+  switch (info.setting) {
+    case Setting::Preset:
+      if (const Preset* preset = PresetNamed(value)) {
+        s.stops = ParseColourStops(preset->stops).stops;
+        return std::nullopt;
+      }
+      break;
+    case Setting::Format:
+      if (const std::optional<OutputFormat> format = OutputFormatNamed(value)) {
+        s.format = *format;
+        return std::nullopt;
+      }
+      break;
+    case Setting::Space:
+      if (const std::optional<ColourSpace> space = ColourSpaceNamed(value)) {
+        s.space = *space;
+        return std::nullopt;
+      }
+      break;
+    case Setting::Hue:
+      if (const std::optional<HueMode> hue = HueModeNamed(value)) {
+        s.hue = *hue;
+        return std::nullopt;
+      }
+      break;
+    default: break;
+  }
+  return InvalidName(info, value);
+}
+
+// The tool names one decoration an option; the page lists them, separated by commas.
+std::optional<SettingError> ApplyDecorations(Settings& s, const SettingInfo& info, std::string_view value) {
+  Decorations decorations;
+  for (std::string_view names = value; !names.empty();) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    const std::optional<Decoration> decoration = DecorationNamed(name);
+    if (!decoration) return InvalidName(info, name);
+    decorations.Add(*decoration);
+    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+  }
+  s.decorations = decorations;
+  return std::nullopt;
+}
+
+std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std::string_view value) {
+  if (info.setting == Setting::Custom) {
+    ParsedCustomFormat parsed = ParseCustomFormat(value);
+    if (!parsed.format) return SettingError{info.setting, parsed.error};
+    s.custom = std::move(parsed.format);
+    s.customText = value;
+    return std::nullopt;
+  }
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    return SettingError{info.setting, "TEXT may not hold a line break (CR or LF): it is coloured as one line; "
+                                      "give several lines on standard input"};
+  }
+  s.text = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<SettingError> ApplyColour(Settings& s, const SettingInfo& info, std::string_view value) {
+  const std::optional<TColor> colour = ParseColour(value);
+  if (!colour) return SettingError{info.setting, NotAColourMessage(value)};
+  if (info.setting == Setting::From) s.from = *colour;
+  else if (info.setting == Setting::To) s.to = *colour;
+  else s.background = *colour;
+  return std::nullopt;
+}
+
+std::optional<SettingError> ApplyStops(Settings& s, const SettingInfo& info, std::string_view value) {
+  ParsedStops parsed = ParseColourStops(value);
+  if (!parsed.error.empty()) return SettingError{info.setting, parsed.error};
+  if (parsed.stops.size() < 2) {
+    return SettingError{info.setting, "--" + std::string(info.name) + " needs two or more colours, separated by commas"};
+  }
+  s.stops = std::move(parsed.stops);
+  return std::nullopt;
+}
+
+// The stops with --from and --to put over the first and the last.
+std::vector<ColourStop> StopsOf(const Settings& s) {
+  std::vector<ColourStop> stops = s.stops;
+  if (s.from) stops.front().colour = *s.from;
+  if (s.to) stops.back().colour = *s.to;
+  return stops;
+}
+
+std::string PresetOf(const Settings& s) {
+  const std::vector<ColourStop> stops = StopsOf(s);
+  for (const Preset& preset : Presets()) {
+    if (ParseColourStops(preset.stops).stops == stops) return std::string(preset.name);
+  }
+  return {};
+}
+
+std::string DecorationNames(Decorations decorations) {
+  std::string names;
+  for (const DecorationInfo& info : DecorationTable()) {
+    if (decorations.Has(info.decoration)) names.append(names.empty() ? "" : ",").append(info.name);
+  }
+  return names;
+}
+
+std::optional<SettingError> CheckHue(const Settings& s) {
+  if (!Has(s, Setting::Hue) || HasHue(s.space)) return std::nullopt;
+  std::string polar;
+  for (const ColourSpaceName& entry : ColourSpaceNames()) {
+    if (HasHue(entry.space)) polar += (polar.empty() ? "" : " or ") + std::string(entry.name);
+  }
+  return SettingError{Setting::Hue, "--hue turns a hue, and the " + std::string(NameOf(s.space)) +
+                                        " space has none; give it with --space " + polar};
+}
+
+// A custom format stands in for the format, and shows no decorations; a format shows its own.
+std::optional<SettingError> CheckStyle(const Settings& s) {
+  if (s.custom) {
+    if (Has(s, Setting::Format)) {
+      return SettingError{Setting::Custom, "--custom is a format of its own: give it or --format, not both"};
+    }
+    for (const DecorationInfo& info : DecorationTable()) {
+      if (s.decorations.Has(info.decoration)) {
+        return SettingError{Setting::Decorations, "--custom shows no decorations: leave out --" + std::string(info.name)};
+      }
+    }
+  } else if (std::string error = UnshownDecorationError(s.format, s.decorations); !error.empty()) {
+    return SettingError{Setting::Decorations, std::move(error)};
+  }
+  return std::nullopt;
+}
+
+// The presets are listed as text, or as JSON for --format json.
+constexpr std::string_view kPresetsJsonFormat = "json";
+
+std::optional<SettingError> CheckListing(const Settings& s) {
+  if (s.action != ToolAction::ListPresets || !Has(s, Setting::Format) || s.format.name == kPresetsJsonFormat) {
+    return std::nullopt;
+  }
+  return SettingError{Setting::Format, "--list-presets writes text, or JSON with --format " +
+                                           std::string(kPresetsJsonFormat) + "; it takes no --format " +
+                                           std::string(s.format.name)};
+}
+
+}  // namespace
+
+std::span<const SettingInfo> SettingCatalogue() { return kCatalogue; }
+
+std::string HelpOf(const SettingInfo& info) {
+  std::string help(info.help);
+  for (const auto& [mark, value] : {std::pair{std::string_view("{least}"), info.least}, {"{most}", info.most}}) {
+    for (std::size_t at; (at = help.find(mark)) != std::string::npos;) help.replace(at, mark.size(), std::to_string(value));
+  }
+  return help;
+}
+
+const SettingInfo& InfoOf(Setting setting) { return kCatalogue[static_cast<std::size_t>(setting)]; }
+
+const SettingInfo* SettingNamed(std::string_view name) {
+  for (const SettingInfo& info : kCatalogue) {
+    if (info.name == name || (!info.spelling.empty() && info.spelling == name)) return &info;
+  }
+  return nullptr;
+}
+
+const SettingInfo* SettingKeyed(std::string_view key) {
+  for (const SettingInfo& info : kCatalogue) {
+    if (!info.key.empty() && info.key == key) return &info;
+  }
+  return nullptr;
+}
+
+std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value) {
+  const SettingInfo& info = InfoOf(setting);
+  std::optional<SettingError> error;
+  switch (info.kind) {
+    case K::Flag: error = ApplyFlag(settings, info, value); break;
+    case K::Count: error = ApplyCount(settings, info, value); break;
+    case K::Name: error = ApplyName(settings, info, value); break;
+    case K::Names: {
+      // An option names one; it adds to those given before it.
+      Settings adding = settings;
+      error = ApplyDecorations(adding, info, value);
+      if (!error) settings.decorations = Decorations::FromBits(settings.decorations.Bits() | adding.decorations.Bits());
+      break;
+    }
+    case K::Stops: error = ApplyStops(settings, info, value); break;
+    case K::Colour: error = ApplyColour(settings, info, value); break;
+    case K::Text: error = ApplyText(settings, info, value); break;
+  }
+  if (!error) settings.given.set(static_cast<std::size_t>(setting));
+  return error;
+}
+
+std::optional<SettingError> CheckSettings(const Settings& settings) {
+  if (auto error = CheckHue(settings)) return error;
+  if (auto error = CheckStyle(settings)) return error;
+  return CheckListing(settings);
+}
+
+MarkupOptions MarkupOptionsOf(const Settings& s) {
+  MarkupOptions options;
+  options.gradient = {StopsOf(s), s.space, s.hue};
+  options.format = s.format;
+  options.decorations = s.decorations;
+  options.custom = s.custom;
+  options.maxLetters = s.letters;
+  options.width = s.width;
+  options.skipSpaces = s.skipSpaces;
+  return options;
+}
+
+std::string SettingValue(const Settings& s, Setting setting) {
+  const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  const auto count = [](std::size_t n, std::size_t unset) { return n == unset ? std::string() : std::to_string(n); };
+  switch (setting) {
+    case Setting::Text: return s.text.value_or("");
+    case Setting::From: return s.from ? "#" + HexOf(*s.from) : "";
+    case Setting::To: return s.to ? "#" + HexOf(*s.to) : "";
+    case Setting::Colours: return StopsText(s.stops);
+    case Setting::Preset: return PresetOf(s);
+    case Setting::ListPresets: return flag(s.action == ToolAction::ListPresets);
+    case Setting::Format: return std::string(s.format.name);
+    case Setting::Custom: return s.custom ? s.customText : "";
+    case Setting::Decorations: return DecorationNames(s.decorations);
+    case Setting::Space: return std::string(NameOf(s.space));
+    case Setting::Hue: return std::string(NameOf(s.hue));
+    case Setting::Letters: return count(s.letters, kEveryLetter);
+    case Setting::Width: return count(s.width, 0);
+    case Setting::SkipSpaces: return flag(s.skipSpaces);
+    case Setting::Background: return "#" + HexOf(s.background);
+    case Setting::Dark: return flag(s.dark);
+    case Setting::Help: return flag(s.action == ToolAction::Help);
+    case Setting::Version: return flag(s.action == ToolAction::Version);
+  }
+  return {};
+}
+
+PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
+  PageSettings page;
+  const auto valueOf = [&values](Setting setting) -> const std::string* {
+    const std::string* found = nullptr;
+    for (const auto& [s, value] : values) {
+      if (s == setting) found = &value;
+    }
+    return found;
+  };
+  const std::string* format = valueOf(Setting::Format);
+  const bool custom = format != nullptr && IsNamed(*format, kCustomFormatChoice);
+  Settings& settings = page.settings;
+  for (const SettingInfo& info : kCatalogue) {
+    const std::string* value = valueOf(info.setting);
+    if (value == nullptr || info.setting == Setting::Preset) continue;
+    if (info.setting == (custom ? Setting::Format : Setting::Custom)) continue;
+    if (auto error = ApplySetting(settings, info.setting, *value)) {
+      page.error = std::move(error);
+      return page;
+    }
+  }
+  if (!custom) page.idle.push_back(Setting::Custom);
+  if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
+  const Decorations shown = custom ? Decorations{} : settings.format.decorations;
+  for (const DecorationInfo& info : DecorationTable()) {
+    if (shown.Has(info.decoration)) page.shownDecorations.push_back(info.name);
+  }
+  if (reading == Reading::Controls) {
+    if (!HasHue(settings.space)) {
+      settings.hue = Settings{}.hue;
+      settings.given.reset(static_cast<std::size_t>(Setting::Hue));
+    }
+    settings.decorations = Decorations::FromBits(settings.decorations.Bits() & shown.Bits());
+  }
+  page.error = CheckSettings(settings);
+  return page;
+}
+
+SettingValues PageValues(const Settings& s) {
+  SettingValues values;
+  for (const SettingInfo& info : kCatalogue) {
+    if (info.label.empty() && info.key.empty() && info.setting != Setting::Decorations) continue;
+    std::string value = SettingValue(s, info.setting);
+    if (info.setting == Setting::Format && s.custom) value = kCustomFormatChoice;
+    if (info.setting == Setting::Colours) value = StopsText(StopsOf(s));
+    values.emplace_back(info.setting, std::move(value));
+  }
+  return values;
+}
+
+AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs, bool darkScheme) {
+  AddressSettings read;
+  // The last value of a key counts; a key refused anywhere is named where it first stands.
+  std::vector<std::pair<const SettingInfo*, std::string>> taken;
+  const auto ignore = [&read](const std::string& key) {
+    if (std::find(read.ignored.begin(), read.ignored.end(), key) == read.ignored.end()) read.ignored.push_back(key);
+  };
+  const auto say = [&read](const std::string& sentence) {
+    if (read.said.empty()) read.said = sentence;
+  };
+  for (const auto& [key, value] : pairs) {
+    const SettingInfo* info = SettingKeyed(key);
+    if (info == nullptr) {
+      ignore(key);
+      continue;
+    }
+    std::erase_if(taken, [info](const auto& entry) { return entry.first == info; });
+    Settings alone;
+    if (auto error = ApplySetting(alone, info->setting, value)) {
+      ignore(key);
+      say(error->message);
+      continue;
+    }
+    if (info->setting == Setting::Text && (HoldsLineBreak(value) || !FitsLimits(value, kPageTextLimits))) {
+      ignore(key);
+      continue;
+    }
+    taken.emplace_back(info, value);
+  }
+  // A rule broken leaves out the key at fault, until none is.
+  for (;;) {
+    SettingValues values;
+    for (const auto& [info, value] : taken) values.emplace_back(info->setting, value);
+    const PageSettings page = ReadPageSettings(values, Reading::Address);
+    const auto at = page.error ? std::find_if(taken.begin(), taken.end(),
+                                              [&page](const auto& entry) { return entry.first->setting == page.error->setting; })
+                               : taken.end();
+    if (at == taken.end()) break;
+    ignore(std::string(at->first->key));
+    say(page.error->message);
+    taken.erase(at);
+  }
+  // Named in the order the address gives them.
+  std::vector<std::string> order;
+  for (const auto& [key, value] : pairs) {
+    if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
+  }
+  std::stable_sort(read.ignored.begin(), read.ignored.end(), [&order](const std::string& a, const std::string& b) {
+    return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+  });
+  for (const SettingInfo& info : kCatalogue) {
+    for (const auto& [taker, value] : taken) {
+      if (taker == &info) read.values.emplace_back(info.setting, value);
+    }
+  }
+  (void)darkScheme;
+  return read;
+}
+
+std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values, bool darkScheme) {
+  Settings defaults;
+  defaults.dark = darkScheme;
+  const SettingValues fresh = PageValues(defaults);
+  const auto defaultOf = [&fresh](Setting setting) {
+    for (const auto& [s, value] : fresh) {
+      if (s == setting) return value;
+    }
+    return std::string();
+  };
+  std::vector<std::pair<std::string, std::string>> address;
+  for (const SettingInfo& info : kCatalogue) {
+    if (info.key.empty()) continue;
+    for (const auto& [setting, value] : values) {
+      if (setting != info.setting) continue;
+      const bool always = setting == Setting::Text || setting == Setting::Colours || setting == Setting::Format;
+      if (!always && (value.empty() || value == defaultOf(setting))) continue;
+      // Colours without their '#', which an address would have to escape.
+      std::string written;
+      if (info.kind == K::Colour || info.kind == K::Stops) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+          if (value[i] == '#' && (i == 0 || value[i - 1] == ',')) continue;
+          written += value[i];
+        }
+      } else {
+        written = value;
+      }
+      address.emplace_back(std::string(info.key), std::move(written));
+    }
+  }
+  return address;
+}
+
+namespace {
+
+// text as a POSIX shell reads it back as one word: bare where nothing in it is special, else
+// in single quotes, each quote in it written '\''.
+std::string ShellWord(std::string_view text) {
+  const bool bare = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '/' || c == ',' || c == ':' || c == '=' || c == '+' || c == '@';
+  });
+  if (bare) return std::string(text);
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// text as an argument of printf(1)'s %b, which writes it back: each backslash doubled, a NUL
+// as \0000.
+std::string PrintfArgument(std::string_view text) {
+  std::string argument;
+  for (const char c : text) {
+    if (c == '\\') argument += "\\\\";
+    else if (c == '\0') argument += "\\0000";
+    else argument += c;
+  }
+  return argument;
+}
+
+}  // namespace
+
+std::string CommandOf(const Settings& settings) {
+  const Settings defaults;
+  std::string command(kToolName);
+  const auto add = [&command](std::string_view word) { command.append(" ").append(word); };
+  for (const SettingInfo& info : kCatalogue) {
+    if (!info.tool || info.setting == Setting::Text || info.setting == Setting::Preset) continue;
+    if (info.setting == Setting::Format && settings.custom) continue;
+    const std::string value = SettingValue(settings, info.setting);
+    if (value.empty() || value == SettingValue(defaults, info.setting)) continue;
+    const std::string option = "--" + std::string(info.name);
+    switch (info.kind) {
+      case K::Flag: add(option); break;
+      case K::Names:
+        for (const DecorationInfo& decoration : DecorationTable()) {
+          if (settings.decorations.Has(decoration.decoration)) add("--" + std::string(decoration.name));
+        }
+        break;
+      default:
+        add(option);
+        add(ShellWord(value));
+    }
+  }
+  const std::string text = settings.text.value_or("");
+  if (text == "-" || text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
+    return "printf '%b\\n' " + ShellWord(PrintfArgument(text)) + " | " + command;
+  }
+  add("--");
+  add(ShellWord(text));
+  return command;
+}
+
+}  // namespace tintwright
