@@ -16,9 +16,14 @@ bool IsRegularFile(int fd) {
 }
 }  // namespace
 
-LineReader::LineReader(int fd, LineAssembler& lines) : fd_(fd), lines_(lines), regularFile_(IsRegularFile(fd)) {}
+LineReader::LineReader(int fd, LineAssembler& lines)
+    : fd_(fd), lines_(lines), regularFile_(fd >= 0 && IsRegularFile(fd)) {}
 
 bool LineReader::ReadSome() {
+  if (fd_ < 0) {  // no input at all: it ends at once
+    lines_.Feed({}, true);
+    return false;
+  }
   ssize_t got;
   do {
     got = read(fd_, buffer_ + kept_, kBufferSize - kept_);

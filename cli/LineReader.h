@@ -11,6 +11,7 @@ namespace tintwright {
 // when a buffer is full, and the first end of input ends it.
 class LineReader {
  public:
+  // fd -1 is an input that is empty.
   LineReader(int fd, LineAssembler& lines);
 
   // Waits for input if there is none, reads what there is and hands it on. Returns false once

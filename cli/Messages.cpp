@@ -1,14 +1,15 @@
 #include "cli/Messages.h"
 
-#include <cstdio>
 #include <string>
 
 namespace tintwright {
 
-void ReportError(std::string_view message) {
+void ReportError(OutputWriter& errors, std::string_view message) {
   // One write, so that the line stays whole beside other writers to the same terminal.
-  const std::string line = std::string(kProgram) + ": " + std::string(message) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  errors.Write(std::string(kProgram) + ": " + std::string(message) + "\n");
+  errors.Flush();
 }
+
+std::string TryHelpLine() { return "Try '" + std::string(kProgram) + " --help' for more information.\n"; }
 
 }  // namespace tintwright

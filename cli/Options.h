@@ -1,39 +1,52 @@
 #pragma once
 
-#include <getopt.h>
-
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/OptionScanner.h"
 #include "markup/GenerateMarkup.h"
+#include "markup/Settings.h"
 
 namespace tintwright {
 
 struct ToolOptions {
-  enum class Action { Colour, Help, Version, ListPresets };
-  Action action = Action::Colour;
-  MarkupOptions markup = [] {
-    MarkupOptions wholeLines;
-    wholeLines.maxLetters = kEveryLetter;  // the tool writes every letter unless told otherwise
-    return wholeLines;
-  }();
+  ToolAction action = ToolAction::Colour;
+  MarkupOptions markup;
   std::optional<std::string> text;  // none: each line of standard input
+  bool presetsAsJson = false;       // --list-presets --format json
 };
 
-// Reads the command line as GNU tools do (getopt_long: options anywhere, unambiguous
-// abbreviations, --opt=VALUE or --opt VALUE, "--" ends the options). --help anywhere wins.
-// On a usage error says what is wrong on standard error and returns nothing.
-std::optional<ToolOptions> ParseArguments(int argc, char** argv);
+// The command line read: the options, or the usage error that stops it, in one line.
+struct ParsedArguments {
+  std::optional<ToolOptions> options;
+  std::string error;
+};
 
-// What getopt_long is given: the long options, up to an entry without a name, and the short
-// ones (the leading ':' has a missing value reported apart from an unknown option).
-std::span<const option> LongOptions();
-inline constexpr const char* kShortOptions = ":h";
+// Reads the command line (without the program's name) as GNU tools do: options anywhere,
+// unambiguous abbreviations, --opt=VALUE or --opt VALUE, "--" ends the options. Each option
+// is a setting of the catalogue, taken and checked by its rules. --help anywhere wins.
+ParsedArguments ParseArguments(std::span<const std::string_view> args);
+
+// The options the scanner knows, from the catalogue: each setting's long option and its other
+// spelling, each decoration as an option of its own; and the short ones.
+struct OptionTable {
+  std::vector<ScannedName> longOptions;
+  std::vector<ScannedName> shortOptions;
+  // What each id stands for: a setting, and the value a decoration's option gives it.
+  std::vector<std::pair<Setting, std::string_view>> meanings;
+};
+const OptionTable& ToolOptionTable();
+
+// The default a setting's help names, where one is worth naming ("#FF0000", "font"), or empty.
+std::string DefaultOf(const SettingInfo& info);
 
 // The text of --help.
 std::string Usage();
-// The text of --list-presets: a line for each preset, its name, spaces, then its colours.
-std::string PresetListing();
+// The text of --list-presets: a line for each preset, its name, spaces, then its colours; or,
+// as JSON, one object that maps each name to the list of its stops.
+std::string PresetListing(bool asJson);
 
 }  // namespace tintwright

@@ -10,6 +10,8 @@ namespace tintwright {
 OutputWriter::OutputWriter(int fd)
     : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(2 * kChunkSize)), capacity_(2 * kChunkSize) {}
 
+OutputWriter::OutputWriter(std::string& into) : OutputWriter(-1) { into_ = &into; }
+
 char* OutputWriter::Reserve(std::size_t size) {
   if (capacity_ - used_ < size) {
     Flush();
@@ -29,6 +31,11 @@ void OutputWriter::Write(std::string_view bytes) {
 }
 
 bool OutputWriter::Flush() {
+  if (into_ != nullptr) {
+    into_->append(buffer_.get() + flushed_, used_ - flushed_);
+    flushed_ = used_;
+    return true;
+  }
   while (error_ == 0 && flushed_ < used_) {
     const ssize_t wrote = write(fd_, buffer_.get() + flushed_, used_ - flushed_);
     if (wrote >= 0) {

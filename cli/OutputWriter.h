@@ -2,15 +2,18 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace tintwright {
 
-// Gathers output and writes it to a file descriptor in large pieces with write(2). The first
-// failed write is kept and everything after it dropped, so that the caller can stop and say why.
+// Gathers output and writes it to a file descriptor in large pieces with write(2), or appends
+// it to a string (the page runs the tool so). The first failed write is kept and everything
+// after it dropped, so that the caller can stop and say why.
 class OutputWriter {
  public:
   explicit OutputWriter(int fd);
+  explicit OutputWriter(std::string& into);
 
   // Room for at least size bytes of output, to be ended by Commit before the next call.
   char* Reserve(std::size_t size);
@@ -31,6 +34,7 @@ class OutputWriter {
   static constexpr std::size_t kChunkSize = std::size_t{1} << 17;
 
   int fd_;
+  std::string* into_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // not cleared between uses: only used_ bytes count
   std::size_t capacity_;
   std::size_t used_ = 0;

@@ -10,6 +10,7 @@
 // operand, or an option from the table with its spelling and, if it takes one, its value, raw
 // or one of a few sound ones.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,7 @@
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "fuzz/FuzzSupport.h"
-#include "markup/ColourSpace.h"
-#include "markup/Presets.h"
+#include "markup/Settings.h"
 
 namespace {
 
@@ -33,26 +33,26 @@ void Check(bool holds, const char* what) { fuzz::Check(holds, "options", what); 
 
 struct Word {
   enum class Kind { Raw, Operand, Option } kind;
-  const option* named = nullptr;  // null with Kind::Option: -h
+  const ScannedName* named = nullptr;  // null with Kind::Option: -h
   std::string value;              // the raw word, the operand, or the option's value
   std::uint8_t spelling = 0;
 };
 
-std::vector<const option*> TableOptions() {
-  std::vector<const option*> all;
-  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) all.push_back(o);
+std::vector<const ScannedName*> TableOptions() {
+  std::vector<const ScannedName*> all;
+  for (const ScannedName& o : ToolOptionTable().longOptions) all.push_back(&o);
   return all;
 }
 
 // The shortest abbreviation of o that getopt_long takes for it: no other option starting with
 // it does something else.
-std::size_t ShortestAbbreviation(const option* o) {
+std::size_t ShortestAbbreviation(const ScannedName* o) {
   const std::string_view name = o->name;
   for (std::size_t length = 1; length < name.size(); ++length) {
     bool alone = true;
-    for (const option* other : TableOptions()) {
-      const bool alike = other->val == o->val && other->has_arg == o->has_arg;
-      if (!alike && std::string_view(other->name).starts_with(name.substr(0, length))) alone = false;
+    for (const ScannedName* other : TableOptions()) {
+      const bool alike = other->id == o->id && other->value == o->value;
+      if (!alike && other->name.starts_with(name.substr(0, length))) alone = false;
       // An option spelt exactly so is taken for it.
       if (other != o && other->name == name.substr(0, length)) alone = false;
     }
@@ -61,27 +61,35 @@ std::size_t ShortestAbbreviation(const option* o) {
   return name.size();
 }
 
-// Values a command line might well hold for the option named, so that sound ones come up often.
-std::string SoundValue(std::string_view name, std::uint8_t pick) {
-  static const std::vector<std::string> kColours = {"red", "#0f0", "0000FF", "HotPink", "#ABCDEF", "rebeccapurple"};
+// Values a command line might well hold for an option, by what its setting takes, so that
+// sound ones come up often.
+std::string SoundValue(const ScannedName& option, std::uint8_t pick) {
+  static const std::vector<std::string> kColours = {"red", "#0f0", "0000FF", "HotPink", "#ABCDEF", "rebeccapurple",
+                                                    " Red "};
   static const std::vector<std::string> kStops = {"red,blue", "#f00,lime 25%,blue", "red 0%,gold 50%,teal 100%",
                                                   "red 50%,blue 40%", "red"};
   static const std::vector<std::string> kCustom = {"{letter}", "<{RRGGBB}>{letter}", "{r},{g},{b}", "x", "{{}}"};
-  static const std::vector<std::string> kLetters = {"1", "50", "100000", "100001", "0", "07"};
-  std::vector<std::string> names;
-  if (name == "from" || name == "to") return kColours[pick % kColours.size()];
-  if (name == "colours" || name == "colors") return kStops[pick % kStops.size()];
-  if (name == "custom") return kCustom[pick % kCustom.size()];
-  if (name == "letters" || name == "width") return kLetters[pick % kLetters.size()];
-  if (name == "preset") for (const Preset& p : Presets()) names.emplace_back(p.name);
-  if (name == "space") for (const ColourSpaceName& s : ColourSpaceNames()) names.emplace_back(s.name);
-  if (name == "hue") for (const HueModeName& h : HueModeNames()) names.emplace_back(h.name);
-  if (name == "format") for (const OutputFormat& f : OutputFormats()) names.emplace_back(f.name);
-  return names.empty() ? std::string() : names[pick % names.size()];
+  const SettingInfo& info = InfoOf(ToolOptionTable().meanings[static_cast<std::size_t>(option.id)].first);
+  switch (info.kind) {
+    case SettingKind::Colour: return kColours[pick % kColours.size()];
+    case SettingKind::Stops: return kStops[pick % kStops.size()];
+    case SettingKind::Text: return kCustom[pick % kCustom.size()];
+    case SettingKind::Count: {
+      const std::int64_t counts[] = {info.least, info.most, info.most + 1, info.least - 1, (info.least + info.most) / 2};
+      return pick % 7 == 6 ? "07" : std::to_string(counts[pick % 5]);
+    }
+    case SettingKind::Name: {
+      const std::vector<Choice> choices = info.choices();
+      std::string name(choices[pick % choices.size()].name);
+      if (pick % 3 == 0) std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+      return name;
+    }
+    default: return {};
+  }
 }
 
 std::vector<Word> ReadWords(FuzzInput& input) {
-  const std::vector<const option*> table = TableOptions();
+  const std::vector<const ScannedName*> table = TableOptions();
   std::vector<Word> words;
   while (!input.Empty() && words.size() < 24) {
     const std::uint8_t kind = input.Byte();
@@ -95,9 +103,9 @@ std::vector<Word> ReadWords(FuzzInput& input) {
     } else {
       const std::size_t index = input.Byte() % (table.size() + 1);
       Word word{Word::Kind::Option, index < table.size() ? table[index] : nullptr, {}, input.Byte()};
-      if (word.named != nullptr && word.named->has_arg == required_argument) {
+      if (word.named != nullptr && word.named->value == HasValue::Required) {
         const std::uint8_t source = input.Byte();
-        word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(word.named->name, source / 2);
+        word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(*word.named, source / 2);
       }
       words.push_back(std::move(word));
     }
@@ -107,7 +115,7 @@ std::vector<Word> ReadWords(FuzzInput& input) {
 
 // The words as argv spells them; spelling is added to each option's own choice of spelling.
 std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shift) {
-  std::vector<std::string> argv{kProgram};
+  std::vector<std::string> argv;
   for (const Word& word : words) {
     if (word.kind != Word::Kind::Option) {
       argv.push_back(word.value);
@@ -122,7 +130,7 @@ std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shif
     const std::size_t shortest = ShortestAbbreviation(word.named);
     const std::size_t length = spelling % 2 == 0 ? name.size() : shortest + spelling / 4 % (name.size() - shortest + 1);
     std::string option = "--" + std::string(name.substr(0, length));
-    if (word.named->has_arg != required_argument) {
+    if (word.named->value != HasValue::Required) {
       argv.push_back(option);
     } else if (spelling / 2 % 2 == 0) {
       argv.push_back(option + "=" + word.value);
@@ -139,19 +147,16 @@ struct Outcome {
   std::string errors;  // what was said on standard error
 };
 
-Outcome Parse(std::vector<std::string> argv) {
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  char* said = nullptr;
-  std::size_t saidSize = 0;
-  FILE* const saved = stderr;
-  stderr = open_memstream(&said, &saidSize);
-  Outcome outcome{ParseArguments(static_cast<int>(argv.size()), pointers.data()), {}};
-  std::fclose(stderr);
-  stderr = saved;
-  outcome.errors.assign(said, saidSize);
-  std::free(said);
+Outcome Parse(const std::vector<std::string>& argv) {
+  const std::vector<std::string_view> args(argv.begin(), argv.end());
+  ParsedArguments parsed = ParseArguments(args);
+  Outcome outcome{std::move(parsed.options), {}};
+  if (!parsed.error.empty()) {
+    OutputWriter errors(outcome.errors);
+    ReportError(errors, parsed.error);
+    errors.Write(TryHelpLine());
+    errors.Flush();
+  }
   return outcome;
 }
 
@@ -178,7 +183,7 @@ void CheckOutcome(const Outcome& outcome) {
   if (outcome.options) {
     Check(outcome.errors.empty(), "a configuration, and something said on standard error");
     const ToolOptions& options = *outcome.options;
-    if (options.action != ToolOptions::Action::Colour) return;
+    if (options.action != ToolAction::Colour) return;
     const MarkupOptions& m = options.markup;
     Check(m.gradient.stops.size() >= 2, "fewer than two stops");
     Check(!m.custom || m.decorations.Empty(), "a custom format with decorations");
@@ -190,7 +195,7 @@ void CheckOutcome(const Outcome& outcome) {
     return;
   }
   const std::string prefix = std::string(kProgram) + ": ";
-  const std::string help = std::string("Try '") + kProgram + " --help' for more information.\n";
+  const std::string help = TryHelpLine();
   const std::string& said = outcome.errors;
   Check(said.starts_with(prefix), "a usage error without the program's name first");
   Check(said.size() > prefix.size() + help.size() && said.ends_with(help), "a usage error without the way to help");
@@ -205,7 +210,7 @@ bool HelpStandsAlone(const std::vector<Word>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].kind == Word::Kind::Raw && words[i].value == "--") return false;
     const bool help = words[i].kind == Word::Kind::Option &&
-                      (words[i].named == nullptr || std::string_view(words[i].named->name) == "help");
+                      (words[i].named == nullptr || words[i].named->name == "help");
     if (help && (i == 0 || words[i - 1].kind != Word::Kind::Raw)) return true;
   }
   return false;
@@ -220,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome first = Parse(Spelt(words, 0));
   CheckOutcome(first);
   if (HelpStandsAlone(words)) {
-    Check(first.options && first.options->action == ToolOptions::Action::Help, "--help did not win");
+    Check(first.options && first.options->action == ToolAction::Help, "--help did not win");
   }
   // Raw words may be options whose spelling cannot change, or take the next word as a value.
   bool respellable = true;

@@ -339,6 +339,26 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("--hue turns a hue, and the srgb space has none; give it with --space oklch or hsl"), 2},
         Invocation{"hue_in_oklab", {"--hue=increasing", "--space=oklab", "a"}, "", "",
                    UsageError("--hue turns a hue, and the oklab space has none; give it with --space oklch or hsl"), 2},
+        // Names from every table in any case; spaces around any colour ignored.
+        Invocation{"names_in_any_case", {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "--Bold", "abc"}, "",
+                   "", UsageError("unrecognized option '--Bold'"), 2},
+        Invocation{"table_names_in_any_case", {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "abc"}, "",
+                   "&#ff0000a&#00ff00b&#0000ffc\n", "", 0},
+        Invocation{"colour_with_spaces_around", {"--from", " Red\t", "--to", "lime ", "ab"}, "",
+                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + "\n", "", 0},
+        Invocation{"list_presets_as_json", {"--list-presets", "--format=JSON"}, "",
+                   "{\"rainbow\":[\"#FF0000\",\"#FF7F00\",\"#FFFF00\",\"#00FF00\",\"#0000FF\",\"#4B0082\",\"#8B00FF\"],"
+                   "\"pastel\":[\"#FFB3BA\",\"#FFDFBA\",\"#FFFFBA\",\"#BAFFC9\",\"#BAE1FF\"],"
+                   "\"fire\":[\"#8B0000\",\"#FF0000\",\"#FF8C00\",\"#FFD700\"],"
+                   "\"ocean\":[\"#000080\",\"#0066CC\",\"#00B4D8\",\"#90E0EF\"],"
+                   "\"sunset\":[\"#4A1A6B\",\"#C2185B\",\"#FF7043\",\"#FFCA28\"],"
+                   "\"forest\":[\"#0B3D0B\",\"#1E6B2E\",\"#4C9A2A\",\"#A4C639\"],"
+                   "\"neon\":[\"#FF00FF\",\"#00FFFF\",\"#39FF14\"],\"grey-scale\":[\"#000000\",\"#FFFFFF\"],"
+                   "\"gold\":[\"#B8860B\",\"#FFD700\",\"#FFFACD\",\"#DAA520\"],"
+                   "\"candy\":[\"#FF69B4\",\"#FFB6C1\",\"#87CEFA\",\"#DDA0DD\"]}\n",
+                   "", 0},
+        Invocation{"list_presets_in_another_format", {"--format", "span", "--list-presets"}, "", "",
+                   UsageError("--list-presets writes text, or JSON with --format json; it takes no --format span"), 2},
         Invocation{"list_presets_with_text", {"--list-presets", "-"}, "", "",
                    UsageError("extra operand '-': --list-presets takes no TEXT"), 2},
         // Decorations: those the format shows, in its own order; any other is a usage error.
