@@ -1,7 +1,8 @@
 // Usage: fill_template TEMPLATE OUTPUT
 // Writes TEMPLATE to OUTPUT with each @NAME@ below replaced by what the tool itself holds, so
 // that the manual page and the bash completion list exactly the tool's formats and options.
-// A placeholder it does not know is an error.
+// @OPTION name@ is an option's entry from the catalogue of settings; a template that has any
+// must have every option's, once. A placeholder it does not know is an error.
 
 #include <cctype>
 #include <cstdio>
@@ -9,16 +10,14 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/Options.h"
-#include "markup/ColourSpace.h"
-#include "markup/CustomFormat.h"
-#include "markup/Decorations.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/Presets.h"
-#include "markup/WebColour.h"
+#include "markup/Settings.h"
+#include "tintwright/Version.h"
 
 namespace {
 
@@ -40,72 +39,94 @@ std::string Roff(std::string_view text) {
   return out;
 }
 
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// Flush left and unhyphenated, so that a description's long words stay whole.
+std::string FlushLeft(const std::string& list) { return ".ad l\n.nh\n" + list + ".hy\n.ad"; }
+
+// A tagged entry for each choice: its name in bold, then what it is.
+std::string Entries(const std::vector<Choice>& choices, bool sentences) {
+  std::string entries;
+  for (const Choice& choice : choices) {
+    entries += ".TP\n.B " + Roff(choice.name) + "\n" + Roff(choice.description) + (sentences ? ".\n" : "\n");
+  }
+  return FlushLeft(entries);
+}
+
+// A setting's entry in the manual page's list of options: its option (each of a list's), what
+// it does, its default and its choices. What the template writes after it goes on from there.
+std::string ManualOption(const SettingInfo& info) {
+  if (info.kind == SettingKind::Names) {
+    std::string entries;
+    for (const DecorationInfo& decoration : DecorationTable()) {
+      const std::string where = WhereShown(decoration.decoration);
+      entries += ".TP\n.B " + Roff("--" + std::string(decoration.name)) + "\n" +
+                 Roff(Capitalised(std::string(decoration.description) + (where.empty() ? "" : "; " + where))) + ".\n";
+    }
+    return FlushLeft(entries);
+  }
+  const auto head = [&info](std::string_view name) {
+    const std::string option = Roff("--" + std::string(name));
+    return info.metavar.empty() ? ".B " + option + "\n" : ".BI " + option + " \" " + Roff(info.metavar) + "\"\n";
+  };
+  std::string entry = ".TP\n";
+  if (info.shortOption != 0) {
+    entry += ".BR " + Roff("-" + std::string(1, info.shortOption)) + " \", \" " + Roff("--" + std::string(info.name)) + "\n";
+  } else {
+    entry += head(info.name);
+  }
+  if (!info.spelling.empty()) entry += ".TQ\n" + head(info.spelling);
+  std::string help = Capitalised(HelpOf(info));
+  if (const std::string value = DefaultOf(info); !value.empty()) help += " (the default is " + value + ")";
+  const bool listed = info.choices != nullptr;
+  if (listed && help.back() != ':') help += ":";
+  entry += Roff(help) + (listed ? "\n" : ".\n");
+  if (listed) entry += ".RS\n" + Entries(info.choices(), info.kind != SettingKind::Name || info.setting != Setting::Preset) + "\n.RE\n";
+  return entry;
+}
+
+// The bash completion's case for each option that takes a name of a table: those names.
+std::string NameCases() {
+  std::string cases;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (!info.tool || info.kind != SettingKind::Name) continue;
+    std::string names;
+    for (const Choice& choice : info.choices()) names += (names.empty() ? "" : " ") + std::string(choice.name);
+    cases += "    --" + std::string(info.name) + ")\n      mapfile -t COMPREPLY < <(compgen -W '" + names +
+             "' -- \"$cur\")\n      return\n      ;;\n";
+  }
+  return cases;
+}
+
 std::map<std::string, std::string> Fillings() {
-  std::string names, entries, options, valueOptions;
-  for (const OutputFormat& format : OutputFormats()) {
-    names += (names.empty() ? "" : " ") + std::string(format.name);
-    entries += ".TP\n.B " + Roff(format.name) + "\n" + Roff(format.description) + ".\n";
-  }
-  for (const option* o = LongOptions().data(); o->name != nullptr; ++o) {
-    const std::string name = std::string("--") + o->name;
+  std::string names, options, valueOptions;
+  for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
+  const OptionTable& table = ToolOptionTable();
+  for (const ScannedName& o : table.longOptions) {
+    const std::string name = "--" + std::string(o.name);
     options += (options.empty() ? "" : " ") + name;
-    if (o->has_arg == required_argument) valueOptions += (valueOptions.empty() ? "" : " | ") + name;
+    if (o.value == HasValue::Required) valueOptions += (valueOptions.empty() ? "" : " | ") + name;
   }
-  for (const char* s = kShortOptions; *s != '\0'; ++s) {
-    if (*s != ':' && s[1] != ':') options += std::string(" -") + *s;
+  for (const ScannedName& o : table.shortOptions) {
+    if (o.value == HasValue::No) options += " -" + std::string(o.name);
   }
-  std::string placeholders, decorations;
-  for (const Placeholder& placeholder : CustomPlaceholders()) {
-    placeholders += ".TP\n.B " + Roff(placeholder.name) + "\n" + Roff(placeholder.gives) + ".\n";
-  }
-  for (const DecorationInfo& info : DecorationTable()) {
-    const std::string where = WhereShown(info.decoration);
-    std::string text = std::string(info.description) + (where.empty() ? "" : "; " + where);
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    decorations += ".TP\n.B " + Roff("--" + std::string(info.name)) + "\n" + Roff(text) + ".\n";
-  }
-  // Flush left and unhyphenated, so that a description's long words stay whole.
-  const auto flushLeft = [](const std::string& list) { return ".ad l\n.nh\n" + list + ".hy\n.ad"; };
-  entries = flushLeft(entries);
-  std::string presets, presetNames;
-  for (const Preset& preset : Presets()) {
-    presetNames += (presetNames.empty() ? "" : " ") + std::string(preset.name);
-    presets += ".TP\n.B " + Roff(preset.name) + "\n" + Roff(preset.stops) + "\n";
-  }
-  std::string spaces, spaceNames;
-  for (const ColourSpaceName& space : ColourSpaceNames()) {
-    spaceNames += (spaceNames.empty() ? "" : " ") + std::string(space.name);
-    spaces += ".TP\n.B " + Roff(space.name) + "\n" + Roff(space.description) + ".\n";
-  }
-  std::string hues, hueNames;
-  for (const HueModeName& hue : HueModeNames()) {
-    hueNames += (hueNames.empty() ? "" : " ") + std::string(hue.name);
-    hues += ".TP\n.B " + Roff(hue.name) + "\n" + Roff(hue.description) + ".\n";
-  }
-  const MarkupOptions defaults;
-  return {
-      {"DEFAULT_FROM", HexOf(defaults.gradient.stops.front().colour)},
-      {"DEFAULT_TO", HexOf(defaults.gradient.stops.back().colour)},
+  std::map<std::string, std::string> fillings{
       {"FORMAT_NAMES", names},
-      {"FORMAT_ENTRIES", entries},
-      {"DEFAULT_FORMAT", std::string(defaults.format.name)},
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
+      {"NAME_CASES", NameCases()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
-      {"PRESET_NAMES", presetNames},
-      {"PRESET_ENTRIES", flushLeft(presets)},
-      {"SPACE_NAMES", spaceNames},
-      {"SPACE_ENTRIES", flushLeft(spaces)},
-      {"DEFAULT_SPACE", std::string(NameOf(defaults.gradient.space))},
-      {"HUE_NAMES", hueNames},
-      {"HUE_ENTRIES", flushLeft(hues)},
-      {"DEFAULT_HUE", std::string(NameOf(defaults.gradient.hue))},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
-      {"PLACEHOLDER_ENTRIES", flushLeft(placeholders)},
-      {"DECORATION_ENTRIES", flushLeft(decorations)},
-      {"MOST_CUSTOM_BYTES", std::to_string(kMostCustomBytes)},
+      {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
   };
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (info.tool && info.setting != Setting::Text) fillings["OPTION " + std::string(info.name)] = ManualOption(info);
+  }
+  return fillings;
 }
 
 }  // namespace
@@ -125,7 +146,8 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::string> fillings = Fillings();
   const std::string source = text.str();
   std::string filled;
-  const std::regex placeholder("@([A-Z_]+)@");
+  const std::regex placeholder("@([A-Z_]+|OPTION [a-z-]+)@");
+  std::set<std::string> options;
   std::size_t done = 0;
   for (auto match = std::sregex_iterator(source.begin(), source.end(), placeholder); match != std::sregex_iterator();
        ++match) {
@@ -134,10 +156,22 @@ int main(int argc, char** argv) {
       std::cerr << "fill_template: " << argv[1] << ": unknown placeholder " << match->str() << "\n";
       return 1;
     }
+    if (found->first.starts_with("OPTION ") && !options.insert(found->first).second) {
+      std::cerr << "fill_template: " << argv[1] << ": " << match->str() << " twice\n";
+      return 1;
+    }
     filled += source.substr(done, static_cast<std::size_t>(match->position()) - done) + found->second;
     done = static_cast<std::size_t>(match->position() + match->length());
   }
   filled += source.substr(done);
+  if (!options.empty()) {
+    for (const auto& [name, text] : fillings) {
+      if (name.starts_with("OPTION ") && !options.contains(name)) {
+        std::cerr << "fill_template: " << argv[1] << ": no @" << name << "@\n";
+        return 1;
+      }
+    }
+  }
   std::ofstream out(argv[2], std::ios::binary);
   out << filled;
   out.close();

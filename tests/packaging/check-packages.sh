@@ -185,7 +185,9 @@ completes tintwright-markup --preset '' "$presets"
 completes tintwright-markup --space = okl 'oklab oklch'
 completes tintwright-markup --hu '' "$hues"
 completes tintwright-markup --sp '' "$spaces"
-completes tintwright-markup - '--from --to --colours --colors --preset --list-presets --space --hue --format --custom --letters --width --skip-spaces --bold --italic --underline --strikethrough --obfuscated --help --version -h'
+# Every option --help shows, in its order, and -h last.
+help_options=$("$tool" --help | grep -E '^  -' | sed -E 's/^  (([^ ]| [^ ])*).*/\1/' | grep -oE -- '--[a-z][a-z-]*' | paste -sd ' ')
+completes tintwright-markup - "$help_options -h"
 completes tintwright-markup --wi '' ''
 completes tintwright-markup --cu '' ''
 completes tintwright-markup --c '--colours --colors --custom'
