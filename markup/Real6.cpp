@@ -1,6 +1,5 @@
 #include "markup/Real6.h"
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -43,35 +42,12 @@ U128 Add128(U128 a, U128 b, bool& carry) {
 // Precondition: a >= b.
 U128 Sub128(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
 
-// Precondition: a != 0.
-std::uint32_t CountLeadingZeros128(U128 a) {
-  return a.hi != 0 ? static_cast<std::uint32_t>(std::countl_zero(a.hi))
-                   : 64 + static_cast<std::uint32_t>(std::countl_zero(a.lo));
-}
-
-// Precondition: count < 128.
-U128 ShiftLeft128(U128 a, std::uint32_t count) {
-  if (count == 0) return a;
-  if (count < 64) return {(a.hi << count) | (a.lo >> (64 - count)), a.lo << count};
-  return {a.lo << (count - 64), 0};
-}
-
 bool MagnitudeLess(const Extended& a, const Extended& b) {
   if (a.sig == 0 || b.sig == 0) return a.sig < b.sig;
   return a.exp != b.exp ? a.exp < b.exp : a.sig < b.sig;
 }
 
 }  // namespace
-
-Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra) {
-  assert((sig & kTopBit) != 0);
-  const bool roundUp = sigExtra > kTopBit || (sigExtra == kTopBit && (sig & 1) != 0);
-  if (roundUp && ++sig == 0) {
-    sig = kTopBit;
-    ++exp;
-  }
-  return {sign, exp, sig};
-}
 
 Extended AddExtended(Extended a, Extended b) {
   if (MagnitudeLess(a, b)) std::swap(a, b);
@@ -91,9 +67,8 @@ Extended AddExtended(Extended a, Extended b) {
   } else {
     sum = Sub128(big, small);
     if (sum.hi == 0 && sum.lo == 0) return {};  // exact cancellation gives +0
-    const std::uint32_t shift = CountLeadingZeros128(sum);
-    sum = ShiftLeft128(sum, shift);
-    exp -= static_cast<std::int32_t>(shift);
+    // Bits are jammed only past a gap of 64, where the difference keeps its top bit or the next.
+    return NormRoundPackToExtended(a.sign, exp, sum.hi, sum.lo);
   }
   return RoundPackToExtended(a.sign, exp, sum.hi, sum.lo);
 }
@@ -103,7 +78,6 @@ Real6 AddFarApart(Real6 a, Real6 b) { return RoundPackToReal6(AddExtended(ToExte
 }  // namespace real6_detail
 
 using real6_detail::Extended;
-using real6_detail::U128;
 
 Real6 Real6::FromBytes(const Bytes& bytes) {
   if (bytes[0] == 0) return Real6{};
@@ -120,20 +94,11 @@ Real6::Bytes Real6::ToBytes() const {
   return bytes;
 }
 
-namespace {
-
-// Exact: any integer below 2^64 in magnitude is an extended value.
-Extended IntegerToExtended(std::int64_t value) {
-  if (value == 0) return {};
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const int shift = std::countl_zero(magnitude);
-  return {value < 0, 63 - shift, magnitude << shift};
-}
-
-}  // namespace
-
+// Exact: any integer below 2^64 in magnitude is an extended value, so only the 6-byte rounding is left.
 Real6 Real6::FromInteger(std::int64_t value) {
-  return real6_detail::RoundPackToReal6(IntegerToExtended(value));
+  if (value == 0) return Real6{};
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  return real6_detail::RoundPackToReal6(real6_detail::NormRoundPackToExtended(value < 0, 63, magnitude, 0));
 }
 
 Real6 Real6::Quotient(std::int32_t numerator, std::int32_t denominator) {
@@ -141,40 +106,19 @@ Real6 Real6::Quotient(std::int32_t numerator, std::int32_t denominator) {
   if (numerator == 0) return Real6{};
   const std::uint64_t n = static_cast<std::uint64_t>(std::llabs(numerator));
   const std::uint64_t d = static_cast<std::uint64_t>(std::llabs(denominator));
-  // Long division in base 2^32 gives q = floor(n * 2^128 / d), at least 97 bits long,
-  // in three words (q2 holds the integer part), and the remainder as the sticky bit.
-  std::uint64_t words[3] = {};  // q2, q1, q0
+  // Long division in base 2^32 gives q = floor(n * 2^96 / d) in two words, the remainder
+  // jammed into bit 0. With n and d at most 2^31, q lies in [2^65, 2^127]: the high word is at
+  // least 2, as a jammed bit needs for normalising.
   std::uint64_t rem = n % d;
-  words[0] = n / d;
-  std::uint32_t digits[4];
+  std::uint32_t digits[3];
   for (std::uint32_t& digit : digits) {
     rem <<= 32;
     digit = static_cast<std::uint32_t>(rem / d);
     rem %= d;
   }
-  words[1] = (std::uint64_t{digits[0]} << 32) | digits[1];
-  words[2] = (std::uint64_t{digits[2]} << 32) | digits[3];
-  // Normalize so the leading one of q lands on bit 63 of the top word.
-  U128 low{words[1], words[2]};
-  std::uint64_t top = words[0];
-  std::int32_t exp;
-  if (top != 0) {
-    const int lead = 63 - std::countl_zero(top);  // q's leading bit is 2^(lead + 128)
-    exp = lead;
-    const std::uint32_t shift = static_cast<std::uint32_t>(63 - lead);
-    if (shift != 0) {
-      top = (top << shift) | (low.hi >> (64 - shift));
-      low = real6_detail::ShiftLeft128(low, shift);  // bits pushed off the top were moved above
-    }
-  } else {
-    const std::uint32_t zeros = real6_detail::CountLeadingZeros128(low);
-    exp = -1 - static_cast<std::int32_t>(zeros);
-    low = real6_detail::ShiftLeft128(low, zeros);
-    top = low.hi;
-    low = {low.lo, 0};
-  }
-  const std::uint64_t sticky = (low.lo != 0 || rem != 0) ? 1 : 0;
-  const Extended q = real6_detail::RoundPackToExtended((numerator < 0) != (denominator < 0), exp, top, low.hi | sticky);
+  const std::uint64_t hi = ((n / d) << 32) | digits[0];
+  const std::uint64_t lo = (std::uint64_t{digits[1]} << 32) | digits[2] | (rem != 0 ? 1 : 0);
+  const Extended q = real6_detail::NormRoundPackToExtended((numerator < 0) != (denominator < 0), 31, hi, lo);
   return real6_detail::RoundPackToReal6(q);
 }
 

@@ -27,7 +27,12 @@ inline constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 // The one rounding to extended precision: ties to even at bit 0 of sig.
 // Precondition: bit 63 of sig is set; sigExtra holds the bits below sig, with any
 // further nonzero bits jammed into its bit 0.
-Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra);
+constexpr Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra);
+
+// RoundPackToExtended for a sig:sigExtra with its leading one anywhere, exp as if it were bit 63
+// of sig. A jammed bit must stay below the rounding bit through the shift, hence sig > 1.
+// Precondition: sig:sigExtra != 0, and sig > 1 if bit 0 of sigExtra is jammed.
+constexpr Extended NormRoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra);
 
 // The one rounding to the 6-byte format: 40 bits, ties away from zero, a carry raises the
 // exponent, a biased exponent of 0 or below gives zero. Precondition: x is zero or normalized.
@@ -98,6 +103,30 @@ class Real6 {
 
 namespace real6_detail {
 
+constexpr Extended RoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra) {
+  assert((sig & kTopBit) != 0);
+  const bool roundUp = sigExtra > kTopBit || (sigExtra == kTopBit && (sig & 1) != 0);
+  if (roundUp && ++sig == 0) {
+    sig = kTopBit;
+    ++exp;
+  }
+  return {sign, exp, sig};
+}
+
+constexpr Extended NormRoundPackToExtended(bool sign, std::int32_t exp, std::uint64_t sig, std::uint64_t sigExtra) {
+  if (sig == 0) {
+    sig = sigExtra;
+    sigExtra = 0;
+    exp -= 64;
+  }
+  const int shift = std::countl_zero(sig);
+  if (shift != 0) {
+    sig = (sig << shift) | (sigExtra >> (64 - shift));
+    sigExtra <<= shift;
+  }
+  return RoundPackToExtended(sign, exp - shift, sig, sigExtra);
+}
+
 constexpr Real6 RoundPackToReal6(Extended x) {
   if (x.sig == 0) return Real6{};
   assert((x.sig & kTopBit) != 0);
@@ -141,8 +170,7 @@ constexpr Real6 operator+(Real6 a, Real6 b) {
     negative = !negative;
   }
   if (sum == 0) return Real6{};
-  const int shift = std::countl_zero(sum);
-  return RoundPackToReal6({negative, x.exp + 1 - shift, sum << shift});
+  return RoundPackToReal6(NormRoundPackToExtended(negative, x.exp + 1, sum, 0));
 }
 
 constexpr std::int64_t Real6::RoundToInteger() const {

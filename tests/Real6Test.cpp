@@ -79,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleRoundingCase{"carry_through_both_formats", ~std::uint64_t{0}, kOne, MakeReal6(false, 1, 0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A leading one below the high word: AddExtended makes one only from operands of more than 40
+// bits, which no sum of Real6 values reaches.
+TEST(Real6, NormalisesALeadingOneFromTheLowWord) {
+  EXPECT_EQ(real6_detail::NormRoundPackToExtended(true, 0, 0, 1), (Extended{true, -127, kOne}));
+  // 1 - (1 - 2^-64)
+  EXPECT_EQ(real6_detail::AddExtended({false, 0, kOne}, {true, -1, ~std::uint64_t{0}}), (Extended{false, -64, kOne}));
+}
+
 // The same double rounding reached through real additions: 1 + b where the exact sum lies
 // just below 1 + 2^-40, the midpoint between 1 and its 40-bit neighbour 1 + 2^-39.
 struct AdditionCase {

@@ -5,12 +5,11 @@
 # runtime folder is named either, none is left in the temporary folder.
 # Usage: leaves-no-trace.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 program=$(realpath "$1")
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
-  # A display of its own: -a takes the first free number from -n on, and scripts that all
-  # start from the same number race for it. -noreset: a server resets when its last client
-  # leaves, and refuses whoever connects meanwhile.
-  exec xvfb-run -n $((100 + RANDOM % 3000)) -a -s "-noreset -screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+  on_own_display "$0" "$@"
+  exit
 fi
 # Without dbus-launch nothing could start a bus, and the check would prove nothing.
 command -v dbus-launch >/dev/null || { echo "FAIL: dbus-launch is not installed"; exit 1; }
@@ -25,24 +24,10 @@ started_with_home() {
   done
   return 0
 }
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  for pid in $(started_with_home "$work/home") $(started_with_home "$work/bushome"); do kill "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# Waits up to thirty seconds for a command to succeed: the machine may be busy.
-eventually() {
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-window_up() { window=$(xdotool search --onlyvisible --name '^Tintwright' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+# Also the buses that the program or dbus-launch below started: they would outlive the test.
+trap 'cleanup $(started_with_home "$work/home") $(started_with_home "$work/bushome")' EXIT
 
-HOME=$work/wm openbox >"$work/wm.log" 2>&1 &
-wm=$!
-eventually sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "no window manager: $(cat "$work/wm.log"), display $DISPLAY"
+start_window_manager
 
 # Starts the program in an empty home folder, runtime folder and temporary folder, with no
 # session bus named; with no runtime folder named when asked "without-runtime".
@@ -54,7 +39,7 @@ start() {
   [ "${1:-}" != without-runtime ] || runtime=(-u XDG_RUNTIME_DIR)
   env -u DBUS_SESSION_BUS_ADDRESS "${runtime[@]}" HOME="$work/home" TMPDIR="$work/tmp" "$program" 2>"$work/stderr" &
   app=$!
-  eventually window_up || fail "no window appeared: $(cat "$work/stderr")"
+  eventually window_up '^Tintwright' || fail "no window appeared"
 }
 close() {
   xdotool windowactivate --sync "$window" key alt+F4
@@ -69,7 +54,7 @@ left_nothing() {
   [ -z "$(find "$work/home" "$work/runtime" "$work/tmp" -mindepth 1)" ] ||
     fail "the program left files: $(find "$work/home" "$work/runtime" "$work/tmp" -mindepth 1)"
   [ -z "$(started_with_home "$work/home")" ] || fail "processes outlived the program: $(ps -o pid=,args= -p "$(started_with_home "$work/home" | paste -sd,)")"
-  ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "it said: $(cat "$work/stderr")"
+  ! grep -q XDG_RUNTIME_DIR "$work/stderr" || fail "it spoke of XDG_RUNTIME_DIR"
 }
 start
 close

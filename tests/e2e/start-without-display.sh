@@ -6,9 +6,10 @@
 # cannot be reached beside an X display that can, still start.
 # Usage: start-without-display.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 program=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap cleanup EXIT
 failures=0
 
 # Runs the program from folder FROM under the name COMMAND (its argv[0]), without any

@@ -6,33 +6,19 @@
 # least and the most as the window's content (529 by 126), not as that geometry.
 # Usage: wayland-start.sh PROGRAM
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 program=$(realpath "$1")
 work=$(mktemp -d)
-weston=
 app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$weston" ] && kill "$weston" 2>/dev/null
-  rm -rf "$work"
-}
+wm=
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "the program's standard error, without the protocol:"
-  grep -v '^\[' "$work/stderr" || true
-  exit 1
-}
-# Waits up to thirty seconds for a command to succeed: the machine may be busy.
-eventually() {
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 mkdir -m 700 "$work/runtime"
 mkdir "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime
+# The compositor, which is Wayland's window manager.
 weston --backend=headless-backend.so --socket=tintwright --idle-time=0 >"$work/weston.log" 2>&1 &
-weston=$!
-eventually test -S "$work/runtime/tintwright" || { echo "FAIL: weston did not start: $(cat "$work/weston.log")"; exit 1; }
+wm=$!
+eventually test -S "$work/runtime/tintwright" || fail "weston did not start: $(cat "$work/weston.log")"
 
 env -u DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY=tintwright WAYLAND_DEBUG=client \
   HOME="$work/home" "$program" 2>"$work/stderr" &

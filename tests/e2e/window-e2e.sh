@@ -3,37 +3,21 @@
 # real window manager, typed at with xdotool, its clipboard read with xclip, its window
 # photographed with ImageMagick. Usage: window-e2e.sh PROGRAM [SCREENSHOT.png]
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 program=$(realpath "$1")
 screenshot=${2:-}
 if [ "${TINTWRIGHT_E2E_DISPLAY:-}" != 1 ]; then
-  # A display of its own: -a takes the first free number from -n on, and scripts that all
-  # start from the same number race for it. -noreset: a server resets when its last client
-  # leaves, and refuses whoever connects meanwhile.
-  exec xvfb-run -n $((100 + RANDOM % 3000)) -a -s "-noreset -screen 0 800x400x24" env TINTWRIGHT_E2E_DISPLAY=1 "$0" "$@"
+  on_own_display "$0" "$@"
+  exit
 fi
 
 work=$(mktemp -d)
 app=
 wm=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  rm -rf "$work"
-}
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/stderr" ] && { echo "the program's standard error:"; tail -n 40 "$work/stderr"; }
-  exit 1
-}
 checks=0
 pass() { checks=$((checks + 1)); echo "ok: $*"; }
 
-# Waits up to ten seconds for a command to succeed.
-eventually() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 selection_is() { [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
 clipboard_is() { selection_is clipboard "$1"; }
 # Puts text on the X selection named and waits until it is there: xclip's first process
@@ -49,20 +33,13 @@ pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -ci "$5" || true
 }
 
-# The first visible window whose name matches, or nothing.
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-window_up() { window=$(visible_window "$1"); [ -n "$window" ]; }
-
-HOME=$work/wm openbox >/dev/null 2>&1 &
-wm=$!
-eventually wm_ready || fail "no window manager"
+start_window_manager
 
 mkdir -p "$work/home"
 # Qt's own options on the command line change nothing: the program reads no arguments.
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$program" -reverse -style windows 2>"$work/stderr" &
 app=$!
-eventually window_up '^Tintwright' || fail "no window appeared: $(cat "$work/stderr")"
+eventually window_up '^Tintwright' || fail "no window appeared"
 [ "$(xdotool getwindowname "$window")" = "Tintwright 3.097" ] || fail "caption is '$(xdotool getwindowname "$window")'"
 pass "the window opens with the caption Tintwright 3.097"
 for property in WM_ICON_NAME _NET_WM_ICON_NAME; do

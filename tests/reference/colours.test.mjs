@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { seededRandom } from '../web/random.mjs';
 
 const required = (name) => {
   const value = process.env[name];
@@ -25,18 +26,6 @@ function toolColours(args, text) {
 }
 
 const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
-
-// mulberry32: small, seeded and the same on every machine.
-function seeded(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 test('every named colour is the library\'s', () => {
   const names = Object.keys(keywords);
@@ -79,7 +68,7 @@ test('every letter of a run is within 1 of the library in every space and hue mo
   for (const space of spaces) {
     const withHue = turnsHue(space);
     for (const hue of withHue ? hues : [hues[0]]) {
-      const next = seeded(1500 + 10 * spaces.indexOf(space) + hues.indexOf(hue));
+      const next = seededRandom(1500 + 10 * spaces.indexOf(space) + hues.indexOf(hue));
       for (let draw = 0; draw < 40; ++draw) {
         const from = colourFrom(next);
         const to = colourFrom(next);
