@@ -43,10 +43,6 @@ const OptionTable& ToolOptionTable() {
 
 namespace {
 
-struct UsageError {
-  std::string message;
-};
-
 bool HelpAsked(std::span<const std::string_view> args) {
   const OptionTable& table = ToolOptionTable();
   OptionScanner scan(args, table.longOptions, table.shortOptions);
@@ -59,34 +55,36 @@ bool HelpAsked(std::span<const std::string_view> args) {
   return false;
 }
 
-void Take(Settings& settings, Setting setting, std::string_view value) {
-  if (auto error = ApplySetting(settings, setting, value)) throw UsageError{std::move(error->message)};
-}
+ParsedArguments Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
-ToolOptions Parse(std::span<const std::string_view> args) {
+ParsedArguments Parse(std::span<const std::string_view> args) {
   const OptionTable& table = ToolOptionTable();
   Settings settings;
   OptionScanner scan(args, table.longOptions, table.shortOptions);
   for (OptionScanner::Found found; (found = scan.Next()).kind != OptionScanner::Found::Kind::End;) {
-    if (found.kind == OptionScanner::Found::Kind::Error) throw UsageError{found.error};
+    if (found.kind == OptionScanner::Found::Kind::Error) return Refused(found.error);
     const auto& [setting, given] = table.meanings[static_cast<std::size_t>(found.id)];
-    Take(settings, setting, given.empty() ? found.value.value_or("") : given);
+    if (auto error = ApplySetting(settings, setting, given.empty() ? found.value.value_or("") : given)) {
+      return Refused(std::move(error->message));
+    }
   }
-  if (auto error = CheckSettings(settings)) throw UsageError{std::move(error->message)};
+  if (auto error = CheckSettings(settings)) return Refused(std::move(error->message));
 
   const std::vector<std::string_view>& operands = scan.Operands();
   if (settings.action == ToolAction::ListPresets && !operands.empty()) {
-    throw UsageError{"extra operand " + Quoted(operands[0]) + ": --list-presets takes no TEXT"};
+    return Refused("extra operand " + Quoted(operands[0]) + ": --list-presets takes no TEXT");
   }
-  if (operands.size() > 1) throw UsageError{"more than one TEXT given; quote a text that holds spaces"};
-  if (!operands.empty() && operands[0] != "-") Take(settings, Setting::Text, operands[0]);
+  if (operands.size() > 1) return Refused("more than one TEXT given; quote a text that holds spaces");
+  if (!operands.empty() && operands[0] != "-") {
+    if (auto error = ApplySetting(settings, Setting::Text, operands[0])) return Refused(std::move(error->message));
+  }
 
   ToolOptions options;
   options.action = settings.action;
   options.markup = MarkupOptionsOf(settings);
   options.text = settings.text;
   options.presetsAsJson = settings.Given(Setting::Format);
-  return options;
+  return {std::move(options), {}};
 }
 
 // A table's lines of --help: each name in a column as wide as the longest, then what it is.
@@ -255,11 +253,7 @@ std::string PresetListing(bool asJson) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
   if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false}, {}};
-  try {
-    return {Parse(args), {}};
-  } catch (const UsageError& error) {
-    return {std::nullopt, error.message};
-  }
+  return Parse(args);
 }
 
 }  // namespace tintwright

@@ -8,7 +8,7 @@
 namespace tintwright {
 
 OutputWriter::OutputWriter(int fd)
-    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(2 * kChunkSize)), capacity_(2 * kChunkSize) {}
+    : fd_(fd), buffer_(new char[2 * kChunkSize]), capacity_(2 * kChunkSize) {}
 
 OutputWriter::OutputWriter(std::string& into) : OutputWriter(-1) { into_ = &into; }
 
@@ -17,7 +17,7 @@ char* OutputWriter::Reserve(std::size_t size) {
     Flush();
     used_ = flushed_ = 0;
     if (capacity_ < size) {  // a line longer than the buffer: it grows, and stays grown
-      buffer_ = std::make_unique_for_overwrite<char[]>(size);
+      buffer_.reset(new char[size]);
       capacity_ = size;
     }
   }

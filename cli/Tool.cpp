@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ class MarkupOutput {
     char* begin = out_.Reserve(markup_.LineBound(letters) + 1);
     char* end = markup_.WriteLine(begin, letters);
     *end++ = '\n';
-    Count({begin, end});
+    Count({begin, static_cast<std::size_t>(end - begin)});
     out_.Commit(end);
   }
 
@@ -71,7 +72,7 @@ class MarkupOutput {
       const std::span<const std::string_view> part = letters.subspan(done, std::min(kPartLetters, letters.size() - done));
       char* begin = out_.Reserve(markup_.PartBound(part));
       char* end = markup_.WritePart(begin, part);
-      Count({begin, end});
+      Count({begin, static_cast<std::size_t>(end - begin)});
       out_.Commit(end);
     }
   }
@@ -79,7 +80,7 @@ class MarkupOutput {
     char* begin = out_.Reserve(MarkupWriter::kEndBound + 1);
     char* end = markup_.EndParts(begin);
     *end++ = '\n';
-    Count({begin, end});
+    Count({begin, static_cast<std::size_t>(end - begin)});
     out_.Commit(end);
   }
 
@@ -98,8 +99,8 @@ class MarkupOutput {
   }
 
  private:
-  // Letters written in one go when a line is written in parts.
-  static constexpr std::size_t kPartLetters = 4096;
+  // Letters written in one go when a line is written in parts: as many as the reader hands over.
+  static constexpr std::size_t kPartLetters = LineAssembler::kPartLetters;
 
   void Start() {
     if (started_) return;
@@ -211,14 +212,15 @@ int ColourLines(const MarkupOptions& options, int input, OutputWriter& out, Outp
   const std::size_t held = HeldLetters(options);
   LineAssembler lines(held, MaxHeldBytes(held), [&colourer](const AssembledLine& line) { colourer(line); },
                       options.maxLetters == kEveryLetter);
-  LineReader reader(input, lines);
+  // On the heap: its buffer is more than the page's whole stack.
+  const auto reader = std::make_unique<LineReader>(input, lines);
   // Whoever reads the output line by line gets each line before the tool waits for more input.
-  while (reader.ReadSome() && !out.Failed()) {
-    if (!reader.MoreReady()) out.Flush();
+  while (reader->ReadSome() && !out.Failed()) {
+    if (!reader->MoreReady()) out.Flush();
   }
   markup.End();
-  if (reader.Error() != 0 && !out.Failed()) {
-    markup.Say(std::string("cannot read standard input: ") + std::strerror(reader.Error()));
+  if (reader->Error() != 0 && !out.Failed()) {
+    markup.Say(std::string("cannot read standard input: ") + std::strerror(reader->Error()));
     return 1;
   }
   return colourer.AnyRefused() ? 1 : 0;
