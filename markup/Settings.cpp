@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "markup/ColourSpace.h"
@@ -95,6 +96,10 @@ const SettingInfo kCatalogue[] = {
 static_assert(std::size(kCatalogue) == kSettingCount);
 
 bool Has(const Settings& settings, Setting setting) { return settings.Given(setting); }
+
+// A control of the page's with no setting of its own (not kept in the address): it shows what
+// the others are, and changes them.
+bool IsDerived(const SettingInfo& info) { return !info.label.empty() && info.key.empty(); }
 
 // How a message names a setting: as the tool's option, or by its name where only the page has it.
 std::string OptionText(const SettingInfo& info) {
@@ -193,7 +198,11 @@ std::optional<SettingError> ApplyDecorations(Settings& s, const SettingInfo& inf
     const std::size_t comma = names.find(',');
     const std::string_view name = names.substr(0, comma);
     const std::optional<Decoration> decoration = DecorationNamed(name);
-    if (!decoration) return InvalidName(info, name);
+    if (!decoration) {
+      // No option of the tool's is named so: the page's list is what holds it.
+      return SettingError{info.setting, "unknown decoration " + Quoted(name) + "; the " + std::string(info.noun) +
+                                            " are " + NamesList(info.choices())};
+    }
     decorations.Add(*decoration);
     names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
   }
@@ -405,10 +414,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   const std::string* format = valueOf(Setting::Format);
   const bool custom = format != nullptr && IsNamed(*format, kCustomFormatChoice);
   Settings& settings = page.settings;
+  bool derivedGiven = false;
   for (const SettingInfo& info : kCatalogue) {
     const std::string* value = valueOf(info.setting);
-    if (value == nullptr || info.setting == Setting::Preset) continue;
+    if (value == nullptr || (IsDerived(info) && value->empty())) continue;
     if (info.setting == (custom ? Setting::Format : Setting::Custom)) continue;
+    derivedGiven = derivedGiven || IsDerived(info);
     if (auto error = ApplySetting(settings, info.setting, *value)) {
       page.error = std::move(error);
       return page;
@@ -416,6 +427,7 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   }
   if (!custom) page.idle.push_back(Setting::Custom);
   if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
+  if (settings.dark) page.idle.push_back(Setting::Background);
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
     if (shown.Has(info.decoration)) page.shownDecorations.push_back(info.name);
@@ -428,6 +440,20 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     settings.decorations = Decorations::FromBits(settings.decorations.Bits() & shown.Bits());
   }
   page.error = CheckSettings(settings);
+  if (derivedGiven) {
+    SettingValues own;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(own),
+                 [](const auto& entry) { return !IsDerived(InfoOf(entry.first)); });
+    const Settings before = ReadPageSettings(own, reading).settings;
+    for (const SettingInfo& info : kCatalogue) {
+      if (!info.key.empty() && SettingValue(before, info.setting) != SettingValue(settings, info.setting)) {
+        page.shown.emplace_back(info.setting, SettingValue(settings, info.setting));
+      }
+    }
+  }
+  for (const SettingInfo& info : kCatalogue) {
+    if (IsDerived(info)) page.shown.emplace_back(info.setting, SettingValue(settings, info.setting));
+  }
   return page;
 }
 
@@ -441,6 +467,13 @@ SettingValues PageValues(const Settings& s) {
     values.emplace_back(info.setting, std::move(value));
   }
   return values;
+}
+
+std::string CanonicalValue(Setting setting, const std::string& value) {
+  if (setting == Setting::Text || setting == Setting::Custom) return value;
+  if (setting == Setting::Format && IsNamed(value, kCustomFormatChoice)) return std::string(kCustomFormatChoice);
+  Settings probe;
+  return ApplySetting(probe, setting, value) ? value : SettingValue(probe, setting);
 }
 
 AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs, bool darkScheme) {
@@ -461,7 +494,8 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
     }
     std::erase_if(taken, [info](const auto& entry) { return entry.first == info; });
     Settings alone;
-    if (auto error = ApplySetting(alone, info->setting, value)) {
+    const bool customChoice = info->setting == Setting::Format && IsNamed(value, kCustomFormatChoice);
+    if (auto error = customChoice ? std::nullopt : ApplySetting(alone, info->setting, value)) {
       ignore(key);
       say(error->message);
       continue;
@@ -493,12 +527,16 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   std::stable_sort(read.ignored.begin(), read.ignored.end(), [&order](const std::string& a, const std::string& b) {
     return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
   });
-  for (const SettingInfo& info : kCatalogue) {
-    for (const auto& [taker, value] : taken) {
-      if (taker == &info) read.values.emplace_back(info.setting, value);
-    }
+  // The settings left out take their defaults, but for the text.
+  Settings defaults;
+  defaults.dark = darkScheme;
+  for (const auto& [setting, fallback] : PageValues(defaults)) {
+    const SettingInfo& info = InfoOf(setting);
+    if (info.key.empty()) continue;
+    const auto given = std::find_if(taken.begin(), taken.end(), [&info](const auto& entry) { return entry.first == &info; });
+    if (given != taken.end()) read.values.emplace_back(setting, CanonicalValue(setting, given->second));
+    else if (setting != Setting::Text) read.values.emplace_back(setting, fallback);
   }
-  (void)darkScheme;
   return read;
 }
 
@@ -515,8 +553,9 @@ std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& 
   std::vector<std::pair<std::string, std::string>> address;
   for (const SettingInfo& info : kCatalogue) {
     if (info.key.empty()) continue;
-    for (const auto& [setting, value] : values) {
+    for (const auto& [setting, given] : values) {
       if (setting != info.setting) continue;
+      const std::string value = CanonicalValue(setting, given);
       const bool always = setting == Setting::Text || setting == Setting::Colours || setting == Setting::Format;
       if (!always && (value.empty() || value == defaultOf(setting))) continue;
       // Colours without their '#', which an address would have to escape.

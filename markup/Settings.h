@@ -139,8 +139,8 @@ inline constexpr std::string_view kCustomFormatChoice = "custom";
 // The settings the page's controls hold, each as text, read in the order of the catalogue
 // (what is absent keeps its default): the first value refused, or the first rule broken, is
 // the error. The format menu's kCustomFormatChoice stands for the custom format, and the
-// custom format's text counts only then; the preset is not read, since its menu only puts its
-// stops in place. Read as Reading::Controls, a setting that can do nothing beside the others
+// custom format's text counts only then. The preset's menu holds no setting of its own: given,
+// it puts its stops in place. Read as Reading::Controls, a setting that can do nothing beside the others
 // (a hue in a space without one, a decoration the format cannot show) is left out, and its
 // control said to be idle; read as Reading::Address, it breaks a rule.
 enum class Reading { Controls, Address };
@@ -150,6 +150,9 @@ struct PageSettings {
   std::optional<SettingError> error;
   std::vector<Setting> idle;                      // settings whose controls do nothing now
   std::vector<std::string_view> shownDecorations;  // the decorations the format shows
+  // What the controls without a setting of their own show (the preset the stops are), and the
+  // settings such a control, given, changed (the stops), each with its value.
+  SettingValues shown;
 };
 PageSettings ReadPageSettings(const SettingValues& values, Reading reading = Reading::Controls);
 
@@ -157,12 +160,19 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading = Rea
 // kCustomFormatChoice for a custom format, the preset whose stops these are (or nothing).
 SettingValues PageValues(const Settings& settings);
 
+// A value as the engine writes it back ("#ffff80" as "#FFFF80", "OKLCH" as "oklch"), where it
+// takes it; the text and a custom format as they are.
+std::string CanonicalValue(Setting setting, const std::string& value);
+
 // Reads an address's settings, each key=value (decoded) as given: each value taken as the
-// page's control would take it, and then the rules between them checked. A key unknown, given
+// page's control would take it, and then the rules between them checked; a setting the
+// address leaves out takes its default, so that an address edited in an open tab gives what
+// a new tab would. A key unknown, given
 // without a value, refused, or at fault in a rule is left out and named in ignored, in the
 // order given; said holds the first sentence of a refused value or a rule broken.
 struct AddressSettings {
-  SettingValues values;               // those taken, in the catalogue's order
+  SettingValues values;               // each kept in the address, as taken or at its default
+                                      // (dark's is darkScheme); the text only where taken
   std::vector<std::string> ignored;   // keys
   std::string said;
 };
