@@ -1,7 +1,7 @@
-// The engine's entry points for the page, compiled to WebAssembly together with markup/ and
-// utf8proc. The page hands UTF-8 bytes in and reads results out of the module's memory;
-// nothing is kept between calls except what the page holds a handle to. Every name, list and
-// rule the page offers is the engine's: the page only shows them.
+// The engine's entry points for the page, compiled to WebAssembly together with markup/, the
+// tool's own command line and utf8proc. The page hands UTF-8 bytes in and reads results out
+// of the module's memory; nothing is kept between calls except what the page holds a handle
+// to. Every name, list and rule the page offers is the engine's: the page only shows them.
 
 #include <emscripten/emscripten.h>
 #include <utf8proc.h>
@@ -9,21 +9,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "markup/ColourSpace.h"
+#include "cli/OutputWriter.h"
+#include "cli/Tool.h"
 #include "markup/ColourStops.h"
-#include "markup/CustomFormat.h"
-#include "markup/Decorations.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
-#include "markup/OutputFormat.h"
-#include "markup/Presets.h"
+#include "markup/Settings.h"
 #include "markup/TextLimits.h"
 #include "markup/WebColour.h"
 
@@ -31,11 +28,7 @@ using namespace tintwright;
 
 namespace {
 
-// The page's text box holds a whole line, up to the tool's bound in letters. Its bounds in
-// bytes keep the browser's work on the heaviest text it lets in near its work on 100,000 plain
-// letters: laying out a letter's marks grows faster than their number, and one letter of a
-// few hundred thousand marks brings the page down.
-constexpr TextLimits kPageLimits{MaxLettersLimit, std::size_t{1} << 20, 256};
+constexpr TextLimits kPageLimits = kPageTextLimits;
 
 // How many UTF-16 units the page's string takes for well-formed UTF-8: one per code point,
 // two for a code point above U+FFFF. The page cuts its own string with these lengths.
@@ -65,143 +58,149 @@ ColourStop ColourStopOf(const PageStop& stop) {
   return {stop.colour, stop.position == kNoPosition ? std::nullopt : std::optional<std::uint32_t>(stop.position)};
 }
 
-// "#RRGGBB", then " P%" for a stop with a position, P with at most two decimals: as
-// ParseColourStops reads it back.
-std::string StopText(const ColourStop& stop) {
-  std::string text = "#" + HexOf(stop.colour);
-  if (!stop.position) return text;
-  text += ' ' + std::to_string(*stop.position / 100);
-  if (const std::uint32_t hundredths = *stop.position % 100; hundredths != 0) {
-    text += '.';
-    text += static_cast<char>('0' + hundredths / 10);
-    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
-  }
-  return text + '%';
-}
-
-// The name the page's Format menu gives the custom format, after the table's formats.
-constexpr std::string_view kCustomName = "custom";
-
-// The lines of what the page may offer, each "kind<TAB>field<TAB>...", in the engine's order:
-// the formats with their descriptions and the decorations each shows (split by commas), the
-// custom format, the presets with their stops, the colour spaces with their descriptions and
-// whether they have a hue, the hue modes, the decorations with their labels, the stops and
-// preview background the window starts with, and "skip-spaces", for spaces left plain.
-std::string Catalogue() {
-  std::string lines;
-  const auto line = [&lines](std::initializer_list<std::string_view> fields) {
-    std::string joined;
-    for (const std::string_view field : fields) joined.append(joined.empty() ? "" : "\t").append(field);
-    lines.append(joined).append("\n");
-  };
-  for (const OutputFormat& format : OutputFormats()) {
-    std::string shown;
-    for (const DecorationInfo& info : DecorationTable()) {
-      if (format.decorations.Has(info.decoration)) shown.append(shown.empty() ? "" : ",").append(info.name);
-    }
-    line({"format", format.name, format.description, shown});
-  }
-  line({"custom", kCustomName, "your own text for each letter, with {letter}, {rrggbb} and the like", ""});
-  for (const Preset& preset : Presets()) line({"preset", preset.name, preset.stops});
-  for (const ColourSpaceName& space : ColourSpaceNames()) {
-    line({"space", space.name, space.description, HasHue(space.space) ? "1" : "0"});
-  }
-  for (const HueModeName& mode : HueModeNames()) line({"hue", mode.name, mode.description});
-  for (const DecorationInfo& info : DecorationTable()) line({"decoration", info.name, info.description});
-  std::string stops;
-  for (const ColourStop& stop : Gradient{}.stops) stops.append(stops.empty() ? "" : ",").append(StopText(stop));
-  line({"stops", stops});
-  line({"background", "#" + HexOf(clLightYellow)});
-  line({"skip-spaces"});
-  return lines;
-}
-
-// The request's fields, in the order the page writes them.
-enum Field { kText, kStops, kFormat, kCustom, kDecorations, kSpace, kHue, kSkipSpaces, kFieldCount };
+// A piece of text the page wrote into the module: where it starts and its bytes.
 struct Slice {
   const char* data;
   std::uint32_t size;
   std::string_view View() const { return {data, size}; }
 };
 
+// Texts handed back to the page: their count, then where each starts and its size, which the
+// page reads in place. Kept until the page releases them.
+class PageStrings {
+ public:
+  void Add(std::string text) { items_.push_back(std::move(text)); }
+  void Add(std::string_view text) { items_.emplace_back(text); }
+  const std::uint32_t* Table() {
+    table_ = {static_cast<std::uint32_t>(items_.size())};
+    for (const std::string& item : items_) {
+      table_.push_back(AddressOf(item.data()));
+      table_.push_back(static_cast<std::uint32_t>(item.size()));
+    }
+    return table_.data();
+  }
+
+ private:
+  std::vector<std::string> items_;
+  std::vector<std::uint32_t> table_;
+};
+
+// count pairs of slices, a setting's name and its value each: the settings the page names.
+SettingValues ValuesOf(const Slice* pairs, std::size_t count) {
+  SettingValues values;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const SettingInfo* info = SettingNamed(pairs[2 * i].View())) values.emplace_back(info->setting, pairs[2 * i + 1].View());
+  }
+  return values;
+}
+
+// One line of a setting for the catalogue: name, key, kind, label, least, most, its default
+// on the page, whether it is the tool's operand, and its help.
+void AddSetting(PageStrings& out, const SettingInfo& info, const SettingValues& defaults) {
+  static constexpr std::string_view kKinds[] = {"flag", "count", "name", "names", "stops", "colour", "text"};
+  std::string value;
+  for (const auto& [setting, text] : defaults) {
+    if (setting == info.setting) value = text;
+  }
+  for (std::string field : {std::string(info.name), std::string(info.key), std::string(kKinds[static_cast<int>(info.kind)]),
+                            std::string(info.label), std::to_string(info.least), std::to_string(info.most), value,
+                            std::string(info.setting == Setting::Text ? "1" : ""), HelpOf(info)}) {
+    out.Add(std::move(field));
+  }
+}
+
+// The catalogue as the page reads it: for each setting the page shows, nine texts (AddSetting),
+// then its choices' count and for each its name, description and what more the page shows of
+// it: the decorations a format shows, separated by commas.
+PageStrings* Catalogue() {
+  auto* out = new PageStrings;
+  const SettingValues defaults = PageValues(Settings{});
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (info.label.empty() && info.key.empty() && info.kind != SettingKind::Names) continue;
+    AddSetting(*out, info, defaults);
+    std::vector<std::pair<Choice, std::string>> choices;
+    if (info.choices != nullptr) {
+      for (const Choice& choice : info.choices()) {
+        std::string more;
+        if (info.setting == Setting::Format) {
+          const Decorations shown = OutputFormatNamed(choice.name)->decorations;
+          for (const DecorationInfo& d : DecorationTable()) {
+            if (shown.Has(d.decoration)) more.append(more.empty() ? "" : ",").append(d.name);
+          }
+        }
+        choices.push_back({choice, more});
+      }
+    }
+    if (info.setting == Setting::Format) {
+      choices.push_back({{kCustomFormatChoice, "your own text for each letter, with {letter}, {rrggbb} and the like"}, ""});
+    }
+    out->Add(std::to_string(choices.size()));
+    for (const auto& [choice, more] : choices) {
+      out->Add(choice.name);
+      out->Add(choice.description);
+      out->Add(more);
+    }
+  }
+  return out;
+}
+
 // One result, kept until the page releases it: the markup with each letter's length in the
-// page's string and preview colour, or why there is none.
+// page's string and preview colour, and what the page shows beside it (notes).
 struct PageMarkup {
   std::string markup;
   std::vector<std::uint32_t> letterUnits;
   std::vector<TColor> letterColours;  // 0x00BBGGRR
-  std::string error;
+  PageStrings notes;
 };
 
-// Where the page finds a PageMarkup's parts: seven 32-bit words it reads in place, rather
-// than asking part by part.
+// Where the page finds a PageMarkup's parts: six 32-bit words it reads in place, rather than
+// asking part by part.
 struct PageView {
   std::uint32_t markup;
   std::uint32_t markupSize;
   std::uint32_t letterCount;
   std::uint32_t letterUnits;
   std::uint32_t letterColours;
-  std::uint32_t error;
-  std::uint32_t errorSize;
+  std::uint32_t notes;
 };
 
-// The options a request asks for, or why they cannot be had.
-std::string ReadOptions(const Slice* fields, MarkupOptions& options) {
-  ParsedStops parsed = ParseColourStops(fields[kStops].View());
-  if (!parsed.error.empty()) return parsed.error;
-  if (parsed.stops.size() < 2) return "two or more colours are needed";
-  options.gradient.stops = std::move(parsed.stops);
-  if (fields[kFormat].View() == kCustomName) {
-    ParsedCustomFormat custom = ParseCustomFormat(fields[kCustom].View());
-    if (!custom.format) return custom.error;
-    options.custom = std::move(custom.format);
-  } else {
-    const std::optional<OutputFormat> format = OutputFormatNamed(fields[kFormat].View());
-    if (!format) return "no format named \"" + std::string(fields[kFormat].View()) + "\"";
-    options.format = *format;
-  }
-  if (!fields[kSpace].View().empty()) {
-    const std::optional<ColourSpace> space = ColourSpaceNamed(fields[kSpace].View());
-    if (!space) return "no colour space named \"" + std::string(fields[kSpace].View()) + "\"";
-    options.gradient.space = *space;
-  }
-  if (!fields[kHue].View().empty()) {
-    const std::optional<HueMode> hue = HueModeNamed(fields[kHue].View());
-    if (!hue) return "no hue mode named \"" + std::string(fields[kHue].View()) + "\"";
-    options.gradient.hue = *hue;
-  }
-  // Decorations by name, separated by commas; those the format cannot show are refused.
-  for (std::string_view names = fields[kDecorations].View(); !names.empty();) {
-    const std::size_t comma = names.find(',');
-    const std::string_view name = names.substr(0, comma);
-    const std::optional<Decoration> decoration = DecorationNamed(name);
-    if (!decoration) return "no decoration named \"" + std::string(name) + "\"";
-    options.decorations.Add(*decoration);
-    names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
-  }
-  if (options.custom && !options.decorations.Empty()) return "a custom format shows no decorations";
-  if (!options.custom) {
-    if (std::string error = UnshownDecorationError(options.format, options.decorations); !error.empty()) return error;
-  }
-  options.skipSpaces = !fields[kSkipSpaces].View().empty();
-  options.maxLetters = kPageLimits.maxLetters;
-  return {};
+// The notes on a request's settings, each three texts: "error", the setting and its sentence;
+// "idle" and a setting whose control does nothing now; "offered" and a setting with the names
+// its control offers now; "value" and a setting with the value its control shows; "look", no
+// setting, and what the preview stands on: a CSS colour, or "shade", the dark of game chats.
+void AddNotes(PageStrings& notes, const PageSettings& page) {
+  const auto note = [&notes](std::string_view kind, Setting setting, std::string text) {
+    notes.Add(kind);
+    notes.Add(InfoOf(setting).name);
+    notes.Add(std::move(text));
+  };
+  if (page.error) note("error", page.error->setting, page.error->message);
+  for (const Setting setting : page.idle) note("idle", setting, "");
+  std::string offered;
+  for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
+  note("offered", Setting::Decorations, offered);
+  for (const auto& [setting, value] : page.shown) note("value", setting, value);
+  notes.Add(std::string_view("look"));
+  notes.Add(std::string_view());
+  notes.Add(page.settings.dark ? std::string("shade") : "#" + HexOf(page.settings.background));
 }
 
-PageMarkup* Generate(const Slice* fields) {
-  auto* page = new PageMarkup;
-  MarkupOptions options;
-  page->error = ReadOptions(fields, options);
-  if (!page->error.empty()) return page;
-  GeneratedMarkup generated = GenerateMarkup(fields[kText].View(), options);
-  page->markup = std::move(generated.markup);
-  page->letterUnits.reserve(generated.letters.size());
-  page->letterColours.reserve(generated.letters.size());
+PageMarkup* Generate(const SettingValues& values, Reading reading) {
+  auto* result = new PageMarkup;
+  const PageSettings page = ReadPageSettings(values, reading);
+  AddNotes(result->notes, page);
+  if (page.error) return result;
+  MarkupOptions options = MarkupOptionsOf(page.settings);
+  options.maxLetters = kPageLimits.maxLetters;
+  GeneratedMarkup generated = GenerateMarkup(page.settings.text.value_or(""), options);
+  result->markup = std::move(generated.markup);
+  result->letterUnits.reserve(generated.letters.size());
+  result->letterColours.reserve(generated.letters.size());
   for (const LetterPaint& paint : generated.letters) {
-    page->letterUnits.push_back(Utf16Length(paint.letter));
-    page->letterColours.push_back(paint.coloured ? paint.previewColor : kNoColour);
+    result->letterUnits.push_back(Utf16Length(paint.letter));
+    result->letterColours.push_back(paint.coloured ? paint.previewColor : kNoColour);
   }
-  return page;
+  return result;
 }
 
 }  // namespace
@@ -240,9 +239,63 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_first_line_length(const LineCounter* counter
 EMSCRIPTEN_KEEPALIVE std::size_t tw_lines(const LineCounter* counter) { return counter->Lines(); }
 EMSCRIPTEN_KEEPALIVE void tw_line_counter_release(LineCounter* counter) { delete counter; }
 
-EMSCRIPTEN_KEEPALIVE const char* tw_catalogue() {
-  static const std::string catalogue = Catalogue();
-  return catalogue.c_str();
+// Each of these returns texts to read through tw_strings_table and free with tw_strings_release.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_catalogue() { return Catalogue(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_strings_table(PageStrings* strings) { return strings->Table(); }
+EMSCRIPTEN_KEEPALIVE void tw_strings_release(PageStrings* strings) { delete strings; }
+
+// count key and value pairs of an address: the values taken, a setting's name and its value
+// each, after the sentence said of the first refused and the keys left out.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count, bool darkScheme) {
+  std::vector<std::pair<std::string, std::string>> given;
+  for (std::size_t i = 0; i < count; ++i) given.emplace_back(pairs[2 * i].View(), pairs[2 * i + 1].View());
+  const AddressSettings read = ReadAddress(given, darkScheme);
+  auto* out = new PageStrings;
+  out->Add(read.said);
+  out->Add(std::to_string(read.ignored.size()));
+  for (const std::string& key : read.ignored) out->Add(key);
+  for (const auto& [setting, value] : read.values) {
+    out->Add(InfoOf(setting).name);
+    out->Add(value);
+  }
+  return out;
+}
+
+// The address's keys and values, in pairs, for count pairs of settings as the page holds them.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_address(const Slice* pairs, std::size_t count, bool darkScheme) {
+  auto* out = new PageStrings;
+  for (const auto& [key, value] : AddressOf(ValuesOf(pairs, count), darkScheme)) {
+    out->Add(key);
+    out->Add(value);
+  }
+  return out;
+}
+
+// The tool's command line for count pairs of settings, or none (an empty text) where the
+// settings have no markup.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_command(const Slice* pairs, std::size_t count) {
+  auto* out = new PageStrings;
+  const PageSettings page = ReadPageSettings(ValuesOf(pairs, count));
+  out->Add(page.error ? std::string() : CommandOf(page.settings));
+  return out;
+}
+
+// The tool run on count arguments with an empty standard input: its exit status, then what it
+// wrote to standard output and to standard error.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_run(const Slice* args, std::size_t count) {
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < count; ++i) words.push_back(args[i].View());
+  std::string written, said;
+  OutputWriter out(written);
+  OutputWriter errors(said);
+  const int status = RunTool(words, -1, out, errors);
+  out.Flush();
+  errors.Flush();
+  auto* result = new PageStrings;
+  result->Add(std::to_string(status));
+  result->Add(std::move(written));
+  result->Add(std::move(said));
+  return result;
 }
 
 // A list of stops as the tool takes it: the address of three words, the stop count, where the
@@ -265,8 +318,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_parse_stops(const char* text, std::
 // count stops written as the tool takes them, "#RRGGBB[ P%],...". Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tw_stops_text(const PageStop* stops, std::size_t count) {
   static std::string text;
-  text.clear();
-  for (std::size_t i = 0; i < count; ++i) text.append(i == 0 ? "" : ",").append(StopText(ColourStopOf(stops[i])));
+  std::vector<ColourStop> list;
+  for (std::size_t i = 0; i < count; ++i) list.push_back(ColourStopOf(stops[i]));
+  text = StopsText(list);
   return text.c_str();
 }
 
@@ -280,21 +334,23 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
 
 EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { return NewStopColour(before, after); }
 
-// The markup of the request's fieldCount fields (well-formed UTF-8 each, in the order of
-// Field). Fills *view and returns the handle to release with tw_release.
-EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* fields, std::size_t fieldCount, PageView* view) {
-  static const Slice kEmpty{"", 0};
-  Slice all[kFieldCount];
-  for (std::size_t i = 0; i < kFieldCount; ++i) all[i] = i < fieldCount ? fields[i] : kEmpty;
-  PageMarkup* page = Generate(all);
+// The markup of count pairs of settings (a name and a value each, well-formed UTF-8), as the
+// page's controls give them or, strictly, as a command line would (a setting that can do
+// nothing beside the others is then refused). Fills *view and returns the handle to release
+// with tw_release.
+EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t count, bool strictly, PageView* view) {
+  PageMarkup* page = Generate(ValuesOf(pairs, count), strictly ? Reading::Address : Reading::Controls);
   *view = {AddressOf(page->markup.data()),        static_cast<std::uint32_t>(page->markup.size()),
            static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
-           AddressOf(page->letterColours.data()), AddressOf(page->error.data()),
-           static_cast<std::uint32_t>(page->error.size())};
+           AddressOf(page->letterColours.data()), AddressOf(page->notes.Table())};
   return page;
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_release(PageMarkup* page) { delete page; }
+
+// The words that stand for no value: a letter's colour where it has none, a stop's position.
+EMSCRIPTEN_KEEPALIVE TColor tw_no_colour() { return kNoColour; }
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_no_position() { return kNoPosition; }
 
 EMSCRIPTEN_KEEPALIVE const char* tw_utf8proc_version() { return utf8proc_version(); }
 EMSCRIPTEN_KEEPALIVE const char* tw_unicode_version() { return utf8proc_unicode_version(); }

@@ -1,31 +1,68 @@
 // The engine for the browser's console and the benchmark, as the page calls it:
 // tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'), and after the format
-// { decorations: ['bold'], skipSpaces: true } or, with the format 'custom',
-// { custom: '[c/{rrggbb}:{letter}]' }.
-// Stops, format, decorations and custom format are taken as the tool takes them, each checked
-// by the engine; the colours default to the page's first ones, defaultColours.
+// any other settings by the tool's names for them, { bold: true, 'skip-spaces': true } (or
+// skipSpaces), or, with the format 'custom', { custom: '[c/{rrggbb}:{letter}]' }; a list of
+// names, such as the decorations, also as an array: { decorations: ['bold'] }.
+// tintwright.run(['--format', 'span', 'abc']) runs the tool's own command line, as if with an
+// empty standard input: { status, stdout, stderr }.
+// Every value is taken as the tool takes it, and checked by the engine; the colours default
+// to the page's first ones, the format to the tool's.
 
 const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
+// skipSpaces as the tool writes it: skip-spaces.
+const kebab = (name) => name.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`);
 
-export function consoleApi(engine, defaultColours) {
-  const generate = (text, colours = defaultColours, format = 'font',
-    { decorations = [], custom = '', skipSpaces = false } = {}) => {
+// The value of a setting as its control would hold it: a flag '1' or '0', a list joined by commas.
+function valueOf(setting, value) {
+  if (setting.kind === 'flag') return value ? '1' : '0';
+  return Array.isArray(value) ? value.join(',') : String(value);
+}
+
+// The settings of options ({ name: value }) by their names in the catalogue; a name of a
+// list's choice (bold) adds it to the list.
+function settingsOf(catalogue, options) {
+  const values = new Map();
+  for (const [given, value] of Object.entries(options)) {
+    const name = kebab(given);
+    const setting = catalogue.settings.find((s) => s.name === name);
+    const list = catalogue.settings.find((s) => s.kind === 'names' && s.choices.some((c) => c.name === name));
+    if (setting) {
+      values.set(setting.name, valueOf(setting, value));
+    } else if (list) {
+      if (value) values.set(list.name, [values.get(list.name), name].filter(Boolean).join(','));
+    } else {
+      throw new TypeError(`${describe(given)} is no setting; the settings are ${catalogue.settings.map((s) => s.name).join(', ')}`);
+    }
+  }
+  return values;
+}
+
+export function consoleApi(engine) {
+  const catalogue = engine.catalogue();
+  const byKind = (kind) => catalogue.settings.find((s) => s.kind === kind);
+  const stops = byKind('stops');
+  // The format is the menu whose choices say what more they show (their decorations).
+  const format = catalogue.settings.find((s) => s.kind === 'name' && s.key !== '' && s.choices.some((c) => c.more !== ''));
+  const generate = (text, colours = stops.fallback.split(','), formatName = format.fallback, options = {}) => {
     if (typeof text !== 'string') throw new TypeError(`the text must be a string, not ${describe(text)}`);
-    if (!Array.isArray(colours) || colours.length < 2) {
-      throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");
-    }
+    if (!Array.isArray(colours)) throw new TypeError("a list of two or more colours is needed, such as ['#ff0000', '#0000ff']");
     for (const colour of colours) {
-      const { stops, error } = typeof colour === 'string' ? engine.parseStops(colour) : {};
+      const { stops: one, error } = typeof colour === 'string' ? engine.parseStops(colour) : {};
       if (error) throw new TypeError(error);
-      if (stops?.length !== 1) throw new TypeError(`${describe(colour)} is not one colour stop`);
+      if (one?.length !== 1) throw new TypeError(`${describe(colour)} is not one colour stop`);
     }
-    if (!Array.isArray(decorations)) throw new TypeError("decorations must be a list of names, such as ['bold']");
-    const result = engine.generate({
-      text, stops: colours.join(','), format: String(format), decorations: decorations.join(','), custom: String(custom),
-      skipSpaces: skipSpaces ? '1' : '',
-    });
-    if (result.error) throw new TypeError(result.error);
-    return result;
+    const values = new Map([[engine.operand(), text], [stops.name, colours.join(',')], [format.name, String(formatName)]]);
+    for (const [name, value] of settingsOf(catalogue, options)) values.set(name, value);
+    const result = engine.generate(values, { strictly: true });
+    const error = result.notes.find(({ kind }) => kind === 'error');
+    if (error) throw new TypeError(error.text);
+    return { markup: result.markup, letters: result.letters };
   };
-  return Object.freeze({ generate });
+  const run = (args) => {
+    if (!Array.isArray(args) || !args.every((arg) => typeof arg === 'string')) {
+      throw new TypeError("the arguments must be a list of strings, such as ['--format', 'span', 'abc']");
+    }
+    return engine.run(args);
+  };
+  return Object.freeze({ generate, run });
 }

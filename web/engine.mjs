@@ -1,17 +1,15 @@
-// Calls into the engine compiled to WebAssembly. Every letter count, limit, line break and
-// colour comes from there; this only moves text in and out. Strings go in and come out as
-// UTF-8 in the module's memory, which may grow during a call, so its views are looked up
-// afresh each time.
+// Calls into the engine compiled to WebAssembly. Every letter count, limit, line break,
+// colour, setting and rule comes from there; this only moves text in and out. Strings go in
+// and come out as UTF-8 in the module's memory, which may grow during a call, so its views
+// are looked up afresh each time.
 import { writeUtf8, writeUtf16 } from './utf8.mjs';
 
 const decoder = new TextDecoder();
 // How many UTF-16 units of a paste go into the module at a time to count its lines.
 const LinePiece = 1 << 16;
 const LimitNames = [null, 'letters', 'letterBytes', 'bytes'];
-// The colour word of a letter left without colour, which no TColor is.
-const NoColour = 0xffffffff;
-// The position word of a stop without a position.
-const NoPosition = 0xffffffff;
+// The texts the catalogue gives for each setting, before its choices.
+const SettingFields = ['name', 'key', 'kind', 'label', 'least', 'most', 'fallback', 'operand', 'help'];
 
 export class Engine {
   constructor(module) {
@@ -19,6 +17,8 @@ export class Engine {
     // What the text box holds: letters as the engine counts them, and bytes of UTF-8.
     this.limits = Object.freeze(
       { letters: module._tw_max_letters(), bytes: module._tw_max_bytes(), letterBytes: module._tw_max_letter_bytes() });
+    // The words that stand for no colour (of a letter left plain) and no position (of a stop).
+    this.none = Object.freeze({ colour: module._tw_no_colour() >>> 0, position: module._tw_no_position() >>> 0 });
   }
 
   // Writes text into the module as UTF-8, calls use with its address and length, frees it.
@@ -29,6 +29,36 @@ export class Engine {
       return use(at, writeUtf8(text, m.HEAPU8, at));
     } finally {
       m._free(at);
+    }
+  }
+
+  // Writes texts into the module as one block: a start and a size for each, then their bytes.
+  // Calls use with the address of the starts and sizes and with how many texts there are.
+  withTexts(texts, use) {
+    const m = this.module;
+    let size = 8 * texts.length;
+    for (const text of texts) size += 3 * text.length;
+    const block = m._malloc(size + 1);
+    try {
+      let at = block + 8 * texts.length;
+      texts.forEach((text, i) => {
+        const written = writeUtf8(text, m.HEAPU8, at);
+        m.HEAPU32.set([at, written], (block >>> 2) + 2 * i);
+        at += written;
+      });
+      return use(block, texts.length);
+    } finally {
+      m._free(block);
+    }
+  }
+
+  // The texts a call that returns them gave (the handle it returned), which are then freed.
+  takeTexts(handle) {
+    const m = this.module;
+    try {
+      return readTexts(m, m._tw_strings_table(handle));
+    } finally {
+      m._tw_strings_release(handle);
     }
   }
 
@@ -79,27 +109,28 @@ export class Engine {
     }
   }
 
-  // What the engine offers, in the order the tool lists it: formats (with the decorations each
-  // takes), presets, colour spaces, hue modes and decorations; and the stops (as the tool takes
-  // them) and preview background (#rrggbb) the page starts with. Each entry is one line of
-  // tab-separated fields, the kind first.
+  // What the engine offers, in the tool's order: { settings: [{ name, key (in the address, or
+  // ''), kind, label (the control's, or ''), least, most, fallback (the value it starts with),
+  // operand (the text, the tool's operand), help, choices: [{ name, description, more }] }] }.
   catalogue() {
-    const m = this.module;
-    const lines = readString(m, m._tw_catalogue()).split('\n').filter((line) => line !== '');
-    const entries = (kind) => lines.map((line) => line.split('\t')).filter(([k]) => k === kind).map(([, ...rest]) => rest);
-    return {
-      formats: entries('format').map(([name, description, decorations]) => (
-        { name, description, decorations: decorations ? decorations.split(',') : [] })),
-      custom: entries('custom').map(([name, description, decorations]) => (
-        { name, description, decorations: decorations ? decorations.split(',') : [] }))[0] ?? null,
-      presets: entries('preset').map(([name, stops]) => ({ name, stops })),
-      spaces: entries('space').map(([name, description, polar]) => ({ name, description, polar: polar === '1' })),
-      hues: entries('hue').map(([name, description]) => ({ name, description })),
-      decorations: entries('decoration').map(([name, label]) => ({ name, label })),
-      skipSpaces: lines.includes('skip-spaces'),
-      stops: entries('stops')[0][0],
-      background: entries('background')[0][0].toLowerCase(),
-    };
+    this.read ??= this.readCatalogue();
+    return this.read;
+  }
+
+  readCatalogue() {
+    const texts = this.takeTexts(this.module._tw_catalogue());
+    const settings = [];
+    for (let at = 0; at < texts.length;) {
+      const setting = Object.fromEntries(SettingFields.map((field, i) => [field, texts[at + i]]));
+      at += SettingFields.length;
+      Object.assign(setting, { least: Number(setting.least), most: Number(setting.most), operand: setting.operand === '1' });
+      const count = Number(texts[at++]);
+      setting.choices = Array.from({ length: count }, (_, i) => (
+        { name: texts[at + 3 * i], description: texts[at + 3 * i + 1], more: texts[at + 3 * i + 2] }));
+      at += 3 * count;
+      settings.push(Object.freeze(setting));
+    }
+    return Object.freeze({ settings });
   }
 
   // A list of colour stops as the tool takes it ("COLOUR[ POSITION],...", each COLOUR hex,
@@ -111,7 +142,7 @@ export class Engine {
       const result = m._tw_parse_stops(at, size) >>> 2;
       const [count, stopsAt, errorAt] = m.HEAPU32.subarray(result, result + 3);
       const error = readString(m, errorAt);
-      return error !== '' ? { error } : { stops: readStops(m, stopsAt, count) };
+      return error !== '' ? { error } : { stops: readStops(m, stopsAt, count, this.none) };
     });
   }
 
@@ -124,7 +155,7 @@ export class Engine {
   reverseStops(stops) {
     return this.withStops(stops, (at) => {
       this.module._tw_reverse_stops(at, stops.length);
-      return readStops(this.module, at, stops.length);
+      return readStops(this.module, at, stops.length, this.none);
     });
   }
 
@@ -133,7 +164,7 @@ export class Engine {
     const m = this.module;
     const at = m._malloc(8 * stops.length + 8);
     try {
-      stops.forEach(({ colour, position }, i) => m.HEAPU32.set([colour, position ?? NoPosition], (at >>> 2) + 2 * i));
+      stops.forEach(({ colour, position }, i) => m.HEAPU32.set([colour, position ?? this.none.position], (at >>> 2) + 2 * i));
       return use(at);
     } finally {
       m._free(at);
@@ -146,32 +177,64 @@ export class Engine {
     return this.module._tw_new_stop_colour(a, b) >>> 0;
   }
 
-  // The markup of request.text as the tool writes it with request's choices (all strings:
-  // stops as --colours takes them, format, custom, decorations separated by commas, space, hue,
-  // skipSpaces '1' or ''), and each letter with the colour the preview gives it (null for none).
-  // { markup, letters } or { error } saying in one line what the engine refused.
-  generate(request) {
+  // The markup of settings (a Map of each setting's name to its value, as its control holds
+  // it) as the tool writes it, and each letter of the text with the colour the preview gives
+  // it (null for none): { markup, letters, notes: [{ kind, setting, text }] }. A note says
+  // what the engine refused ('error', with its sentence), a setting that does nothing now
+  // ('idle'), the names a setting's control offers now ('offered', separated by commas), or a
+  // value a control shows ('value'). Without markup, markup is null. Strictly, a setting that
+  // can do nothing beside the others (a hue in a space without one) is refused, as the tool
+  // refuses it.
+  generate(settings, { strictly = false } = {}) {
     const m = this.module;
-    const fields = RequestFields.map((name) => String(request[name] ?? ''));
-    // One block: the result's seven words, a start and a size for each field, then the fields.
-    const tableAt = 7 * 4;
-    let size = tableAt + 8 * fields.length;
-    for (const field of fields) size += 3 * field.length;
-    const block = m._malloc(size + 1);
-    try {
-      let at = block + tableAt + 8 * fields.length;
-      fields.forEach((field, i) => {
-        const written = writeUtf8(field, m.HEAPU8, at);
-        m.HEAPU32.set([at, written], ((block + tableAt) >>> 2) + 2 * i);
-        at += written;
-      });
-      const generated = m._tw_generate(block + tableAt, fields.length, block);
-      const result = readGenerated(m, block, fields[0]);
-      m._tw_release(generated);
-      return result;
-    } finally {
-      m._free(block);
-    }
+    const texts = [...settings].flat();
+    const text = settings.get(this.operand()) ?? '';
+    return this.withTexts(texts, (pairs, count) => {
+      const view = m._malloc(6 * 4);
+      try {
+        const generated = m._tw_generate(pairs, count / 2, strictly, view);
+        const result = readGenerated(m, view, text, this.none);
+        m._tw_release(generated);
+        return result;
+      } finally {
+        m._free(view);
+      }
+    });
+  }
+
+  // The name of the setting that is the text.
+  operand() {
+    return this.catalogue().settings.find(({ operand }) => operand).name;
+  }
+
+  // What an address's pairs ([key, value], decoded) give: { values (a Map of each setting
+  // taken to its value), ignored (the keys left out), said (why the first was refused, or '') }.
+  readAddress(pairs, darkScheme) {
+    const texts = this.withTexts(pairs.flat(),
+      (at, count) => this.takeTexts(this.module._tw_read_address(at, count / 2, darkScheme)));
+    const ignoredCount = Number(texts[1]);
+    const values = new Map();
+    for (let at = 2 + ignoredCount; at < texts.length; at += 2) values.set(texts[at], texts[at + 1]);
+    return { said: texts[0], ignored: texts.slice(2, 2 + ignoredCount), values };
+  }
+
+  // The address's [key, value] pairs for settings (a Map of name to value).
+  address(settings, darkScheme) {
+    const texts = this.withTexts([...settings].flat(),
+      (at, count) => this.takeTexts(this.module._tw_address(at, count / 2, darkScheme)));
+    return Array.from({ length: texts.length / 2 }, (_, i) => [texts[2 * i], texts[2 * i + 1]]);
+  }
+
+  // The command line that writes the markup of settings with the tool, for a POSIX shell;
+  // '' where they have no markup.
+  command(settings) {
+    return this.withTexts([...settings].flat(), (at, count) => this.takeTexts(this.module._tw_command(at, count / 2)))[0];
+  }
+
+  // The tool run on args (strings) with an empty standard input: { status, stdout, stderr }.
+  run(args) {
+    const [status, stdout, stderr] = this.withTexts(args, (at, count) => this.takeTexts(this.module._tw_run(at, count)));
+    return { status: Number(status), stdout, stderr };
   }
 
   versions() {
@@ -180,37 +243,46 @@ export class Engine {
   }
 }
 
-// The fields of a request to generate, in the order the engine reads them.
-const RequestFields = ['text', 'stops', 'format', 'custom', 'decorations', 'space', 'hue', 'skipSpaces'];
-
 // The NUL-terminated UTF-8 string at pointer.
 function readString(m, pointer) {
   return decoder.decode(m.HEAPU8.subarray(pointer, m.HEAPU8.indexOf(0, pointer)));
 }
 
-// The count stops at at, as pairs of words.
-function readStops(m, at, count) {
-  const words = m.HEAPU32.subarray(at >>> 2, (at >>> 2) + 2 * count);
-  return Array.from({ length: count }, (_, i) => (
-    { colour: words[2 * i], position: words[2 * i + 1] === NoPosition ? null : words[2 * i + 1] }));
+// The texts of a table at pointer: their count, then a start and a size for each.
+function readTexts(m, pointer) {
+  const words = m.HEAPU32;
+  const at = pointer >>> 2;
+  return Array.from({ length: words[at] }, (_, i) => {
+    const start = words[at + 1 + 2 * i];
+    return decoder.decode(m.HEAPU8.subarray(start, start + words[at + 2 + 2 * i]));
+  });
 }
 
-// The result whose seven words lie at view: the markup and letters, or the error.
-function readGenerated(m, view, text) {
+// The count stops at at, as pairs of words.
+function readStops(m, at, count, none) {
+  const words = m.HEAPU32.subarray(at >>> 2, (at >>> 2) + 2 * count);
+  return Array.from({ length: count }, (_, i) => (
+    { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
+}
+
+// The result whose six words lie at view: the markup, the letters and the notes.
+function readGenerated(m, view, text, none) {
   const words = m.HEAPU32;
-  const [markupAt, markupSize, count, unitsAt, coloursAt, errorAt, errorSize] =
-    words.subarray(view >>> 2, (view >>> 2) + 7);
-  if (errorSize !== 0) return { error: decoder.decode(m.HEAPU8.subarray(errorAt, errorAt + errorSize)) };
+  const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt] = words.subarray(view >>> 2, (view >>> 2) + 6);
+  const texts = readTexts(m, notesAt);
+  const notes = Array.from({ length: texts.length / 3 }, (_, i) => (
+    { kind: texts[3 * i], setting: texts[3 * i + 1], text: texts[3 * i + 2] }));
+  if (notes.some(({ kind }) => kind === 'error')) return { markup: null, letters: [], notes };
   const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
   // Each letter is the next piece of the text, of the length the engine measured.
   const letters = new Array(count);
   for (let i = 0, at = 0; i < count; ++i) {
     const units = words[(unitsAt >>> 2) + i];
     const colour = words[(coloursAt >>> 2) + i];
-    letters[i] = { letter: text.slice(at, at + units), colour: colour === NoColour ? null : colour };
+    letters[i] = { letter: text.slice(at, at + units), colour: colour === none.colour ? null : colour };
     at += units;
   }
-  return { markup, letters };
+  return { markup, letters, notes };
 }
 
 // A TColor (0x00BBGGRR) as CSS writes it.

@@ -1,20 +1,14 @@
 // The page's state in the address's fragment, which never reaches a server: short keys, each
-// value percent-encoded, "&" between them. What each value means is checked elsewhere; here a
-// key is only unknown, broken (its encoding does not decode) or read.
+// value percent-encoded, "&" between them. What each key and value means is the engine's to
+// say; here a key is only unknown, broken (its encoding does not decode) or read. The keys
+// come from the engine's catalogue: those known, and those whose values are lists, whose
+// commas stay as they are, each item encoded on its own.
 
-// Each choice's key, in the order they are written.
-export const Keys = Object.freeze({
-  text: 't', stops: 'c', format: 'f', custom: 'u', decorations: 'd', space: 's', hue: 'h', skipSpaces: 'w',
-  background: 'b', dark: 'n',
-});
-const Known = new Set(Object.values(Keys));
-// Keys whose values are lists: their commas stay as they are, each item encoded on its own.
-const Lists = new Set([Keys.stops, Keys.decorations]);
-
-// Reads a fragment ("#t=abc&f=span", the "#" optional): { values: Map of key to decoded value,
-// ignored: the keys left out, unknown or broken, keys: every key in the order met }. A key met
-// twice counts once, the last value winning.
-export function readFragment(fragment) {
+// Reads a fragment ("#t=abc&f=span", the "#" optional) with the keys known (a Set) and those
+// of lists (a Set): { values: Map of key to decoded value, ignored: the keys left out, unknown
+// or broken, keys: every key in the order met }. A key met twice counts once, the last value
+// winning.
+export function readFragment(fragment, { known, lists }) {
   const values = new Map();
   const ignored = [];
   const keys = [];
@@ -26,9 +20,9 @@ export function readFragment(fragment) {
     const raw = equals === -1 ? '' : part.slice(equals + 1);
     if (!keys.includes(key)) keys.push(key);
     let value = null;
-    if (Known.has(key) && equals !== -1) {
+    if (known.has(key) && equals !== -1) {
       try {
-        value = Lists.has(key) ? raw.split(',').map(decodeURIComponent).join(',') : decodeURIComponent(raw);
+        value = lists.has(key) ? raw.split(',').map(decodeURIComponent).join(',') : decodeURIComponent(raw);
       } catch {
         value = null;
       }
@@ -43,12 +37,12 @@ export function readFragment(fragment) {
   return { values, ignored: ignored.filter((key) => !values.has(key)), keys };
 }
 
-// Writes entries ([key, value] in order) as a fragment, "#" first. A list's items are encoded
-// one by one, so that its commas stay as they are; a lone surrogate in a text is written as
-// U+FFFD.
-export function writeFragment(entries) {
+// Writes entries ([key, value] in order) as a fragment, "#" first, the values of lists (a Set
+// of keys) item by item, so that their commas stay as they are; a lone surrogate in a text is
+// written as U+FFFD.
+export function writeFragment(entries, { lists }) {
   const parts = entries.map(([key, value]) => {
-    const encoded = Lists.has(key)
+    const encoded = lists.has(key)
       ? value.split(',').map((item) => encodeURIComponent(item)).join(',')
       : encodeURIComponent(value.toWellFormed());
     return `${key}=${encoded}`;

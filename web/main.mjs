@@ -1,14 +1,13 @@
-// The page's start: unpacks the engine, builds the choices it offers, then sets up the text
-// box's limiter, the status line, the colour stops, the preview and the controller over the
+// The page's start: unpacks the engine, builds the settings' controls from its catalogue, then
+// sets up the text box's limiter, the status line, the preview and the controller over the
 // page's elements, and puts what the address holds in place.
-import { ChoicesPanel } from './choices.mjs';
 import { consoleApi } from './console.mjs';
 import { PageController } from './controller.mjs';
 import { Engine } from './engine.mjs';
 import { limitTextBox } from './limiter.mjs';
 import { previewStrip } from './preview.mjs';
+import { SettingsPanel } from './settings.mjs';
 import { statusLine } from './status.mjs';
-import { StopsEditor } from './stops.mjs';
 
 // The module, gzipped: a third of the page's bytes to read and parse before it starts.
 const engineWasmGzipBase64 = '@ENGINE_WASM@';
@@ -24,27 +23,17 @@ function unpackEngine() {
 }
 
 const byId = (id) => document.getElementById(id);
-const choice = (id) => ({ select: byId(id), box: byId(id), choice: byId(`${id}-choice`), description: byId(`${id}-description`) });
 
 function startPage(engine) {
-  const catalogue = engine.catalogue();
-  const text = byId('text');
   const status = statusLine(byId('status'));
-  limitTextBox(text, engine, (message) => status.notice(message));
   let page = null;
-  const changed = () => page.update();
-  const stops = new StopsEditor(byId('stops'), engine, changed);
-  stops.set(engine.parseStops(catalogue.stops).stops);
-  const choices = new ChoicesPanel({
-    format: choice('format'), customChoice: byId('custom-choice'),
-    custom: byId('custom'), decorations: byId('decorations'), preset: choice('preset'), space: choice('space'),
-    hue: choice('hue'), skipSpaces: choice('skip-spaces'),
-  }, catalogue, changed);
-  const elements = Object.fromEntries(['text', 'markup', 'background', 'dark', 'copy', 'clear', 'preset', 'reverse', 'swap']
-    .map((id) => [id, byId(id)]));
-  elements.copyLink = byId('copy-link');
-  elements.background.defaultValue = catalogue.background;
-  page = new PageController({ elements, engine, status, stops, choices, preview: previewStrip(byId('preview')), catalogue });
+  const panel = new SettingsPanel(document, engine, (setting) => page.update(setting.key === '' ? setting : null));
+  const text = panel.operand().place;
+  limitTextBox(text, engine, (message) => status.notice(message));
+  const elements = Object.fromEntries(['markup', 'command', 'copy', 'clear', 'reverse', 'swap'].map((id) => [id, byId(id)]));
+  Object.assign(elements, { copyLink: byId('copy-link'), copyCommand: byId('copy-command') });
+  const names = engine.catalogue().settings.filter(({ kind }) => kind === 'names').flatMap(({ choices }) => choices.map(({ name }) => name));
+  page = new PageController({ elements, engine, status, panel, preview: previewStrip(byId('preview'), names) });
   page.restore();
 
   const versions = engine.versions();
@@ -56,7 +45,7 @@ function startPage(engine) {
 unpackEngine().then((module) => {
   const engine = new Engine(module);
   startPage(engine);
-  window.tintwright = consoleApi(engine, engine.catalogue().stops.split(','));
+  window.tintwright = consoleApi(engine);
   document.documentElement.dataset.ready = 'true';
   performance.mark('tintwright-ready');
 }, (error) => {

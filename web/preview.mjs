@@ -2,10 +2,8 @@
 // chosen background.
 import { cssOf } from './engine.mjs';
 
-// The looks a decoration gives the preview's letters.
-const DecorationClasses = ['bold', 'italic', 'underline', 'strikethrough', 'obfuscated'];
-
-export function previewStrip(element) {
+// names: every decoration the preview may be asked to draw, each a class of its own.
+export function previewStrip(element, names) {
   return {
     // Shows letters ([{ letter, colour }], colour a TColor or null for none) with decorations
     // (names). The letters are made afresh, away from the page, and put in at once: changing
@@ -18,13 +16,13 @@ export function previewStrip(element) {
         if (colour !== null) span.style.color = cssOf(colour);
       }
       element.replaceChildren(spans);
-      for (const decoration of DecorationClasses) element.classList.toggle(decoration, decorations.includes(decoration));
+      for (const name of names) element.classList.toggle(name, decorations.includes(name));
     },
-    // Puts the letters on background, a CSS colour, or on the dark of game chats and
-    // terminals.
-    setBackground(background, dark) {
-      element.style.backgroundColor = dark ? '' : background;
-      element.classList.toggle('dark', dark);
+    // Puts the letters on look: a CSS colour, or "shade", the dark of game chats and terminals.
+    setLook(look) {
+      const shade = look === 'shade';
+      element.style.backgroundColor = shade ? '' : look;
+      element.classList.toggle('shade', shade);
     },
   };
 }

@@ -5,13 +5,17 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
-import { Keys, readFragment, writeFragment } from '../../web/fragment.mjs';
+import { readFragment, writeFragment } from '../../web/fragment.mjs';
 
 const modules = process.env.TINTWRIGHT_NODE_MODULES;
 if (!modules) throw new Error('TINTWRIGHT_NODE_MODULES is not set: run the page\'s tests through make test');
 const fc = createRequire(`${modules}/`)('fast-check');
 
+// The keys the reader is told of: any set serves, since what they mean is the engine's. The
+// first two stand for the page's text and its colour stops, whose commas stay as they are.
+const Keys = Object.freeze({ text: 't', stops: 'c', format: 'f', custom: 'u', list: 'd', flag: 'w' });
 const known = Object.values(Keys);
+const keys = { known: new Set(known), lists: new Set([Keys.stops, Keys.list]) };
 // Runs are drawn from a fixed seed, so that a failure comes back on every run; fast-check
 // names the fragment it shrank the failure to.
 const runs = { seed: 18, numRuns: 2000 };
@@ -28,8 +32,8 @@ const fragment = fc.tuple(fc.boolean(), fc.array(part, { maxLength: 8 }))
 
 test('any fragment is read without throwing; each key is taken or ignored, unknown ones ignored', () => {
   fc.assert(fc.property(fragment, (address) => {
-    const { values, ignored, keys } = readFragment(address);
-    for (const k of keys) assert.ok(values.has(k) !== ignored.includes(k), `key ${k} both taken and ignored, or neither`);
+    const { values, ignored, keys: met } = readFragment(address, keys);
+    for (const k of met) assert.ok(values.has(k) !== ignored.includes(k), `key ${k} both taken and ignored, or neither`);
     for (const k of values.keys()) assert.ok(known.includes(k), `unknown key ${k} taken`);
     assert.equal(new Set(ignored).size, ignored.length, 'a key ignored twice');
   }), runs);
@@ -52,11 +56,11 @@ const unknown = fc.array(fc.tuple(fc.stringMatching(/^[a-z]{1,3}$/).filter((k) =
 
 test('a fragment written reads back as it was, whatever keys the page does not know stand among its own', () => {
   fc.assert(fc.property(entries, unknown, (written, strangers) => {
-    const address = writeFragment(written);
+    const address = writeFragment(written, keys);
     assert.match(address, /^#[\w\-.!~*'()%=&,]*$/, 'only what an address carries as it is');
     const parts = address.slice(1).split('&');
     for (const [k, value, at] of strangers) parts.splice(at % (parts.length + 1), 0, `${k}=${encodeURIComponent(value.toWellFormed())}`);
-    const read = readFragment(`#${parts.join('&')}`);
+    const read = readFragment(`#${parts.join('&')}`, keys);
     assert.deepEqual([...read.values], written.map(([k, value]) => [k, k === Keys.text ? value.toWellFormed() : value]));
     assert.deepEqual(read.ignored, [...new Set(parts.map((p) => p.split('=')[0]).filter((k) => !known.includes(k)))]);
   }), runs);

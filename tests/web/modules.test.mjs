@@ -47,6 +47,9 @@ test('bundleModules runs each module once, after what it imports, with its expor
   for (const [modules, error] of refused) assert.throws(() => bundleModules('main.mjs', (name) => modules[name]), error);
 });
 
+// The keys of these tests: the reader knows only those it is given, and keeps the commas of lists.
+const keys = { known: new Set(['t', 'c', 'f', 'u']), lists: new Set(['c']) };
+
 test('a fragment is read key by key: unknown and broken keys left out, in the order met', () => {
   const rows = [
     ['', {}, []],
@@ -61,7 +64,7 @@ test('a fragment is read key by key: unknown and broken keys left out, in the or
     ['#t=&&f=font&', { t: '', f: 'font' }, []],
   ];
   for (const [fragment, values, ignored] of rows) {
-    const read = readFragment(fragment);
+    const read = readFragment(fragment, keys);
     assert.deepEqual(Object.fromEntries(read.values), values, fragment);
     assert.deepEqual(read.ignored, ignored, fragment);
   }
@@ -74,9 +77,9 @@ test('a fragment written is read back as it was, whatever the text holds', () =>
     const text = String.fromCharCode(...Array.from({ length: Math.floor(random() * 12) },
       () => units[Math.floor(random() * units.length)]));
     const entries = [['t', text], ['c', 'FF0000,00FF00 25%,0000FF'], ['f', 'json'], ['u', '{r}&{g}={b}%']];
-    const fragment = writeFragment(entries);
+    const fragment = writeFragment(entries, keys);
     assert.match(fragment, /^#[\w\-.!~*'()%=&,]*$/, 'only what an address carries as it is');
-    const read = readFragment(fragment);
+    const read = readFragment(fragment, keys);
     assert.deepEqual([...read.values], entries.map(([key, value]) => [key, key === 't' ? value.toWellFormed() : value]));
   }
 });

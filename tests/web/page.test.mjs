@@ -2,18 +2,26 @@
 // the same engine: the markup must agree byte for byte, as the page shows it after every
 // change.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { statSync } from 'node:fs';
+import { dirname } from 'node:path';
 import { createRequire } from 'node:module';
 import { afterEach, beforeEach, test } from 'node:test';
 
 import {
   copyWith, fontLetters, launchBrowser, openPage, pageUrl, readPage, seededRandom, toolFormats, toolLines, toolMarkup,
-  toolMostLetters, toolNames, toolPresets, toolTakes, toolVersion,
+  toolMostLetters, toolNames, toolPresets, toolRefusal, toolTakes, toolVersion,
 } from './support.mjs';
-import { Keys, readFragment, writeFragment } from '../../web/fragment.mjs';
+import { readFragment, writeFragment } from '../../web/fragment.mjs';
 
 const fc = createRequire(`${process.env.TINTWRIGHT_NODE_MODULES}/`)('fast-check');
+
+// The address's keys, as links to the page hold them, and those of lists.
+const Keys = Object.freeze({
+  text: 't', stops: 'c', format: 'f', custom: 'u', decorations: 'd', space: 's', hue: 'h', skipSpaces: 'w',
+  background: 'b', dark: 'n',
+});
+const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
@@ -174,9 +182,10 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
     await setStops(page, stops);
     results.push(...await page.evaluate(([choices, all]) => {
       const byId = (id) => document.getElementById(id);
-      for (const [id, value] of Object.entries(choices)) {
-        byId(id).value = value;
-        byId(id).dispatchEvent(new Event('change', { bubbles: true }));
+      for (const [name, value] of Object.entries(choices)) {
+        const select = document.querySelector(`[data-setting="${name}"] select`);
+        select.value = value;
+        select.dispatchEvent(new Event('change', { bubbles: true }));
       }
       return all.map((text) => {
         const box = byId('text');
@@ -502,16 +511,21 @@ const pageState = fc.record({
   return { ...state, stops };
 });
 
-// The tool's markup for a state, and whether it refuses the state's decorations.
+// The tool's markup for a state, the keys of the settings it refuses beside the others (a hue
+// in a space without one, decorations the format cannot show), and what it says of the first.
 function toolMarkupOf(state) {
+  const format = state.format === 'custom' ? ['--custom', state.custom] : ['--format', state.format];
+  const decorations = state.decorations.map((name) => `--${name}`);
+  const hueRefused = !toolTakes(['--space', state.space, '--hue', state.hue]);
+  const decorationsRefused = decorations.length > 0 && !toolTakes([...format, ...decorations]);
   const choices = { stops: state.stops, space: state.space, hue: state.hue, skipSpaces: state.skipSpaces };
   if (state.format === 'custom') choices.custom = state.custom;
   else choices.format = state.format;
-  try {
-    return { markup: toolMarkup(state.text, { ...choices, decorations: state.decorations }), refused: false };
-  } catch {
-    return { markup: toolMarkup(state.text, choices), refused: state.decorations.length > 0 };
-  }
+  return {
+    markup: toolMarkup(state.text, { ...choices, decorations: decorationsRefused ? [] : state.decorations }),
+    refused: [...(hueRefused ? [Keys.hue] : []), ...(decorationsRefused ? [Keys.decorations] : [])],
+    said: toolRefusal(['--space', state.space, '--hue', state.hue, ...format, ...decorations]),
+  };
 }
 
 test('random states in the address: each gives the tool\'s markup, unknown keys named and left out', async () => {
@@ -521,7 +535,8 @@ test('random states in the address: each gives the tool\'s markup, unknown keys 
     const parts = writeFragment([[Keys.text, state.text], [Keys.stops, state.stops.join(',')], [Keys.format, state.format],
       [Keys.custom, state.custom], [Keys.decorations, state.decorations.join(',')],
       [Keys.skipSpaces, state.skipSpaces ? '1' : '0'], [Keys.space, state.space],
-      [Keys.hue, state.hue], [Keys.background, state.background], [Keys.dark, state.dark ? '1' : '0']]).slice(1).split('&');
+      [Keys.hue, state.hue], [Keys.background, state.background], [Keys.dark, state.dark ? '1' : '0']], addressKeys)
+      .slice(1).split('&');
     for (const [key, value, at] of strangers) parts.splice(at % (parts.length + 1), 0, `${key}=${encodeURIComponent(value.toWellFormed())}`);
     const opened = await openPage(browser, `#${parts.join('&')}`);
     try {
@@ -529,8 +544,9 @@ test('random states in the address: each gives the tool\'s markup, unknown keys 
       const expected = toolMarkupOf(state);
       assert.deepEqual(bytes(shown.markup), expected.markup);
       const ignored = parts.map((part) => part.split('=')[0])
-        .filter((key) => !Object.values(Keys).includes(key) || (key === Keys.decorations && expected.refused));
-      assert.equal(shown.status, ignored.length === 0 ? '' : `Ignored in the address: ${[...new Set(ignored)].join(', ')}`);
+        .filter((key) => !Object.values(Keys).includes(key) || expected.refused.includes(key));
+      const said = expected.said === '' ? '' : `. ${expected.said}`;
+      assert.equal(shown.status, ignored.length === 0 ? '' : `Ignored in the address: ${[...new Set(ignored)].join(', ')}${said}`);
 
       // The address the page writes for itself opens the same page.
       const link = await copyWith(opened.page, 'Copy link');
@@ -559,9 +575,10 @@ test('random addresses never break the page: every key it leaves out is named, i
     try {
       const { status } = await readPage(opened.page);
       // The keys as the browser hands them to the page: percent-encoded where an address must be.
-      const { keys } = readFragment(new URL(pageUrl + address).hash);
+      const { keys } = readFragment(new URL(pageUrl + address).hash, addressKeys);
       if (status.startsWith('Ignored in the address: ')) {
-        const named = status.slice('Ignored in the address: '.length).split(', ');
+        // The keys, then after a full stop what was wrong with the first refused.
+        const named = status.slice('Ignored in the address: '.length).split('. ')[0].split(', ');
         assert.deepEqual(named, keys.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
         for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(key), `unknown key ${key} not named`);
       } else {
@@ -620,17 +637,24 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
     }
   }
 
-  // Keys unknown or broken are left out and named; the others are taken.
+  // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
+  // with what the tool says of the first refused; the others are taken.
   const rows = [
-    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }],
-    ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }],
-    ['#c=red&s=cmyk&h=longer&f=json', 'c, s', { text: '', format: 'json', hue: 'longer' }],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }],
+    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }, toolRefusal(['--format', 'nope'])],
+    ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
+    ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
+    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, toolRefusal([], 'a\nb')],
+    ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
+    ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
+    ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
+      toolRefusal(['--custom', '{letter}', '--bold'])],
+    ['#t=ab&f=custom&u=%7Bx%7D', 'u', { text: 'ab', custom: '' }, toolRefusal(['--custom', '{x}'])],
   ];
-  for (const [address, ignored, expected] of rows) {
+  for (const [address, ignored, expected, said] of rows) {
     const opened = await openPage(browser, address);
     const result = await readPage(opened.page);
-    assert.equal(result.status, `Ignored in the address: ${ignored}`, address);
+    assert.equal(result.status, ignored === '' ? '' : `Ignored in the address: ${ignored}${said === '' ? '' : `. ${said}`}`,
+      address);
     assert.deepEqual(bytes(result.markup), toolMarkup(expected.text, expected), address);
     session.problems.push(...opened.problems);
     session.requests.push(...opened.requests);
@@ -726,7 +750,7 @@ test('the console takes stops and formats as the tool does', async () => {
     { colours: ['#ff0000', 255], error: '255 is not one colour stop' },
     { colours: ['#ff0000'], error: 'two or more colours' },
     { colours: '#ff0000,#0000ff', error: 'two or more colours' },
-    { colours: ['#ff0000', '#0000ff'], format: 'html', error: 'no format named "html"' },
+    { colours: ['#ff0000', '#0000ff'], format: 'html', error: "invalid argument 'html' for '--format'; valid formats are" },
   ];
   for (const { colours, format = 'font', stops, error } of rows) {
     const result = await page.evaluate(([t, c, f]) => {
@@ -752,9 +776,9 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
   rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
     { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
     { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
-    { decorations: ['blink'], error: 'no decoration named "blink"' },
+    { decorations: ['blink'], error: "unknown decoration 'blink'; the decorations are bold, italic" },
     { format: 'custom', custom: '{x}', error: "unknown placeholder '{x}' in the custom format" },
-    { format: 'custom', custom: 'a', decorations: ['bold'], error: 'a custom format shows no decorations' },
+    { format: 'custom', custom: 'a', decorations: ['bold'], error: '--custom shows no decorations: leave out --bold' },
     { format: 'custom', custom: '<{letter}>', skipSpaces: true });
   for (const { format = 'font', decorations = [], custom, skipSpaces = false, error } of rows) {
     const result = await page.evaluate(([t, f, options]) => {
@@ -805,7 +829,8 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
   for (const [address, expected, ignored] of [
     ['#t=ab&f=custom&u=%3C{RRGGBB}%3E{letter}', { text: 'ab', custom: '<{RRGGBB}>{letter}' }, ''],
     ['#t=ab&f=span&d=bold,strikethrough', { text: 'ab', format: 'span', decorations: ['bold', 'strikethrough'] }, ''],
-    ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' }, 'Ignored in the address: d'],
+    ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' },
+      `Ignored in the address: d. ${toolRefusal(['--format', 'discord', '--italic'])}`],
   ]) {
     const opened = await openPage(browser, address);
     const shown = await readPage(opened.page);
@@ -844,7 +869,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   const { page } = session;
   const controls = [
     ['textbox', 'Text'], ['button', 'Clear'], ['textbox', 'Markup'], ['button', 'Copy'], ['button', 'Copy link'],
-    ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
+    ['button', 'Copy command'], ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
     ['textbox', 'End colour value'], ['button', 'Add colour after end colour'], ['button', 'Reverse colours'],
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
@@ -857,7 +882,8 @@ test('every control has one name of its own, is reached by Tab in order and show
   }
 
   // Tab goes through them in reading order, each showing where the focus is.
-  const order = ['Text', 'Clear', 'Preview', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link', 'Preset',
+  const order = ['Text', 'Clear', 'Preview', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link',
+    'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
     'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Leave spaces uncoloured',
     'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
@@ -888,7 +914,7 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
         assert.deepEqual(violations, [], `${colorScheme} at ${width}`);
         const layout = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect();
-          return { sideways: document.documentElement.scrollWidth > window.innerWidth, work: box('text'), settings: box('format'),
+          return { sideways: document.documentElement.scrollWidth > window.innerWidth, work: box('text'), settings: box('output'),
             preview: box('preview'), copy: box('copy'), dark: getComputedStyle(document.documentElement).backgroundColor };
         });
         assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
@@ -945,4 +971,68 @@ test('nothing is requested or stored, and the policy refuses requests and foreig
   assert.deepEqual(refusals, ['http://127.0.0.1:9/image.png csp']);
   problems.length = 0;
   requests.splice(requests.indexOf('http://127.0.0.1:9/image.png'), 1);
+});
+
+test('the console runs the tool\'s own command line: the same status, output and messages, byte for byte', async () => {
+  const { page } = session;
+  const rows = [
+    // Settings the tool refuses, each in its own words.
+    ['--colours', 'red', 'x'], ['--format', 'html', 'x'], ['--space', 'lab', 'x'], ['--hue', 'sideways', 'x'],
+    ['--hue', 'longer', 'x'], ['--custom', '{letter}', '--bold', 'x'], ['--format', 'discord', '--italic', 'x'],
+    ['--width', '0', 'x'], ['--letters', '100001', 'x'], ['--custom', '{x}', 'x'], ['--from', 'reddish', 'x'],
+    ['--list-presets', '--format', 'span'], ['--list-presets', 'x'], ['a', 'b'], ['a\nb'],
+    // The scanner's words, and what it takes: abbreviations, a spelling counted once, -- and -.
+    ['--f', 'x'], ['--frm'], ['-x'], ['--bold=1', 'x'], ['--to'], ['--col', 'red,blue', 'ab'], ['--fr', '#0f0', '--t=00ff00', 'x'],
+    ['--', '-a'], ['-'], [], ['--\u001b]0;x\u0007'], ['-h', '--letters=0'],
+    // What it writes.
+    ['--help'], ['--version'], ['--list-presets'], ['--list-presets', '--format', 'JSON'], ['--format', 'span', 'Tint <&>'],
+    ['--format=discord', '--bold', 'ab'], ['--space', 'OKLCH', '--hue=Longer', 'abc'], ['--preset', 'rainbow', '\u00e9\u{1F44D}\u{1F3FD}'],
+    ['--custom', '[c/{rrggbb}:{letter}]', '--skip-spaces', 'a b'], ['--format', 'ansi', '\u001b[31m'], ['--letters', '3', 'abcdef'],
+  ];
+  for (const args of rows) {
+    const shown = await page.evaluate((a) => window.tintwright.run(a), args);
+    const tool = spawnSync(process.env.TINTWRIGHT_MARKUP, args, { input: '', encoding: 'utf8' });
+    assert.deepEqual(shown, { status: tool.status, stdout: tool.stdout, stderr: tool.stderr }, JSON.stringify(args));
+  }
+  const refused = await page.evaluate(() => {
+    try {
+      return window.tintwright.run('--help');
+    } catch (thrown) {
+      return thrown.message;
+    }
+  });
+  assert.match(refused, /a list of strings/);
+});
+
+test('Copy command gives the tool\'s command line, which writes the page\'s markup in a shell', async () => {
+  const { page } = session;
+  await textBox(page).fill("It's -- $HOME `x` \\n %s");
+  await menu(page, 'Format').selectOption('mc-hex');
+  await named(page, 'Bold').check();
+  const copied = await copyWith(page, 'Copy command');
+  assert.equal(copied.status, 'Copied');
+  assert.equal(copied.clipboard, await page.locator('#command').textContent());
+  assert.equal(copied.clipboard, "tintwright-markup --format mc-hex --bold -- 'It'\\''s -- $HOME `x` \\n %s'");
+
+  // Seeded random states, each opened from an address: the command, run by a POSIX shell, writes
+  // the markup the page shows and a line feed. A text the tool cannot take as an operand goes in
+  // on standard input.
+  const shell = (command) => spawnSync('/bin/sh', ['-c', command], {
+    env: { PATH: `${dirname(process.env.TINTWRIGHT_MARKUP)}:/usr/bin:/bin` }, input: '' }).stdout;
+  const texts = fc.oneof(fc.constant('-'), fc.constant(''), fc.string({ unit: fc.constantFrom('a', ' ', "'", '"', '\\', '%', '$', '`',
+    '-', '\0', '\t', '!', '*', '\u00e9', '\u{1F44D}', 'e\u0301'), maxLength: 12 }));
+  await fc.assert(fc.asyncProperty(pageState, texts, async (state, text) => {
+    const fragment = writeFragment([[Keys.text, text], [Keys.stops, state.stops.join(',')], [Keys.format, state.format],
+      [Keys.custom, state.custom], [Keys.decorations, state.decorations.join(',')], [Keys.skipSpaces, state.skipSpaces ? '1' : '0'],
+      [Keys.space, state.space], [Keys.hue, state.hue]], addressKeys);
+    const opened = await openPage(browser, fragment);
+    try {
+      const { markup } = await readPage(opened.page);
+      const command = await opened.page.locator('#command').textContent();
+      assert.deepEqual(shell(command), Buffer.concat([bytes(markup), bytes('\n')]), `${fragment}: ${command}`);
+    } finally {
+      session.problems.push(...opened.problems);
+      await opened.page.close();
+    }
+  }), { seed: 22, numRuns: 40 });
 });

@@ -114,6 +114,13 @@ export function toolTakes(options) {
   return spawnSync(toolPath, [...options, 'x']).status === 0;
 }
 
+// What the tool says is wrong with options (on a short line, or text), without its name and
+// the way to help; '' where it takes them.
+export function toolRefusal(options, text = 'x') {
+  const { status, stderr } = spawnSync(toolPath, [...options, '--', text], { encoding: 'utf8' });
+  return status === 2 ? stderr.split('\n')[0].replace(/^tintwright-markup: /, '') : '';
+}
+
 // The tool's formats, in its order.
 export const toolFormats = () => toolNames('--format', 'formats');
 
