@@ -27,7 +27,9 @@ const OptionTable& ToolOptionTable() {
         for (const Choice& choice : info.choices()) add(built.longOptions, choice.name, HasValue::No, info.setting, choice.name);
         continue;
       }
-      const HasValue value = info.kind == SettingKind::Flag ? HasValue::No : HasValue::Required;
+      const HasValue value = info.kind == SettingKind::Flag ? HasValue::No
+                             : info.valueOptional         ? HasValue::Optional
+                                                          : HasValue::Required;
       add(built.longOptions, info.name, value, info.setting, {});
       // Another spelling is the same option: the id of the one before it.
       if (!info.spelling.empty()) built.longOptions.push_back({info.spelling, value, built.longOptions.back().id});
@@ -149,7 +151,9 @@ std::string SettingHelp(const SettingInfo& info) {
     }
     return help;
   }
-  const std::string value = info.metavar.empty() ? "" : " " + std::string(info.metavar);
+  const std::string value = info.metavar.empty()  ? ""
+                            : info.valueOptional ? "[=" + std::string(info.metavar) + "]"
+                                                 : " " + std::string(info.metavar);
   std::string option = "--" + std::string(info.name) + value;
   if (!info.spelling.empty()) option += ", --" + std::string(info.spelling) + value;
   if (info.shortOption != 0) option = "-" + std::string(1, info.shortOption) + ", " + option;

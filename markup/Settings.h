@@ -72,6 +72,7 @@ struct SettingInfo {
   std::string_view label;     // the page's name for its control; empty: not on the page
   bool tool;                  // the tool takes it (an option, or the operand)
   bool listed;                // help and the manual list its choices under it
+  bool valueOptional = false; // the tool's option may stand without its value (--opt or --opt=VALUE)
 };
 
 // A setting's one line of help, with its bounds written in where it names them ({least},

@@ -70,7 +70,9 @@ std::string ManualOption(const SettingInfo& info) {
   }
   const auto head = [&info](std::string_view name) {
     const std::string option = Roff("--" + std::string(name));
-    return info.metavar.empty() ? ".B " + option + "\n" : ".BI " + option + " \" " + Roff(info.metavar) + "\"\n";
+    if (info.metavar.empty()) return ".B " + option + "\n";
+    if (info.valueOptional) return ".BR " + option + " [=\\fI" + Roff(info.metavar) + "\\fP]\n";
+    return ".BI " + option + " \" " + Roff(info.metavar) + "\"\n";
   };
   std::string entry = ".TP\n";
   if (info.shortOption != 0) {
