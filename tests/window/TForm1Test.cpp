@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +33,30 @@ QString Repeat(const QString& letter, int times) { return letter.repeated(times)
 // Types text a key per character, as a keyboard with those letters would, Cyrillic included.
 void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// How many pixels of each row of area the eye tells from background, top to bottom: those
+// more than an eighth of the way from it in some channel, as a glyph's edge at 12% coverage
+// is not, whatever the letter's colour.
+QList<int> InkPerRow(const QImage& image, const QRect& area, QColor background) {
+  QList<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int ink = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      ink += std::max({std::abs(pixel.red() - background.red()), std::abs(pixel.green() - background.green()),
+                       std::abs(pixel.blue() - background.blue())}) > 31;
+    }
+    rows << ink;
+  }
+  return rows;
+}
+
+// The rows from the first with ink to the last.
+QList<int> Trimmed(QList<int> rows) {
+  while (!rows.isEmpty() && rows.first() == 0) rows.removeFirst();
+  while (!rows.isEmpty() && rows.last() == 0) rows.removeLast();
+  return rows;
 }
 
 // Calls react whenever a widget it filters the events of is hidden.
@@ -737,6 +763,46 @@ class TForm1Test : public QObject {
       const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
       QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
     }
+  }
+
+  // The marks on capitals are drawn whole in the text box whatever letters share its line: an
+  // emoji and CJK letters, whose fallback faces make the line taller, move no pixel of the
+  // capital before them, whose ink is, row by row, that of the letter laid out with room.
+  void capitalMarksWhole_data() {
+    QTest::addColumn<QString>("letter");
+    for (const char* letter : {"Й", "Å", "É", "Ё"}) QTest::newRow(letter) << QString::fromUtf8(letter);
+  }
+
+  void capitalMarksWhole() {
+    QFETCH(QString, letter);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    Type(box, letter);
+    form->BitBtn1->setFocus();  // no cursor in the pictures
+    const QImage alone = box->grab().toImage();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(" 🎄 漢字"));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), letter + QString::fromUtf8(" 🎄 漢字"));
+    const QImage beside = box->grab().toImage();
+
+    box->setCursorPosition(1);
+    const int letterEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() + 2;
+    const QRect inBox(1, 1, letterEnd, box->height() - 2);  // inside the frame, up to the space after the letter
+    const QColor background = box->palette().color(QPalette::Base);
+    QCOMPARE(InkPerRow(beside, inBox, background), InkPerRow(alone, inBox, background));
+
+    QImage free(60, 60, QImage::Format_RGB32);
+    free.fill(background);
+    QTextLayout layout(letter, box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QPainter painter(&free);
+    layout.draw(&painter, {20, 20});
+    painter.end();
+    QCOMPARE(Trimmed(InkPerRow(alone, inBox, background)), Trimmed(InkPerRow(free, free.rect(), background)));
   }
 
   // Combining marks typed or pasted as code points of their own sit on their letter: in the
