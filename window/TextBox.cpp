@@ -18,6 +18,11 @@ TTextBox::TTextBox(TextLimits limits, QWidget* parent) : QLineEdit(parent), limi
   setMaxLength(static_cast<int>(limits.maxBytes) + 1);
   setFrame(false);  // drawn in paintEvent, one pixel wide
   setTextMargins(1, 2, 1, 0);  // the text one row lower than Qt centres it, as far from the left as framed
+  // Centred, the line would rise by half of whatever a fallback face (an emoji's, a CJK
+  // letter's) adds to its height, and the accents of the capitals beside it would lose their
+  // top row to the margin above. From the top, the line stays where Qt centres this font's
+  // own line, whatever letters share it.
+  setAlignment((alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignTop);
 }
 
 void TTextBox::InsertFitting(const QString& text) {

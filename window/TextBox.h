@@ -14,7 +14,8 @@ namespace tintwright {
 //
 // Its frame is one pixel wide, and its text sits one row lower than Qt would place it, so
 // that the marks on capitals (the breve of Й, the ring of Å) keep a clear row between
-// themselves and the frame while the descenders stay inside it.
+// themselves and the frame while the descenders stay inside it. The text stays on that row
+// when an emoji or a CJK letter, drawn from a taller fallback face, joins the line.
 class TTextBox : public QLineEdit {
  public:
   TTextBox(TextLimits limits, QWidget* parent);

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <limits>
 #include <tuple>
@@ -48,11 +50,30 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QRect& place) {
   return edit;
 }
 
-// The size a plain-text label takes for its text: its size hint, measured once. The size
-// hint lays the text out six times, which for a letter with hundreds of marks costs more
-// than all the rest of OK.
-QSize LabelSize(const QLabel& label) {
-  return label.fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label.text()).size();
+// What OK needs of a letter, measured once: the size a plain-text label takes for it (its
+// size hint, which lays the text out six times; for a letter with hundreds of marks that
+// costs more than all the rest of OK), and its line's ascent, in whole pixels as a line edit
+// takes it: the letter then lands on the strip's baseline at the fraction of a pixel it
+// lands on in the text box, and is drawn with the same rows.
+struct LetterSize {
+  QSize size;
+  int ascent;
+};
+
+// face is the window font's own. A letter it draws has the font's line; one drawn partly
+// from a fallback face (a CJK letter, an emoji) may have a taller line, which only laying it
+// out tells. The others are not laid out: that would cost as much again as their size.
+LetterSize Measure(const QLabel& label, const QRawFont& face) {
+  const QSize size = label.fontMetrics().boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, label.text()).size();
+  const QList<uint> codePoints = label.text().toUcs4();
+  if (std::all_of(codePoints.cbegin(), codePoints.cend(), [&face](uint c) { return face.supportsCharacter(c); })) {
+    return {size, label.fontMetrics().ascent()};
+  }
+  QTextLayout layout(label.text(), label.font());
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  return {size, qRound(line.ascent())};
 }
 
 // The preview's step: one letter of Courier New. A letter that fits one cell takes one, as
@@ -61,13 +82,23 @@ QSize LabelSize(const QLabel& label) {
 constexpr int kCell = 10;
 int Cells(int width) { return std::max(1, (width + kCell - 1) / kCell); }
 
-// Puts a letter's label at its cell, sized to its text but kept inside the strip's bevels:
-// a letter past the strip's end, or a fallback glyph taller than the strip, is cut there.
-void PlaceLetter(QLabel* label, int cell, QSize size, const QRect& inside) {
-  const QPoint at(3 + kCell * cell, 3);
-  label->move(at);
-  label->resize(std::clamp(inside.right() + 1 - at.x(), 0, size.width()),
-                std::clamp(inside.bottom() + 1 - at.y(), 0, size.height()));
+// Puts a letter's label at its cell, sized to its text, its line's baseline on the strip's.
+// The label reaches up to the strip's inside, so that marks rising above the line (those on
+// capitals) show; a top margin holds the line down. What would reach the bevels (a letter
+// past the strip's end, a fallback face's line taller than the strip has room for) is
+// masked off: the letter stays where it belongs and is cut only there.
+void PlaceLetter(QLabel* label, int cell, const LetterSize& letter, const QRect& inside, int baseline) {
+  const int lineTop = baseline - letter.ascent;
+  const int top = std::min(inside.top(), lineTop);
+  label->setContentsMargins(0, lineTop - top, 0, 0);
+  const QRect place(3 + kCell * cell, top, letter.size.width(), lineTop - top + letter.size.height());
+  label->setGeometry(place);
+  const QRect shown = place.intersected(inside);
+  if (shown.isEmpty()) {
+    label->resize(0, 0);  // wholly past the strip's end; an empty mask would be no mask
+  } else if (shown != place) {
+    label->setMask(shown.translated(-place.topLeft()));
+  }
 }
 
 void Describe(QWidget* widget, const QString& what) {
@@ -188,20 +219,25 @@ void TForm1::BitBtn3Click() {
       GenerateMarkup({text.constData(), static_cast<std::size_t>(text.size())}, startColor, endColor);
   Edit3->setText(Edit3->text() + QString::fromStdString(generated.markup));
   // Each letter is measured once: laying out a colour emoji decodes its picture every time.
-  QHash<QString, QSize> sizes;
+  QHash<QString, LetterSize> measured;
+  // The letters stand as far below the strip's bevels as the text box's below its frame: a
+  // clear row, then the row the marks on capitals reach above the font's ascent.
+  const QRect inside = Panel1->Inside();
+  const int baseline = inside.top() + 2 + Panel1->fontMetrics().ascent();
+  const QRawFont face = QRawFont::fromFont(Panel1->font());
   int cell = 0;
   for (const LetterPaint& paint : generated.letters) {
     auto* label = new QLabel(QString::fromStdString(paint.letter), Panel1);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a label cut short cuts its letter, not moves it
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the line atop the contents, its baseline its ascent below
     QPalette colours;
     colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
     label->setPalette(colours);       // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
-    auto size = sizes.constFind(label->text());
-    if (size == sizes.cend()) size = sizes.insert(label->text(), LabelSize(*label));
-    PlaceLetter(label, cell, *size, Panel1->Inside());
-    cell += Cells(size->width());
+    auto letter = measured.constFind(label->text());
+    if (letter == measured.cend()) letter = measured.insert(label->text(), Measure(*label, face));
+    PlaceLetter(label, cell, *letter, inside, baseline);
+    cell += Cells(letter->size.width());
     label->show();
   }
   Panel1->setAccessibleName(QString::fromUtf8(text));  // heard as one word, not letter by letter

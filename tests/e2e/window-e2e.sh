@@ -33,6 +33,14 @@ pixels() {
   convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -ci "$5" || true
 }
 
+# How many rows of the window's client area rectangle W H X Y hold a pixel darker than a
+# light background (the strip's light yellow included): the rows of ink of what is drawn there.
+ink_rows() {
+  import -window "$window" "$work/shot.png"
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 87% -scale "1x$4!" txt:- |
+    grep -v '^#' | grep -vc '#FFFFFF' || true
+}
+
 start_window_manager
 
 mkdir -p "$work/home"
@@ -52,13 +60,21 @@ xdotool windowactivate --sync "$window"
 # One window of the program's own: no dialog has opened.
 one_window() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq 1 ]; }
 
-# Capitals with marks: a clear row between the text box's frame and the highest mark.
+# Capitals with marks: a clear row between the text box's frame and the highest mark, and
+# their 14 rows of ink whole beside an emoji and CJK letters, in the box and on the strip.
 # Pasted: typing them would have xdotool remap keys, which races with the program.
-offer clipboard 'ЙÅ'
+offer clipboard 'ЙÅ 🎄 漢字'
 xdotool key ctrl+v
 eventually test "$(pixels 9 10 511 1 '#FFFFFF')" -lt 511 || fail "no marks drawn on the text box's top rows"
 [ "$(pixels 9 9 511 1 '#FFFFFF')" -eq 511 ] || fail "a mark touches the text box's frame"
 pass "the breve of Й and the ring of Å stay clear of the frame"
+[ "$(ink_rows 11 9 20 19)" -eq 14 ] || fail "Й and Å have $(ink_rows 11 9 20 19) rows of ink in the text box, not 14"
+xdotool key Return
+eventually test "$(ink_rows 11 42 20 21)" -eq 14 || fail "Й and Å have $(ink_rows 11 42 20 21) rows of ink on the strip, not 14"
+pass "beside an emoji and CJK letters Й and Å keep their 14 rows of ink, on the strip too"
+xdotool mousemove --window "$window" 485 108 click 1
+eventually test "$(pixels 10 42 509 21 '#FFFF80')" -ge 10600 || fail "Clear left letters on the strip"
+xdotool mousemove --window "$window" 480 18 click 1
 xdotool key ctrl+a
 
 # Type, press Enter: the markup reaches the real clipboard, the letters the strip.

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +33,30 @@ QString Repeat(const QString& letter, int times) { return letter.repeated(times)
 // Types text a key per character, as a keyboard with those letters would, Cyrillic included.
 void Type(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+// How many pixels of each row of area, top to bottom, the eye tells from background: those
+// more than 31 levels from it in some channel. Black on white and a preview colour on light
+// yellow get there at the same coverage of a glyph's edge.
+QList<int> InkPerRow(const QImage& image, const QRect& area, QColor background) {
+  QList<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int ink = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      ink += std::max({std::abs(pixel.red() - background.red()), std::abs(pixel.green() - background.green()),
+                       std::abs(pixel.blue() - background.blue())}) > 31;
+    }
+    rows << ink;
+  }
+  return rows;
+}
+
+// The rows from the first with ink to the last.
+QList<int> Trimmed(QList<int> rows) {
+  while (!rows.isEmpty() && rows.first() == 0) rows.removeFirst();
+  while (!rows.isEmpty() && rows.last() == 0) rows.removeLast();
+  return rows;
 }
 
 // Calls react whenever a widget it filters the events of is hidden.
@@ -313,7 +339,7 @@ class TForm1Test : public QObject {
     const QImage strip = form->Panel1->grab().toImage();
     for (int k = 0; k < labels.size(); ++k) {
       QCOMPARE(labels[k]->text(), letters[k]);
-      QCOMPARE(labels[k]->pos(), QPoint(lefts[k], 3));
+      QCOMPARE(labels[k]->pos(), QPoint(lefts[k], 2));  // from the top of the strip's inside
       QCOMPARE(labels[k]->size(), labels[k]->sizeHint());  // sized to its text
       QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
       QCOMPARE(labels[k]->font().pixelSize(), 16);
@@ -327,8 +353,8 @@ class TForm1Test : public QObject {
   }
 
   // A letter wider than a cell takes as many whole cells as its glyph needs, and is drawn
-  // whole: on the strip it looks as its own label draws it, the next label beside it, not on
-  // it. The letters of one cell keep the 10-pixel step.
+  // whole: inside the strip's bevels it looks as its own label draws it, the next label
+  // beside it, not on it. The letters of one cell keep the 10-pixel step.
   void wideLettersTakeWholeCells_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("lefts");
@@ -346,20 +372,24 @@ class TForm1Test : public QObject {
     const QList<QLabel*> labels = PreviewLabels(*form);
     QCOMPARE(labels.size(), lefts.size());
     const QImage strip = form->Panel1->grab().toImage();
+    const QRect inside = form->Panel1->Inside();
     for (int k = 0; k < labels.size(); ++k) {
       QCOMPARE(labels[k]->x(), lefts[k]);
       QCOMPARE(labels[k]->width(), labels[k]->sizeHint().width());
       const QImage own = labels[k]->grab().toImage();
       int differing = 0;
       for (int y = 0; y < own.height(); ++y) {
-        for (int x = 0; x < own.width(); ++x) differing += own.pixel(x, y) != strip.pixel(labels[k]->pos() + QPoint(x, y));
+        for (int x = 0; x < own.width(); ++x) {
+          const QPoint onStrip = labels[k]->pos() + QPoint(x, y);
+          differing += inside.contains(onStrip) && own.pixel(x, y) != strip.pixel(onStrip);
+        }
       }
       QVERIFY2(differing == 0, qPrintable(QString("%1 pixels of %2 covered").arg(differing).arg(labels[k]->text())));
     }
   }
 
-  // Letters past the strip's end are cut there, and fallback glyphs taller than the strip at
-  // its lower bevel: the bevels look as on an empty strip. Each letter still has its label.
+  // Letters past the strip's end are cut there, and fallback lines taller than the strip at
+  // its bevels: the bevels look as on an empty strip. Each letter still has its label.
   void bevelsStayWhole_data() {
     QTest::addColumn<QString>("text");
     const QString person = QString::fromUtf8("\U0001F469");
@@ -397,7 +427,7 @@ class TForm1Test : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text().size(), 1350);
     const QList<QLabel*> labels = PreviewLabels(*form);
     QCOMPARE(labels.size(), 50);
-    QCOMPARE(labels.last()->pos(), QPoint(493, 3));
+    QCOMPARE(labels.last()->pos(), QPoint(493, 2));
     QVERIFY(form->Edit3->text().endsWith("<font color=0000FF>W</font>"));
   }
 
@@ -737,6 +767,62 @@ class TForm1Test : public QObject {
       const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
       QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
     }
+  }
+
+  // A letter is drawn whole in the text box whatever letters share its line: an emoji and
+  // CJK letters, whose fallback faces make the line taller, move no row of the letter before
+  // them, whose ink is, row by row, that of the letter laid out with room. The marks on
+  // capitals are the ink first lost. After OK the strip draws the letter as whole, as far
+  // below its bevels as the box draws it below the frame: a CJK letter, whose own line is
+  // taller, on the same baseline.
+  void lettersDrawnWhole_data() {
+    QTest::addColumn<QString>("letter");
+    for (const char* letter : {"Й", "Å", "É", "Ё"}) QTest::newRow(letter) << QString::fromUtf8(letter);
+    QTest::newRow("a descender") << "g";
+    QTest::newRow("a CJK letter") << QString::fromUtf8("漢");
+  }
+
+  void lettersDrawnWhole() {
+    QFETCH(QString, letter);
+    auto form = ShowForm1();
+    QVERIFY(form);
+    QLineEdit* box = form->Edit5;
+    Type(box, letter);
+    form->BitBtn1->setFocus();  // no cursor in the pictures
+    const QImage alone = box->grab().toImage();
+    const QString others = QString::fromUtf8(" 🎄 漢字");
+    QGuiApplication::clipboard()->setText(others);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), letter + others);
+    const QImage beside = box->grab().toImage();
+
+    box->setCursorPosition(1);
+    const int letterEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() + 2;
+    const QRect inBox(1, 1, letterEnd, box->height() - 2);  // inside the frame, up to the space after the letter
+    const QColor background = box->palette().color(QPalette::Base);
+    const QList<int> boxRows = InkPerRow(alone, inBox, background);
+    QCOMPARE(InkPerRow(beside, inBox, background), boxRows);
+
+    QImage free(60, 60, QImage::Format_RGB32);
+    free.fill(background);
+    QTextLayout layout(letter, box->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QPainter painter(&free);
+    layout.draw(&painter, {20, 20});
+    painter.end();
+    QCOMPARE(Trimmed(boxRows), Trimmed(InkPerRow(free, free.rect(), background)));
+
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    const QList<QLabel*> labels = PreviewLabels(*form);
+    QCOMPARE(labels.size(), 6);
+    const QRect inside = form->Panel1->Inside();
+    const QRect onStrip(labels.first()->x(), inside.top(), labels.first()->width(), inside.height());
+    const QList<int> stripRows = InkPerRow(form->Panel1->grab().toImage(), onStrip, kLightYellow);
+    QCOMPARE(Trimmed(stripRows), Trimmed(boxRows));
+    QCOMPARE(stripRows, boxRows + QList<int>(stripRows.size() - boxRows.size(), 0));
   }
 
   // Combining marks typed or pasted as code points of their own sit on their letter: in the
