@@ -115,7 +115,14 @@ std::map<std::string, std::string> Fillings() {
   for (const ScannedName& o : table.shortOptions) {
     if (o.value == HasValue::No) options += " -" + std::string(o.name);
   }
+  std::string spellings;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (info.tool && !info.spelling.empty()) {
+      spellings += "        --" + std::string(info.spelling) + ") matches[i]=--" + std::string(info.name) + " ;;\n";
+    }
+  }
   std::map<std::string, std::string> fillings{
+      {"SPELLINGS", spellings},
       {"FORMAT_NAMES", names},
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
