@@ -11,6 +11,7 @@
 #include "cli/LineReader.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
+#include "markup/LengthMeter.h"
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
 #include "tintwright/Version.h"
@@ -121,8 +122,7 @@ class MarkupOutput {
     if (characters_ > limit_ + 1) {  // the line feed that ends the output is not the message's
       warned_ = true;
       Flush();  // what passed it first, where both go to one terminal
-      ReportError(errors_, "the " + std::string(Options().format.name) + " message passes " + std::to_string(limit_) +
-                  " characters, the most one message takes");
+      ReportError(errors_, MessageLimitPassed(Options().format));
     }
   }
 

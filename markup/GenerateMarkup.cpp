@@ -21,21 +21,35 @@ std::string LetterFragment(std::string_view letter, Components components) {
   return fragment;
 }
 
-GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options) {
-  const std::vector<std::string_view> letters = SplitLetters(text, options.maxLetters);
+MarkupLetters GenerateMarkupLetters(std::string_view text, const MarkupOptions& options) {
+  MarkupLetters result{{}, SplitLetters(text, options.maxLetters), {}};
   MarkupWriter writer(options);
-  GeneratedMarkup result;
   const OutputFormat& format = options.format;
   const bool framed = !options.custom && !format.outputOpen.empty();
   if (framed) result.markup.append(format.outputOpen).append("\n");
-  writer.AppendLine(result.markup, letters);
+  writer.AppendLine(result.markup, result.letters);
   if (framed) result.markup.append("\n").append(format.outputClose);
-  const std::vector<std::optional<Components>> colours = writer.LetterColoursOf(letters);
-  result.letters.reserve(letters.size());
-  const auto shown = options.custom ? nullptr : format.shown;
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    const Components c = colours[i].value_or(Components{});
-    result.letters.push_back({std::string(letters[i]), c, PreviewColor(shown ? shown(c) : c), colours[i].has_value()});
+  result.shown = writer.LetterColoursOf(result.letters);
+  if (const auto shown = options.custom ? nullptr : format.shown) {
+    for (std::optional<Components>& colour : result.shown) {
+      if (colour) colour = shown(*colour);
+    }
+  }
+  return result;
+}
+
+GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options) {
+  // The colours themselves, for the letters' components; what a reader is shown, for the preview.
+  MarkupOptions unshown = options;
+  unshown.format.shown = nullptr;
+  MarkupLetters generated = GenerateMarkupLetters(text, unshown);
+  const auto shown = options.custom ? nullptr : options.format.shown;
+  GeneratedMarkup result{std::move(generated.markup), {}};
+  result.letters.reserve(generated.letters.size());
+  for (std::size_t i = 0; i < generated.letters.size(); ++i) {
+    const Components c = generated.shown[i].value_or(Components{});
+    result.letters.push_back(
+        {std::string(generated.letters[i]), c, PreviewColor(shown ? shown(c) : c), generated.shown[i].has_value()});
   }
   return result;
 }

@@ -59,6 +59,16 @@ struct MarkupOptions {
 // feeds. Has no side effects and keeps nothing between calls.
 GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options);
 
+// The same markup without a copy of each letter, for callers that keep many: each letter as a
+// view into text, and the colour a reader is shown for it (the format's nearest where it has
+// fewer colours), none for a letter left plain.
+struct MarkupLetters {
+  std::string markup;
+  std::vector<std::string_view> letters;
+  std::vector<std::optional<Components>> shown;
+};
+MarkupLetters GenerateMarkupLetters(std::string_view text, const MarkupOptions& options);
+
 // The window's markup: the first MaxTextLength letters, each in its own font tag, coloured in
 // equal steps from startColor to endColor. Letters are not escaped: each is closed at once by
 // "</font>". The same as GenerateMarkup with a gradient through the two colours.

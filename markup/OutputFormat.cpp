@@ -18,6 +18,22 @@ constexpr Components kDiscordPalette[8] = {{0x4F, 0x54, 0x5C}, {0xDC, 0x32, 0x2F
 
 Components ShownByDiscord(Components c) { return DiscordColour(NearestDiscordColour(c)); }
 
+// The colour of the 256-colour palette at index: the 6x6x6 cube (16-231) and the grey ramp
+// (232-255), as xterm and most terminals since define them.
+Components Ansi256Colour(std::uint8_t index) {
+  static constexpr std::uint8_t kCubeLevels[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  const int cube = index - 16;
+  return {kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]};
+}
+Components ShownByAnsi256(Components c) { return Ansi256Colour(NearestAnsi256(c)); }
+
+// Minecraft's chat takes at most 256 UTF-16 units in a line typed or sent.
+constexpr std::size_t kChatLine = 256;
+
 template <std::size_t N>
 char* Put(char* out, const char (&literal)[N]) {
   std::memcpy(out, literal, N - 1);
@@ -187,13 +203,16 @@ constexpr OutputFormat kFormats[] = {
      .escape = LetterEscape::Terminal,
      .decorations = kWebDecorations,
      .putBefore = PutAnsiColour,
-     .putLineClose = PutSgrReset},
+     .putLineClose = PutSgrReset,
+     .look = Look::Terminal},
     {.name = "ansi256",
      .description = "the nearest of 256 terminal colours, ESC[38;5;Nm, then ESC[0m",
      .escape = LetterEscape::Terminal,
      .decorations = kWebDecorations,
      .putBefore = PutAnsi256Colour,
-     .putLineClose = PutSgrReset},
+     .putLineClose = PutSgrReset,
+     .shown = ShownByAnsi256,
+     .look = Look::Terminal},
     {.name = "json",
      .description = "a JSON array a line: [{\"letter\":\"a\",\"color\":\"#RRGGBB\"},...]",
      .escape = LetterEscape::Json,
@@ -209,21 +228,33 @@ constexpr OutputFormat kFormats[] = {
     {.name = "mc-hex",
      .description = "Minecraft plugins' &#rrggbb before each letter, & codes",
      .decorations = kEveryDecoration,
-     .putBefore = PutMcHex},
+     .putBefore = PutMcHex,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
     {.name = "mc-x",
      .description = "Minecraft's &x&r&r&g&g&b&b before each letter, & codes",
      .decorations = kEveryDecoration,
-     .putBefore = PutMcX},
+     .putBefore = PutMcX,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
     {.name = "mc-section",
      .description = "as mc-x with \u00a7 in place of &, for consoles and MOTDs",
      .decorations = kEveryDecoration,
-     .putBefore = PutMcSection},
+     .putBefore = PutMcSection,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
     {.name = "minimessage",
      .description = "MiniMessage: <#rrggbb> before each letter, letters escaped",
      .escape = LetterEscape::MiniMessage,
      .decorations = kEveryDecoration,
      .putLineOpen = PutMiniMessageLineOpen,
-     .putBefore = PutMiniMessageColour},
+     .putBefore = PutMiniMessageColour,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
     {.name = "mc-json",
      .description = "Minecraft JSON text: [\"\",{\"text\":\"a\",\"color\":\"#rrggbb\"},...]",
      .escape = LetterEscape::Json,
@@ -235,7 +266,10 @@ constexpr OutputFormat kFormats[] = {
      .putLineOpen = PutMcJsonLineOpen,
      .putBefore = PutMcJsonLetterOpen,
      .putAfter = PutMcJsonLetterClose,
-     .putLineClose = PutJsonLineClose},
+     .putLineClose = PutJsonLineClose,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
     {.name = "discord",
      .description = "a Discord ansi code block in its 8 colours; one message",
      .escape = LetterEscape::Discord,
@@ -245,7 +279,8 @@ constexpr OutputFormat kFormats[] = {
      .outputOpen = "```ansi",
      .outputClose = "```",
      .messageLimit = 2000,
-     .shown = ShownByDiscord},
+     .shown = ShownByDiscord,
+     .look = Look::CodeBlock},
 };
 
 }  // namespace

@@ -28,6 +28,11 @@ enum class LetterEscape {
                 // so that no letter closes the code block
 };
 
+// How a format's destination shows its letters, which the page's preview copies: on a page of
+// the reader's own colour; in a game's chat, on its dark translucent backdrop in a blocky face;
+// in a chat app's code block, on its dark grey; on a terminal's black.
+enum class Look { Paper, Chat, CodeBlock, Terminal };
+
 // The most bytes a format's pieces take around one letter: what putBefore, putAfter and the
 // separator write together, and each of putLineOpen and putLineClose.
 inline constexpr std::size_t kMostColourBytes = 256;
@@ -63,6 +68,11 @@ struct OutputFormat {
   // The colour a reader is shown for a letter's colour, where the format has fewer colours to
   // show than it is given; none: the colour itself.
   Components (*shown)(Components colour) = nullptr;
+  // The most UTF-16 units one line may take where it is most often pasted, and that place
+  // ("chat"); 0: no such limit.
+  std::size_t lineLimit = 0;
+  std::string_view lineLimitPlace = {};
+  Look look = Look::Paper;
 };
 
 // Every format, the default first, in the order every list shows them.
