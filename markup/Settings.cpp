@@ -38,6 +38,11 @@ std::vector<Choice> HueChoices() {
 std::vector<Choice> DecorationChoices() {
   return ChoicesOf(DecorationTable(), [](const DecorationInfo& d) { return d.description; });
 }
+// The preview's backgrounds one click away: the window's own.
+std::vector<Choice> BackgroundChoices() {
+  static const std::string windows = "#" + HexOf(clLightYellow);
+  return {{windows, "The window's light yellow"}};
+}
 std::vector<Choice> PlaceholderChoices() {
   return ChoicesOf(CustomPlaceholders(), [](const Placeholder& p) { return p.gives; });
 }
@@ -85,7 +90,7 @@ const SettingInfo kCatalogue[] = {
      "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
      "colours (with --width it still takes its column)",
      "Leave spaces uncoloured", true, false},
-    {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, nullptr, "",
+    {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, BackgroundChoices, "",
      "the colour the preview shows the letters on", "Preview background", false, false},
     {Setting::Dark, "dark", "", 0, "n", K::Flag, "", 0, 0, nullptr, "",
      "the preview on the dark of game chats and terminals", "Dark background", false, false},
@@ -415,19 +420,35 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   const bool custom = format != nullptr && IsNamed(*format, kCustomFormatChoice);
   Settings& settings = page.settings;
   bool derivedGiven = false;
+  // A value refused is the error; the others are still read, so that the controls show what
+  // they can.
+  std::optional<SettingError> refused;
+  static const std::string kNone;
   for (const SettingInfo& info : kCatalogue) {
     const std::string* value = valueOf(info.setting);
+    // The custom format chosen without its text is one that writes nothing for each letter.
+    if (value == nullptr && custom && info.setting == Setting::Custom) value = &kNone;
     if (value == nullptr || (IsDerived(info) && value->empty())) continue;
-    if (info.setting == (custom ? Setting::Format : Setting::Custom)) continue;
-    derivedGiven = derivedGiven || IsDerived(info);
-    if (auto error = ApplySetting(settings, info.setting, *value)) {
-      page.error = std::move(error);
-      return page;
+    if (info.setting == Setting::Custom && !custom) {
+      // Read as a command line would be, a custom format beside another is refused.
+      if (reading == Reading::Command && !value->empty()) {
+        refused = refused ? refused : SettingError{Setting::Custom, "--custom is a format of its own: give it or --format, not both"};
+      }
+      continue;
     }
+    if (info.setting == Setting::Format && custom) continue;
+    derivedGiven = derivedGiven || IsDerived(info);
+    if (auto error = ApplySetting(settings, info.setting, *value); error && !refused) refused = std::move(error);
   }
   if (!custom) page.idle.push_back(Setting::Custom);
   if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
-  if (settings.dark) page.idle.push_back(Setting::Background);
+  page.look = custom ? Look::Paper : settings.format.look;
+  if (page.look != Look::Paper) {
+    page.idle.push_back(Setting::Background);
+    page.idle.push_back(Setting::Dark);
+  } else if (settings.dark) {
+    page.idle.push_back(Setting::Background);
+  }
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
     if (shown.Has(info.decoration)) page.shownDecorations.push_back(info.name);
@@ -439,7 +460,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     }
     settings.decorations = Decorations::FromBits(settings.decorations.Bits() & shown.Bits());
   }
-  page.error = CheckSettings(settings);
+  page.error = refused ? std::move(refused) : CheckSettings(settings);
+  if (page.error) return page;
   if (derivedGiven) {
     SettingValues own;
     std::copy_if(values.begin(), values.end(), std::back_inserter(own),
@@ -500,8 +522,15 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
       say(error->message);
       continue;
     }
-    if (info->setting == Setting::Text && (HoldsLineBreak(value) || !FitsLimits(value, kPageTextLimits))) {
+    if (info->setting == Setting::Text && HoldsLineBreak(value)) {
       ignore(key);
+      say("the text box holds one line, and this text holds a line break");
+      continue;
+    }
+    if (info->setting == Setting::Text && !FitsLimits(value, kPageTextLimits)) {
+      ignore(key);
+      say("the text box holds at most " + std::to_string(kPageTextLimits.maxLetters) + " letters and " +
+          std::to_string(kPageTextLimits.maxBytes) + " bytes, and this text takes more");
       continue;
     }
     taken.emplace_back(info, value);
@@ -550,9 +579,13 @@ std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& 
     }
     return std::string();
   };
+  // A setting that does nothing beside the others (a hue in a space without one) is left out:
+  // the address would otherwise hold what the page refuses when it opens.
+  const std::vector<Setting> idle = ReadPageSettings(values).idle;
   std::vector<std::pair<std::string, std::string>> address;
   for (const SettingInfo& info : kCatalogue) {
     if (info.key.empty()) continue;
+    if (info.setting == Setting::Hue && std::find(idle.begin(), idle.end(), Setting::Hue) != idle.end()) continue;
     for (const auto& [setting, given] : values) {
       if (setting != info.setting) continue;
       const std::string value = CanonicalValue(setting, given);
@@ -603,6 +636,9 @@ std::string PrintfArgument(std::string_view text) {
 
 }  // namespace
 
+// The most bytes a text is given in as an argument: well under the bound Linux sets on one.
+constexpr std::size_t kMostArgumentBytes = 65536;
+
 std::string CommandOf(const Settings& settings) {
   const Settings defaults;
   std::string command(kToolName);
@@ -610,8 +646,11 @@ std::string CommandOf(const Settings& settings) {
   for (const SettingInfo& info : kCatalogue) {
     if (!info.tool || info.setting == Setting::Text || info.setting == Setting::Preset) continue;
     if (info.setting == Setting::Format && settings.custom) continue;
-    const std::string value = SettingValue(settings, info.setting);
-    if (value.empty() || value == SettingValue(defaults, info.setting)) continue;
+    const std::string value = info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
+    // A custom format is given even where it writes nothing: without it the format would be the default.
+    const bool always = info.setting == Setting::Custom && settings.custom;
+    if (info.setting == Setting::From || info.setting == Setting::To) continue;
+    if (!always && (value.empty() || value == SettingValue(defaults, info.setting))) continue;
     const std::string option = "--" + std::string(info.name);
     switch (info.kind) {
       case K::Flag: add(option); break;
@@ -625,8 +664,11 @@ std::string CommandOf(const Settings& settings) {
         add(ShellWord(value));
     }
   }
+  // printf is built into the shells, so that a text longer than one argument of a program may
+  // be (128 KiB on Linux) still goes in whole.
   const std::string text = settings.text.value_or("");
-  if (text == "-" || text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) {
+  if (text == "-" || text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos ||
+      text.size() > kMostArgumentBytes) {
     return "printf '%b\\n' " + ShellWord(PrintfArgument(text)) + " | " + command;
   }
   add("--");

@@ -89,6 +89,10 @@ const SettingInfo* SettingKeyed(std::string_view key);
 // What the tool does with its settings.
 enum class ToolAction { Colour, Help, Version, ListPresets };
 
+// The page's preview stands on a mid grey unless asked otherwise: every preset's colours show
+// on it, where the window's light yellow hides the yellow of a rainbow.
+inline constexpr TColor kPreviewBackground = 0x808080;
+
 // A whole set of settings, each as given or at its default.
 struct Settings {
   std::optional<std::string> text;  // none: each line of standard input
@@ -103,7 +107,7 @@ struct Settings {
   std::size_t letters = kEveryLetter;
   std::size_t width = 0;
   bool skipSpaces = false;
-  TColor background = clLightYellow;
+  TColor background = kPreviewBackground;
   bool dark = false;
   ToolAction action = ToolAction::Colour;
   std::bitset<kSettingCount> given;  // those given rather than left at their default
@@ -143,14 +147,17 @@ inline constexpr std::string_view kCustomFormatChoice = "custom";
 // custom format's text counts only then. The preset's menu holds no setting of its own: given,
 // it puts its stops in place. Read as Reading::Controls, a setting that can do nothing beside the others
 // (a hue in a space without one, a decoration the format cannot show) is left out, and its
-// control said to be idle; read as Reading::Address, it breaks a rule.
-enum class Reading { Controls, Address };
+// control said to be idle; read as Reading::Address, it breaks a rule; read as Reading::Command
+// (the console's), a custom format's text beside another format breaks one too, as on the
+// tool's command line.
+enum class Reading { Controls, Address, Command };
 using SettingValues = std::vector<std::pair<Setting, std::string>>;
 struct PageSettings {
   Settings settings;
   std::optional<SettingError> error;
   std::vector<Setting> idle;                      // settings whose controls do nothing now
   std::vector<std::string_view> shownDecorations;  // the decorations the format shows
+  Look look = Look::Paper;                         // how the format's destination shows letters
   // What the controls without a setting of their own show (the preset the stops are), and the
   // settings such a control, given, changed (the stops), each with its value.
   SettingValues shown;
