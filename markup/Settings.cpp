@@ -644,7 +644,10 @@ std::string CommandOf(const Settings& settings) {
   std::string command(kToolName);
   const auto add = [&command](std::string_view word) { command.append(" ").append(word); };
   for (const SettingInfo& info : kCatalogue) {
-    if (!info.tool || info.setting == Setting::Text || info.setting == Setting::Preset) continue;
+    if (!info.tool || info.setting == Setting::Text) continue;
+    // Stops that are a preset's are given by its name.
+    const bool preset = !PresetOf(settings).empty();
+    if (info.setting == (preset ? Setting::Colours : Setting::Preset)) continue;
     if (info.setting == Setting::Format && settings.custom) continue;
     const std::string value = info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
     // A custom format is given even where it writes nothing: without it the format would be the default.
