@@ -1,22 +1,11 @@
 // Keeps the text box to one line within the engine's limits, as the window's text box does.
 // A change that does not fit is stopped before the browser makes it, and what fits of it goes
-// in instead as one undo step: writing the value would clear the undo history. A typed letter
-// that does not fit is refused; a paste or a drop keeps as many letters of its first line as
-// fit, in place of the selection.
+// in instead as one undo step of its own. A typed letter that does not fit is refused; a paste
+// or a drop keeps as many letters of its first line as fit, in place of the selection.
 
 // Changes to the text box that insert text, checked before the browser makes them.
 const Insertions = new Set(
   ['insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop', 'insertFromYank']);
-
-// Chromium makes an inserted text one undo step with the typing before and after it; moving
-// the caret away and back ends the step, as the window does.
-function endUndoStep(box) {
-  const { selectionStart: from, selectionEnd: to, selectionDirection: direction, value } = box;
-  if (value === '') return;
-  const away = from === 0 ? value.length : 0;
-  box.setSelectionRange(away, away);
-  box.setSelectionRange(from, to, direction);
-}
 
 // Where a change that was let through put its text: the change put value[begin, caret) where
 // old had something else or nothing, and what follows the caret is old's end.
@@ -30,7 +19,7 @@ function changedRange(old, value, caret) {
 }
 
 // A change about to insert text: what fits of its first line goes in instead, as one undo step.
-function cutInsertion(event, box, engine, limit) {
+function cutInsertion(event, box, engine, limit, steps) {
   if (!Insertions.has(event.inputType) || event.isComposing || !event.cancelable) return;
   const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
   if (data === null) return;
@@ -45,13 +34,13 @@ function cutInsertion(event, box, engine, limit) {
   const cut = kept.length < line.length;
   limit.notice(cut ? before + line.slice(0, engine.limits.bytes + 2) + after : null, kept !== '', lines.count);
   if (kept === '' && (from === to || event.inputType === 'insertText')) return;
-  endUndoStep(box);
+  steps.endStep();
   if (!document.execCommand('insertText', false, kept)) {
     box.setRangeText(kept, from, to, 'end');
     limit.accepted = box.value;
     box.dispatchEvent(new Event('input', { bubbles: true }));
   }
-  endUndoStep(box);
+  steps.endStep();
 }
 
 // What beforeinput could not stop (a change while composing, or one the browser gives no text
@@ -90,7 +79,8 @@ function boundPassed(limit, kept, limits) {
 }
 
 // Keeps box within engine's limits; notice(message) says when a change was cut or refused.
-export function limitTextBox(box, engine, notice) {
+// steps keeps the box's undo steps, so that what goes in for a change is a step of its own.
+export function limitTextBox(box, engine, notice, steps) {
   const limit = {
     // The text box's value after the last change that was let through.
     accepted: box.value,
@@ -105,7 +95,7 @@ export function limitTextBox(box, engine, notice) {
       notice(message[0].toUpperCase() + message.slice(1));
     },
   };
-  box.addEventListener('beforeinput', (event) => cutInsertion(event, box, engine, limit));
+  box.addEventListener('beforeinput', (event) => cutInsertion(event, box, engine, limit, steps));
   box.addEventListener('input', (event) => {
     if (!event.isComposing) cutChange(box, engine, limit);
   });
