@@ -19,6 +19,7 @@
 #include "cli/Tool.h"
 #include "markup/ColourStops.h"
 #include "markup/GenerateMarkup.h"
+#include "markup/LengthMeter.h"
 #include "markup/Letters.h"
 #include "markup/Settings.h"
 #include "markup/TextLimits.h"
@@ -164,41 +165,63 @@ struct PageView {
   std::uint32_t notes;
 };
 
-// The notes on a request's settings, each three texts: "error", the setting and its sentence;
-// "idle" and a setting whose control does nothing now; "offered" and a setting with the names
-// its control offers now; "value" and a setting with the value its control shows; "look", no
-// setting, and what the preview stands on: a CSS colour, or "shade", the dark of game chats.
-void AddNotes(PageStrings& notes, const PageSettings& page) {
-  const auto note = [&notes](std::string_view kind, Setting setting, std::string text) {
+// The name a look goes by in the page's style.
+std::string_view LookName(Look look) {
+  switch (look) {
+    case Look::Paper: return "paper";
+    case Look::Chat: return "chat";
+    case Look::CodeBlock: return "code";
+    case Look::Terminal: return "terminal";
+  }
+  return "paper";
+}
+
+// The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
+// a text. "error": the setting's value or a rule refused, and the tool's sentence; "idle": a
+// setting whose control does nothing now; "offered": a setting with the names its control
+// offers now; "value": a setting with the value its control shows; "look": how the preview
+// shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
+// "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
+// where a limit is passed; "warning": the tool's words for a message past its limit.
+void AddNotes(PageStrings& notes, const PageSettings& page, std::string_view markup) {
+  const auto note = [&notes](std::string_view kind, std::string_view setting, std::string text) {
     notes.Add(kind);
-    notes.Add(InfoOf(setting).name);
+    notes.Add(setting);
     notes.Add(std::move(text));
   };
-  if (page.error) note("error", page.error->setting, page.error->message);
-  for (const Setting setting : page.idle) note("idle", setting, "");
+  if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
+  for (const Setting setting : page.idle) note("idle", InfoOf(setting).name, "");
   std::string offered;
   for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
-  note("offered", Setting::Decorations, offered);
-  for (const auto& [setting, value] : page.shown) note("value", setting, value);
-  notes.Add(std::string_view("look"));
-  notes.Add(std::string_view());
-  notes.Add(page.settings.dark ? std::string("shade") : "#" + HexOf(page.settings.background));
+  note("offered", InfoOf(Setting::Decorations).name, offered);
+  for (const auto& [setting, value] : page.shown) note("value", InfoOf(setting).name, value);
+  const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
+  note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
+  if (page.error) return;
+  const LengthMeasure measure = MeasureMarkup(markup, page.settings.format, page.settings.custom.has_value());
+  for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
+  if (!measure.warning.empty()) note("warning", {}, measure.warning);
 }
 
 PageMarkup* Generate(const SettingValues& values, Reading reading) {
   auto* result = new PageMarkup;
   const PageSettings page = ReadPageSettings(values, reading);
-  AddNotes(result->notes, page);
-  if (page.error) return result;
+  if (page.error) {
+    AddNotes(result->notes, page, {});
+    return result;
+  }
   MarkupOptions options = MarkupOptionsOf(page.settings);
   options.maxLetters = kPageLimits.maxLetters;
-  GeneratedMarkup generated = GenerateMarkup(page.settings.text.value_or(""), options);
+  // The letters are views into the text, which must outlive them.
+  const std::string text = page.settings.text.value_or("");
+  MarkupLetters generated = GenerateMarkupLetters(text, options);
   result->markup = std::move(generated.markup);
+  AddNotes(result->notes, page, result->markup);
   result->letterUnits.reserve(generated.letters.size());
   result->letterColours.reserve(generated.letters.size());
-  for (const LetterPaint& paint : generated.letters) {
-    result->letterUnits.push_back(Utf16Length(paint.letter));
-    result->letterColours.push_back(paint.coloured ? paint.previewColor : kNoColour);
+  for (std::size_t i = 0; i < generated.letters.size(); ++i) {
+    result->letterUnits.push_back(Utf16Length(generated.letters[i]));
+    result->letterColours.push_back(generated.shown[i] ? PreviewColor(*generated.shown[i]) : kNoColour);
   }
   return result;
 }
@@ -339,7 +362,7 @@ EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { re
 // nothing beside the others is then refused). Fills *view and returns the handle to release
 // with tw_release.
 EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t count, bool strictly, PageView* view) {
-  PageMarkup* page = Generate(ValuesOf(pairs, count), strictly ? Reading::Address : Reading::Controls);
+  PageMarkup* page = Generate(ValuesOf(pairs, count), strictly ? Reading::Command : Reading::Controls);
   *view = {AddressOf(page->markup.data()),        static_cast<std::uint32_t>(page->markup.size()),
            static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
            AddressOf(page->letterColours.data()), AddressOf(page->notes.Table())};

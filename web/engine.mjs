@@ -178,8 +178,8 @@ export class Engine {
   }
 
   // The markup of settings (a Map of each setting's name to its value, as its control holds
-  // it) as the tool writes it, and each letter of the text with the colour the preview gives
-  // it (null for none): { markup, letters, notes: [{ kind, setting, text }] }. A note says
+  // it) as the tool writes it, and the letters of the text with the colours the preview gives
+  // them (readGenerated): { markup, letters, notes: [{ kind, setting, text }] }. A note says
   // what the engine refused ('error', with its sentence), a setting that does nothing now
   // ('idle'), the names a setting's control offers now ('offered', separated by commas), or a
   // value a control shows ('value'). Without markup, markup is null. Strictly, a setting that
@@ -265,24 +265,31 @@ function readStops(m, at, count, none) {
     { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
 }
 
-// The result whose six words lie at view: the markup, the letters and the notes.
+// The result whose six words lie at view: the markup, the letters and the notes. The letters
+// are { text, count, starts (where each letter starts in text, then where the last ends),
+// colours (TColors), none (the colour word of a letter without one) }.
 function readGenerated(m, view, text, none) {
   const words = m.HEAPU32;
   const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt] = words.subarray(view >>> 2, (view >>> 2) + 6);
   const texts = readTexts(m, notesAt);
   const notes = Array.from({ length: texts.length / 3 }, (_, i) => (
     { kind: texts[3 * i], setting: texts[3 * i + 1], text: texts[3 * i + 2] }));
-  if (notes.some(({ kind }) => kind === 'error')) return { markup: null, letters: [], notes };
+  if (notes.some(({ kind }) => kind === 'error')) {
+    return { markup: null, letters: { text, count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), none }, notes };
+  }
   const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
   // Each letter is the next piece of the text, of the length the engine measured.
-  const letters = new Array(count);
-  for (let i = 0, at = 0; i < count; ++i) {
-    const units = words[(unitsAt >>> 2) + i];
-    const colour = words[(coloursAt >>> 2) + i];
-    letters[i] = { letter: text.slice(at, at + units), colour: colour === none.colour ? null : colour };
-    at += units;
-  }
-  return { markup, letters, notes };
+  const units = words.subarray(unitsAt >>> 2, (unitsAt >>> 2) + count);
+  const starts = new Uint32Array(count + 1);
+  for (let i = 0; i < count; ++i) starts[i + 1] = starts[i] + units[i];
+  const colours = words.slice(coloursAt >>> 2, (coloursAt >>> 2) + count);
+  return { markup, letters: { text, count, starts, colours, none: none.colour }, notes };
+}
+
+// The letters of a result as a list: [{ letter, colour (a TColor, or null for none) }].
+export function letterList({ text, count, starts, colours, none }) {
+  return Array.from({ length: count }, (_, i) => (
+    { letter: text.slice(starts[i], starts[i + 1]), colour: colours[i] === none ? null : colours[i] }));
 }
 
 // A TColor (0x00BBGGRR) as CSS writes it.

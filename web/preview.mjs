@@ -1,28 +1,166 @@
-// The preview strip: each letter as text in its colour, with the line's decorations, on the
-// chosen background.
+// The preview: each letter as text in its colour, with the line's decorations, in the look of
+// the format's destination. A long text is laid out in rows here, each letter measured in the
+// preview's face, and only the rows in view are made: a hundred thousand letters made as
+// elements would cost the browser seconds on every change.
 import { cssOf } from './engine.mjs';
 
-// names: every decoration the preview may be asked to draw, each a class of its own.
-export function previewStrip(element, names) {
-  return {
-    // Shows letters ([{ letter, colour }], colour a TColor or null for none) with decorations
-    // (names). The letters are made afresh, away from the page, and put in at once: changing
-    // many letters in place costs the browser far more once they are laid out.
-    show(letters, decorations) {
-      const spans = document.createDocumentFragment();
-      for (const { letter, colour } of letters) {
-        const span = spans.appendChild(document.createElement('span'));
-        span.textContent = letter;  // as text, never read as markup
-        if (colour !== null) span.style.color = cssOf(colour);
+// Rows made beyond those in view, above and below, so that a short scroll shows no gap.
+const SpareRows = 8;
+
+// Widths of letters in one face: a table for letters of one UTF-16 unit, a map for the rest.
+class LetterWidths {
+  constructor(font) {
+    this.context = document.createElement('canvas').getContext('2d');
+    this.context.font = font;
+    this.units = new Float64Array(65536).fill(-1);
+    this.others = new Map();
+  }
+
+  of(text, begin, end) {
+    if (end - begin === 1) {
+      const unit = text.charCodeAt(begin);
+      if (this.units[unit] < 0) this.units[unit] = this.measure(text[begin]);
+      return this.units[unit];
+    }
+    const letter = text.slice(begin, end);
+    let width = this.others.get(letter);
+    if (width === undefined) {
+      width = this.measure(letter);
+      this.others.set(letter, width);
+    }
+    return width;
+  }
+
+  measure(letter) {
+    // A tab, and what has no width of its own, still takes a space's room.
+    return letter === '\t' ? 4 * this.context.measureText(' ').width : Math.max(this.context.measureText(letter).width, 0);
+  }
+}
+
+// Where each row starts: letters in order, broken where the next letter would pass width,
+// after the last space of the row where there is one, as text wraps.
+function wrap(letters, widthOf, width) {
+  const starts = [0];
+  let x = 0;
+  let afterSpace = -1;  // the letter after the row's last space
+  let fromSpace = 0;    // the width of the row from there
+  for (let i = 0; i < letters.count; ++i) {
+    const w = widthOf(i);
+    const isSpace = letters.isSpace(i);
+    if (x + w > width && i > starts.at(-1) && !isSpace) {
+      if (afterSpace > starts.at(-1)) {
+        starts.push(afterSpace);
+        x = fromSpace;
+      } else {
+        starts.push(i);
+        x = 0;
       }
-      element.replaceChildren(spans);
-      for (const name of names) element.classList.toggle(name, decorations.includes(name));
-    },
-    // Puts the letters on look: a CSS colour, or "shade", the dark of game chats and terminals.
-    setLook(look) {
-      const shade = look === 'shade';
-      element.style.backgroundColor = shade ? '' : look;
-      element.classList.toggle('shade', shade);
-    },
-  };
+      afterSpace = -1;
+    }
+    x += w;
+    fromSpace += w;
+    if (isSpace) {
+      afterSpace = i + 1;
+      fromSpace = 0;
+    }
+  }
+  return starts;
+}
+
+// The preview in element, a scrolling box; names: every decoration it may be asked to draw,
+// each a class of its own.
+export class Preview {
+  constructor(element, names) {
+    this.element = element;
+    this.names = names;
+    this.rows = document.createElement('div');
+    this.rows.className = 'rows';
+    element.replaceChildren(this.rows);
+    this.letters = { text: '', count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), none: 0 };
+    this.widths = null;
+    this.rowStarts = [0];
+    this.shown = null;  // the rows made: [first, last)
+    this.laidOutWidth = -1;
+    let asked = false;
+    element.addEventListener('scroll', () => {
+      if (asked) return;
+      asked = true;
+      requestAnimationFrame(() => {
+        asked = false;
+        this.render();
+      });
+    }, { passive: true });
+    new ResizeObserver(() => {
+      if (this.contentWidth() !== this.laidOutWidth) this.layOut();
+    }).observe(element);
+  }
+
+  // Shows letters ({ text, count, starts: each letter's first UTF-16 unit in text and the
+  // end, colours: TColors, none: the colour of none }) with decorations (names).
+  show(letters, decorations) {
+    this.letters = letters;
+    for (const name of this.names) this.element.classList.toggle(name, decorations.includes(name));
+    this.layOut();
+  }
+
+  // Puts the letters in look: "paper" and a CSS colour or "shade"; "chat", "code" or "terminal".
+  setLook(look) {
+    const [kind, paper] = look.split(' ');
+    const { element } = this;
+    if (element.dataset.look === kind && element.dataset.paper === (paper ?? '')) return;
+    element.dataset.look = kind;
+    element.dataset.paper = paper ?? '';
+    element.style.backgroundColor = kind === 'paper' && paper !== 'shade' ? paper : '';
+    element.classList.toggle('shade', paper === 'shade');
+    this.widths = null;  // another face
+    this.layOut();
+  }
+
+  contentWidth() {
+    const style = getComputedStyle(this.rows);
+    return this.rows.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  }
+
+  layOut() {
+    const style = getComputedStyle(this.rows);
+    const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    if (this.widths?.font !== font) {
+      this.widths = new LetterWidths(font);
+      this.widths.font = font;
+    }
+    this.lineHeight = parseFloat(style.lineHeight) || 1.3 * parseFloat(style.fontSize);
+    this.laidOutWidth = this.contentWidth();
+    const { text, starts, count } = this.letters;
+    const widths = this.widths;
+    this.rowStarts = wrap({ count, isSpace: (i) => starts[i + 1] - starts[i] === 1 && text.charCodeAt(starts[i]) === 32 },
+      (i) => widths.of(text, starts[i], starts[i + 1]), Math.max(this.laidOutWidth, 1));
+    this.rows.style.height = `${this.rowStarts.length * this.lineHeight}px`;
+    this.shown = null;
+    this.render();
+  }
+
+  // Makes the rows in view, and a few around them.
+  render() {
+    const rowCount = this.rowStarts.length;
+    const top = Math.floor(this.element.scrollTop / this.lineHeight);
+    const inView = Math.ceil(this.element.clientHeight / this.lineHeight) + 1;
+    const first = Math.max(0, top - SpareRows);
+    const last = Math.min(rowCount, top + inView + SpareRows);
+    if (this.shown && this.shown[0] === first && this.shown[1] === last) return;
+    this.shown = [first, last];
+    const made = document.createDocumentFragment();
+    const { text, starts, colours, count, none } = this.letters;
+    for (let row = first; row < last; ++row) {
+      const line = made.appendChild(document.createElement('div'));
+      line.className = 'preview-row';
+      line.style.top = `${row * this.lineHeight}px`;
+      const end = row + 1 < rowCount ? this.rowStarts[row + 1] : count;
+      for (let i = this.rowStarts[row]; i < end; ++i) {
+        const span = line.appendChild(document.createElement('span'));
+        span.textContent = text.slice(starts[i], starts[i + 1]);  // as text, never read as markup
+        if (colours[i] !== none) span.style.color = cssOf(colours[i]);
+      }
+    }
+    this.rows.replaceChildren(made);
+  }
 }
