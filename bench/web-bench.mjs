@@ -1,10 +1,13 @@
-// The page in Debian's Chromium against the engine built natively, in one run:
-// - from opening the file to the page ready (its engine compiled and its controls enabled);
+// The page in Debian's Chromium against the engine built natively, in one run, each figure
+// printed beside its target:
+// - from opening the file to the page ready (its engine compiled and the first markup shown),
+//   against a bare page made of the same HTML and style without the script, opened the same
+//   way, to its first contentful paint. Target: at most 2 times the bare page;
 // - the engine's work for one update on 50 letters, as the page calls it (text in, markup and
-//   letters out), against GenerateMarkup natively on the same text (markup_bench).
-//   Target: at most 3 times native;
-// - from a keystroke in the text box to the markup and the preview updated and laid out, at 50
-//   and at 1,000 letters. Target: at most 16 ms at 50 letters, one frame.
+//   letters out), against GenerateMarkup natively on the same text (markup_bench). Target: at
+//   most 2 times native;
+// - from a keystroke in the text box to the markup box current and the preview updated and laid
+//   out, at 50, 1,000, 10,000 and 100,000 letters. Targets: 16, 16, 50 and 250 ms.
 // Medians of repeated rounds; native and page rounds take turns.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -18,6 +21,7 @@ const markupBench = process.argv[2] ?? 'build/bench/markup_bench';
 // The native benchmark's text.
 const text = 'Tintwright colours every letter of this line, 50!!';
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const keystrokeTargets = { 50: 16, 1000: 16, 10000: 50, 100000: 250 };
 
 // Microseconds per GenerateMarkup call, one short round of the native benchmark.
 function nativeRound(folder) {
@@ -39,6 +43,7 @@ async function keystrokes(page, letters, count) {
     document.addEventListener('keydown', (event) => { pressed = event.timeStamp; }, true);
     // Listened to after the page's own handler, which updates the markup and the preview.
     box.addEventListener('input', () => {
+      document.getElementById('markup').getBoundingClientRect();
       document.getElementById('preview').getBoundingClientRect();
       window.keystrokes.push(performance.now() - pressed);
     });
@@ -51,24 +56,21 @@ async function keystrokes(page, letters, count) {
 }
 
 const folder = mkdtempSync(join(tmpdir(), 'tintwright-bench-'));
+// The page's own HTML and style, without its script and the engine's data.
 const bare = join(folder, 'bare.html');
-writeFileSync(bare, '<!DOCTYPE html><meta charset="utf-8"><title>Bare</title><p>A bare page.</p>');
+writeFileSync(bare, readFileSync(process.env.TINTWRIGHT_PAGE, 'utf8').replace(/<script\b[\s\S]*<\/script>/, ''));
 const browser = await launchBrowser();
-const rounds = { ready: [], parsed: [], bare: [], engine: [], native: [], keystroke50: [], keystroke1000: [] };
+const rounds = { ready: [], bare: [], engine: [], native: [], ...Object.fromEntries(Object.keys(keystrokeTargets).map((n) => [`keystroke${n}`, []])) };
 try {
-  // Opening the file, beside a bare page opened the same way.
-  for (let i = 0; i < 10; ++i) {
+  // Opening the file, beside the bare page opened the same way.
+  for (let i = 0; i < 11; ++i) {
     const { page } = await openPage(browser);
-    const times = await page.evaluate(() => ({
-      ready: performance.getEntriesByName('tintwright-ready')[0].startTime,
-      parsed: performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd,
-    }));
-    rounds.ready.push(times.ready);
-    rounds.parsed.push(times.parsed);
+    rounds.ready.push(await page.evaluate(() => performance.getEntriesByName('tintwright-ready')[0].startTime));
     await page.close();
     const barePage = await browser.context.newPage();
     await barePage.goto(pathToFileURL(bare).href);
-    rounds.bare.push(await barePage.evaluate(() => performance.getEntriesByType('navigation')[0].domContentLoadedEventEnd));
+    await barePage.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    rounds.bare.push(await barePage.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
     await barePage.close();
   }
 
@@ -83,7 +85,7 @@ try {
   for (let i = 0; i < 7; ++i) {
     rounds.native.push(nativeRound(folder));
     rounds.engine.push(await inPage(20000));
-    for (const letters of [50, 1000]) rounds[`keystroke${letters}`].push(await keystrokes(page, letters, 20));
+    for (const letters of Object.keys(keystrokeTargets)) rounds[`keystroke${letters}`].push(await keystrokes(page, Number(letters), 9));
   }
 } finally {
   await browser.close();
@@ -92,11 +94,11 @@ try {
 
 const m = Object.fromEntries(Object.entries(rounds).map(([name, values]) => [name, median(values)]));
 const fixed = (value, digits = 1) => value.toFixed(digits);
-console.log(`page ready after opening the file: ${fixed(m.ready)} ms (parsed at ${fixed(m.parsed)} ms); `
-  + `a bare page parsed at ${fixed(m.bare)} ms; ratio ${fixed(m.ready / m.bare, 2)}; medians of ${rounds.ready.length} loads`);
+console.log(`page ready (engine compiled, first markup shown): ${fixed(m.ready)} ms; the bare page's first paint: `
+  + `${fixed(m.bare)} ms; ratio ${fixed(m.ready / m.bare, 2)} (target: at most 2); medians of ${rounds.ready.length} loads`);
 console.log(`engine for one update, 50 letters: page ${fixed(m.engine, 2)} µs, native ${fixed(m.native, 2)} µs; `
-  + `ratio ${fixed(m.engine / m.native, 2)} (target: at most 3); medians of ${rounds.engine.length} rounds`);
-for (const letters of [50, 1000]) {
-  console.log(`keystroke to updated preview, ${letters} letters: ${fixed(m[`keystroke${letters}`], 2)} ms`
-    + `${letters === 50 ? ' (target: at most 16 ms, one frame)' : ''}; medians of ${rounds[`keystroke${letters}`].length} rounds`);
+  + `ratio ${fixed(m.engine / m.native, 2)} (target: at most 2); medians of ${rounds.engine.length} rounds`);
+for (const [letters, target] of Object.entries(keystrokeTargets)) {
+  console.log(`keystroke to updated preview and markup, ${Number(letters).toLocaleString('en')} letters: `
+    + `${fixed(m[`keystroke${letters}`], 2)} ms (target: at most ${target} ms); medians of ${rounds[`keystroke${letters}`].length} rounds of 9`);
 }

@@ -16,9 +16,7 @@ const read = (path) => readFileSync(path, 'utf8');
 
 const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
 const page = bundleModules('main.mjs', (name) => read(new URL(name, web)));
-if (page.split("'@ENGINE_WASM@'").length !== 2) throw new Error('the modules have no one place for the engine');
-// A function as replacement, so that "$" in the code is taken literally.
-const script = `\n${read(engineJsPath)}\n${page.replace("'@ENGINE_WASM@'", () => `'${wasm}'`)}\n`;
+const script = `\n${read(engineJsPath)}\n${page}\n`;
 const style = `\n${read(new URL('page.css', web))}`;
 if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
@@ -36,7 +34,7 @@ const policy = [
 const html = read(new URL('page.html', web))
   .replace('@CSP@', () => policy)
   .replace('@STYLE@', () => `<style>${style}</style>`)
-  .replace('@SCRIPT@', () => `<script>${script}</script>`)
+  .replace('@SCRIPT@', () => `<script type="application/octet-stream" id="engine-wasm">${wasm}</script>\n<script>${script}</script>`)
   .replace('@VERSION@', () => version)
   .replace('@TITLE@', () => title);
 if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@', '@TITLE@'].some((placeholder) => html.includes(placeholder))) {

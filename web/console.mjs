@@ -1,5 +1,6 @@
 // The engine for the browser's console and the benchmark, as the page calls it:
-// tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span'), and after the format
+// tintwright.generate('text', ['#ff0000', '#00ff00 25%', 'blue'], 'span') gives the markup and
+// each letter with its colour as the preview shows it ('#rrggbb', null for none); after the format
 // any other settings by the tool's names for them, { bold: true, 'skip-spaces': true } (or
 // skipSpaces), or, with the format 'custom', { custom: '[c/{rrggbb}:{letter}]' }; a list of
 // names, such as the decorations, also as an array: { decorations: ['bold'] }.
@@ -8,30 +9,39 @@
 // Every value is taken as the tool takes it, and checked by the engine; the colours default
 // to the page's first ones, the format to the tool's.
 
+import { cssOf, letterList } from './engine.mjs';
+
 const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
 // skipSpaces as the tool writes it: skip-spaces.
 const kebab = (name) => name.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`);
 
 // The value of a setting as its control would hold it: a flag '1' or '0', a list joined by commas.
 function valueOf(setting, value) {
-  if (setting.kind === 'flag') return value ? '1' : '0';
+  if (setting.kind === 'flag') {
+    if (typeof value !== 'boolean') throw new TypeError(`${setting.name} takes true or false, not ${describe(value)}`);
+    return value ? '1' : '0';
+  }
   return Array.isArray(value) ? value.join(',') : String(value);
 }
 
 // The settings of options ({ name: value }) by their names in the catalogue; a name of a
 // list's choice (bold) adds it to the list.
 function settingsOf(catalogue, options) {
+  if (options === null || typeof options !== 'object') {
+    throw new TypeError(`the settings must be an object, such as { bold: true }, not ${describe(options)}`);
+  }
   const values = new Map();
+  const offered = catalogue.settings.filter((s) => !s.operand);
   for (const [given, value] of Object.entries(options)) {
     const name = kebab(given);
-    const setting = catalogue.settings.find((s) => s.name === name);
-    const list = catalogue.settings.find((s) => s.kind === 'names' && s.choices.some((c) => c.name === name));
+    const setting = offered.find((s) => s.name === name);
+    const list = offered.find((s) => s.kind === 'names' && s.choices.some((c) => c.name === name));
     if (setting) {
       values.set(setting.name, valueOf(setting, value));
     } else if (list) {
-      if (value) values.set(list.name, [values.get(list.name), name].filter(Boolean).join(','));
+      if (valueOf({ kind: 'flag', name }, value) === '1') values.set(list.name, [values.get(list.name), name].filter(Boolean).join(','));
     } else {
-      throw new TypeError(`${describe(given)} is no setting; the settings are ${catalogue.settings.map((s) => s.name).join(', ')}`);
+      throw new TypeError(`${describe(given)} is no setting; the settings are ${offered.map((s) => s.name).join(', ')}`);
     }
   }
   return values;
@@ -56,7 +66,8 @@ export function consoleApi(engine) {
     const result = engine.generate(values, { strictly: true });
     const error = result.notes.find(({ kind }) => kind === 'error');
     if (error) throw new TypeError(error.text);
-    return { markup: result.markup, letters: result.letters };
+    return { markup: result.markup, letters: letterList(result.letters).map(({ letter, colour }) => (
+      { letter, colour: colour === null ? null : cssOf(colour) })) };
   };
   const run = (args) => {
     if (!Array.isArray(args) || !args.every((arg) => typeof arg === 'string')) {

@@ -1,12 +1,45 @@
-// Runs the page: every change updates the markup, the preview, the command and the address at
-// once; Enter and Copy copy the markup, Copy link the address, Copy command the tool's command
-// line, Clear empties the text. Each handler ends by updating the view once.
+// Runs the page: every change updates the markup, the preview, the length meter and the
+// command at once, and the address when the page is idle; Enter and Copy copy the markup, Copy
+// link the address, Copy command the tool's command line, Clear empties the text. Each handler
+// ends by updating the view once.
 import { copyText } from './clipboard.mjs';
 import { addressOf, readAddress } from './state.mjs';
 
 // The address is rewritten a little after each change, with the latest fragment, and at most
 // this often: browsers stop pages that rewrite it faster.
 const AddressMilliseconds = 100;
+// The Markup box holds the markup whole up to this many characters; past them, the start it can
+// show, while Copy copies it all. A box holding millions of characters stalls every keystroke.
+const MostMarkupHeld = 100000;
+const MarkupShown = 20000;
+// The command line is shown up to this many characters, and copied whole.
+const MostCommandShown = 2000;
+// The length meter is said to a screen reader at most this often while typing.
+const MeterSaidMilliseconds = 1000;
+
+// The start of text, at most most UTF-16 units, not cut inside a surrogate pair.
+function startOf(text, most) {
+  if (text.length <= most) return text;
+  const end = /[\uD800-\uDBFF]/.test(text[most - 1]) ? most - 1 : most;
+  return text.slice(0, end);
+}
+
+// Says text in element (a polite live region) at most once in a while, the latest text last.
+function throttledSaying(element) {
+  let timer = 0;
+  let waiting = null;
+  let lastSaid = 0;
+  const say = () => {
+    timer = 0;
+    lastSaid = performance.now();
+    if (element.textContent !== waiting) element.textContent = waiting;
+  };
+  return (text) => {
+    waiting = text;
+    if (timer !== 0) return;
+    timer = setTimeout(say, Math.max(0, lastSaid + MeterSaidMilliseconds - performance.now()));
+  };
+}
 
 // Rewrites the address's fragment with history.replaceState, off the path of the change that
 // asked for it; flush() writes it at once. A fragment put in the address meanwhile (a link to
@@ -14,18 +47,22 @@ const AddressMilliseconds = 100;
 // replaces the fragment it wrote or was told was read (held).
 function addressWriter(fragmentNow) {
   let timer = 0;
+  let idle = 0;
   let held = window.location.hash;
   const write = () => {
     clearTimeout(timer);
     timer = 0;
+    cancelIdleCallback(idle);
+    idle = 0;
     if (window.location.hash !== held) return;
     const fragment = fragmentNow();
     if (fragment !== held) window.history.replaceState(null, '', fragment);
     held = window.location.hash;
   };
   return {
+    // Written when the page is next idle, not on the path of typing.
     schedule() {
-      if (timer === 0) timer = setTimeout(write, AddressMilliseconds);
+      if (timer === 0) timer = setTimeout(() => { idle = requestIdleCallback(write, { timeout: 1000 }); }, AddressMilliseconds);
     },
     flush: write,
     // The address's fragment was read into the page.
@@ -35,7 +72,8 @@ function addressWriter(fragmentNow) {
   };
 }
 
-// Runs the page over parts: { elements, engine, status, panel, preview }.
+// Runs the page over parts: { elements, engine, status, panel, preview, steps (the text box's
+// undo steps) }.
 export class PageController {
   constructor(parts) {
     Object.assign(this, parts);
@@ -43,6 +81,8 @@ export class PageController {
     this.stops = parts.panel.stopsEditor();
     this.darkScheme = window.matchMedia('(prefers-color-scheme: dark)').matches;
     this.problem = null;  // what the status line says is wrong, until it is put right
+    this.markup = '';     // the whole markup, which the Markup box may hold only the start of
+    this.sayMeter = throttledSaying(parts.elements.meterSaid);
     this.written = { whole: true };
     this.address = addressWriter(() => {
       this.written = addressOf(this.panel.values(), this.engine, this.darkScheme);
@@ -54,14 +94,14 @@ export class PageController {
   // changed: the setting whose control changed, where that control holds no setting of its
   // own and only puts others in place.
   update(changed = null) {
-    const { markup, command } = this.elements;
     const values = this.panel.values(changed);
     const result = this.engine.generate(values);
     this.panel.show(result.notes);
-    markup.value = result.markup ?? '';
-    command.textContent = result.markup === null ? '' : this.engine.command(this.panel.values());
+    this.showMarkup(result.markup ?? '');
+    this.showCommand(result.markup === null ? '' : this.engine.command(this.panel.values()));
+    this.showMeter(result.notes);
+    this.preview.setLook(result.notes.find(({ kind }) => kind === 'look')?.text ?? 'paper');
     this.preview.show(result.letters, this.panel.chosenNames());
-    this.preview.setLook(result.notes.find(({ kind }) => kind === 'look')?.text ?? '');
     const problem = this.stops?.read().problem ?? result.notes.find(({ kind }) => kind === 'error')?.text ?? null;
     this.status.changed();
     if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
@@ -69,12 +109,44 @@ export class PageController {
     this.address.schedule();
   }
 
+  showMarkup(markup) {
+    this.markup = markup;
+    const held = markup.length <= MostMarkupHeld ? markup : startOf(markup, MarkupShown);
+    if (this.elements.markup.value !== held) this.elements.markup.value = held;
+    this.held = held.length;
+  }
+
+  showCommand(command) {
+    this.command = command;
+    const shown = command.length <= MostCommandShown ? command : `${startOf(command, MostCommandShown)} \u2026`;
+    if (this.elements.command.textContent !== shown) this.elements.command.textContent = shown;
+  }
+
+  // The length of the markup as its destination counts it, and whether the box holds it whole.
+  showMeter(notes) {
+    const lines = notes.filter(({ kind }) => kind === 'meter' || kind === 'meter-passed' || kind === 'warning')
+      .map(({ kind, text }) => ({ text, passed: kind !== 'meter' }));
+    if (this.held < this.markup.length) {
+      lines.push({ text: `The box holds the first ${this.held.toLocaleString('en')} characters; Copy copies them all`, passed: false });
+    }
+    const { meter } = this.elements;
+    meter.replaceChildren(...lines.map(({ text, passed }) => {
+      const line = document.createElement('span');
+      line.textContent = text;
+      if (passed) line.className = 'passed';
+      return line;
+    }));
+    this.sayMeter(lines.map(({ text }) => text).join('. '));
+  }
+
   // Puts what the address holds in place, and says which of its keys were left out and why
   // the first refused was.
   restore() {
     this.address.read();
     const { values, ignored, said } = readAddress(window.location.hash, this.engine, this.darkScheme);
+    const before = this.text.value;
     this.panel.set(values);
+    if (this.text.value !== before) this.steps.forget();
     this.update();
     if (ignored.length > 0) {
       this.problem = `Ignored in the address: ${ignored.join(', ')}${said === '' ? '' : `. ${said}`}`;
@@ -87,17 +159,15 @@ export class PageController {
     this.status.answer(done ? copied : 'Not copied: select the markup and copy it', !done);
   }
 
-  // Copies the markup; an empty one leaves the clipboard as it is.
+  // Copies the whole markup; an empty one leaves the clipboard as it is.
   copyMarkup() {
-    const { value } = this.elements.markup;
-    if (value === '') this.status.notice('Nothing to copy');
-    else this.copy(value, 'Copied');
+    if (this.markup === '') this.status.notice('Nothing to copy');
+    else this.copy(this.markup, 'Copied');
   }
 
   copyCommand() {
-    const command = this.elements.command.textContent;
-    if (command === '') this.status.notice('Nothing to copy');
-    else this.copy(command, 'Copied');
+    if (this.command === '') this.status.notice('Nothing to copy');
+    else this.copy(this.command, 'Copied');
   }
 
   copyLink() {
@@ -110,7 +180,9 @@ export class PageController {
     const { text } = this;
     text.focus();
     text.select();
+    this.steps.endStep();
     if (text.value !== '' && !document.execCommand('delete')) text.value = '';
+    this.steps.endStep();
     this.update();
   }
 

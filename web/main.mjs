@@ -4,18 +4,17 @@
 import { consoleApi } from './console.mjs';
 import { PageController } from './controller.mjs';
 import { Engine } from './engine.mjs';
+import { keepUndoSteps } from './history.mjs';
 import { limitTextBox } from './limiter.mjs';
-import { previewStrip } from './preview.mjs';
+import { Preview } from './preview.mjs';
 import { SettingsPanel } from './settings.mjs';
 import { statusLine } from './status.mjs';
 
-// The module, gzipped: a third of the page's bytes to read and parse before it starts.
-const engineWasmGzipBase64 = '@ENGINE_WASM@';
-
-// The engine's WebAssembly, unpacked by the browser from memory: a Response made from a
-// stream fetches nothing.
+// The engine's WebAssembly, gzipped, from the page's data block, where the script's parser
+// need not read it; unpacked by the browser from memory: a Response made from a stream
+// fetches nothing.
 function unpackEngine() {
-  const decoded = atob(engineWasmGzipBase64);
+  const decoded = atob(document.getElementById('engine-wasm').textContent.trim());
   const gzipped = new Uint8Array(decoded.length);
   for (let i = 0; i < decoded.length; ++i) gzipped[i] = decoded.charCodeAt(i);
   const unpacked = new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')));
@@ -29,11 +28,12 @@ function startPage(engine) {
   let page = null;
   const panel = new SettingsPanel(document, engine, (setting) => page.update(setting.key === '' ? setting : null));
   const text = panel.operand().place;
-  limitTextBox(text, engine, (message) => status.notice(message));
-  const elements = Object.fromEntries(['markup', 'command', 'copy', 'clear', 'reverse', 'swap'].map((id) => [id, byId(id)]));
-  Object.assign(elements, { copyLink: byId('copy-link'), copyCommand: byId('copy-command') });
+  const steps = keepUndoSteps(text);
+  limitTextBox(text, engine, (message) => status.notice(message), steps);
+  const elements = Object.fromEntries(['markup', 'command', 'meter', 'copy', 'clear', 'reverse', 'swap'].map((id) => [id, byId(id)]));
+  Object.assign(elements, { copyLink: byId('copy-link'), copyCommand: byId('copy-command'), meterSaid: byId('meter-said') });
   const names = engine.catalogue().settings.filter(({ kind }) => kind === 'names').flatMap(({ choices }) => choices.map(({ name }) => name));
-  page = new PageController({ elements, engine, status, panel, preview: previewStrip(byId('preview'), names) });
+  page = new PageController({ elements, engine, status, panel, steps, preview: new Preview(byId('preview'), names) });
   page.restore();
 
   const versions = engine.versions();

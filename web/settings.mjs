@@ -86,11 +86,24 @@ function flagControl(place, setting, { changed }) {
   return { focusable: [box], get: () => (box.checked ? '1' : '0'), set: (value) => { box.checked = value === '1'; } };
 }
 
+// A colour picker, and a button for each colour the setting keeps one click away.
 function colourControl(place, setting, { changed }) {
-  const picker = labelled(place, setting, document.createElement('input'));
+  const label = place.appendChild(document.createElement('label'));
+  label.className = 'swatch';
+  const picker = labelled(label, setting, document.createElement('input'));
   picker.type = 'color';
   picker.addEventListener('input', changed);
-  return { focusable: [picker], get: () => picker.value, set: (value) => { picker.value = value.toLowerCase(); } };
+  const buttons = setting.choices.map(({ name, description }) => {
+    const button = place.appendChild(document.createElement('button'));
+    button.type = 'button';
+    button.textContent = description;
+    button.addEventListener('click', () => {
+      picker.value = name.toLowerCase();
+      changed();
+    });
+    return button;
+  });
+  return { focusable: [picker, ...buttons], get: () => picker.value, set: (value) => { picker.value = value.toLowerCase(); } };
 }
 
 function countControl(place, setting, { changed }) {

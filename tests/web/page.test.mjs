@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { dirname } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { createRequire } from 'node:module';
 import { afterEach, beforeEach, test } from 'node:test';
 
@@ -54,24 +55,36 @@ afterEach(async () => {
 const bytes = (text) => Buffer.from(text, 'utf8');
 
 // What a reader is shown of the letters of font markup in format: Discord's nearest of its
-// eight colours (by the sum of squared channel differences, the first on a tie), else the
-// colours themselves; a letter without colour keeps none.
+// eight colours, or the nearest of the 256-colour palette (its 6x6x6 cube from 0, 95, 135, 175,
+// 215, 255 and its greys 8, 18, ... 238), by the sum of squared channel differences, the first
+// on a tie; else the colours themselves; a letter without colour keeps none.
 const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
   .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+const levels = [0, 95, 135, 175, 215, 255];
+const palette256 = [...levels.flatMap((r) => levels.flatMap((g) => levels.map((b) => [r, g, b]))),
+  ...Array.from({ length: 24 }, (_, i) => [8 + 10 * i, 8 + 10 * i, 8 + 10 * i])];
+const palettes = { discord: discordPalette, ansi256: palette256 };
 function shownLetters(fontMarkup, format) {
   const letters = fontLetters(fontMarkup);
-  if (format !== 'discord') return letters;
+  const palette = palettes[format];
+  if (!palette) return letters;
   return letters.map(({ letter, colour }) => {
     if (colour === null) return { letter, colour };
     const [r, g, b] = colour.match(/\d+/g).map(Number);
     const distance = (c) => (c[0] - r) ** 2 + (c[1] - g) ** 2 + (c[2] - b) ** 2;
-    const nearest = discordPalette.reduce((best, c) => (distance(c) < distance(best) ? c : best));
+    const nearest = palette.reduce((best, c) => (distance(c) < distance(best) ? c : best));
     return { letter, colour: `rgb(${nearest.join(', ')})` };
   });
 }
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
+
+// The Markup box holds the markup whole, or where it is long, its start; Copy copies it whole.
+function expectMarkupHeld(held, tool, what) {
+  if (tool.length <= 100000) assert.deepEqual(bytes(held), tool, what);
+  else assert.ok(held.length >= 10000 && tool.subarray(0, bytes(held).length).equals(bytes(held)), what);
+}
 
 // Checks what the page shows against the tool's markup for text with choices.
 async function expectToolMarkup(page, text, choices = {}) {
@@ -105,10 +118,10 @@ async function setStops(page, stops) {
 
 test('markup, clipboard and preview equal the tool\'s as a text is typed or pasted', async () => {
   const { page } = session;
-  // The page starts with the tool's own colours, on the window's light yellow.
+  // The page starts with the tool's own colours, on a mid grey every preset's colours show on.
   await textBox(page).fill('Tintwright');
   const start = await expectToolMarkup(page, 'Tintwright', { stops: null });
-  assert.equal(start.previewBackground, 'rgb(255, 255, 128)');
+  assert.equal(start.previewBackground, 'rgb(128, 128, 128)');
   assert.equal(start.status, '');
 
   const rows = [
@@ -193,7 +206,8 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
         box.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', bubbles: true }));
         return {
           markup: byId('markup').value,
-          preview: [...byId('preview').children].map((span) => ({ letter: span.textContent, colour: getComputedStyle(span).color })),
+          preview: [...document.querySelectorAll('#preview .preview-row span')]
+            .map((span) => ({ letter: span.textContent, colour: getComputedStyle(span).color })),
         };
       });
     }, [{ format, space, hue }, texts]));
@@ -400,7 +414,7 @@ test('a paste or drop cut or refused at the text box\'s bounds is announced unti
     if (inserted === 'Q') await box.press('Q');
     else await paste(inserted);
     await expectBox(expected, notice);
-    assert.deepEqual(bytes((await readPage(page, { nextFrame: false })).markup), toolMarkup(expected), name);
+    expectMarkupHeld((await readPage(page, { nextFrame: false })).markup, toolMarkup(expected), name);
   }
 
   // The notice gives way after a few seconds to what the status line said before it.
@@ -882,7 +896,8 @@ test('every control has one name of its own, is reached by Tab in order and show
   }
 
   // Tab goes through them in reading order, each showing where the focus is.
-  const order = ['Text', 'Clear', 'Preview', 'Preview background', 'Dark background', 'Markup', 'Copy', 'Copy link',
+  const order = ['Text', 'Clear', 'Preview', 'Preview background', "The window's light yellow", 'Dark background', 'Markup',
+    'Copy', 'Copy link',
     'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
     'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Leave spaces uncoloured',
@@ -909,9 +924,14 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
       try {
         const { page, problems } = await openPage(audited, `#t=${encodeURIComponent(`Tintwright ${'long'.repeat(300)}`)}&c=ff0000,00ff00,0000ff`);
         await page.addScriptTag({ content: axe });
-        const violations = await page.evaluate(async () => (await window.axe.run(document, { exclude: [['#preview > span']] }))
-          .violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`));
-        assert.deepEqual(violations, [], `${colorScheme} at ${width}`);
+        // In every look of the preview: a page's, a game chat's, a code block's, a terminal's.
+        for (const format of ['font', 'mc-hex', 'discord', 'ansi']) {
+          await menu(page, 'Format').selectOption(format);
+          const violations = await page.evaluate(async () => (await window.axe.run(document, { exclude: [['#preview .preview-row span']] }))
+            .violations.map(({ id, nodes }) => `${id}: ${nodes.map((node) => node.target.join(' ')).join(', ')}`));
+          assert.deepEqual(violations, [], `${colorScheme} at ${width} in ${format}`);
+        }
+        await menu(page, 'Format').selectOption('font');
         const layout = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect();
           return { sideways: document.documentElement.scrollWidth > window.innerWidth, work: box('text'), settings: box('output'),
@@ -919,7 +939,7 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
         });
         assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
         // A long text wraps in the preview, which scrolls rather than push Copy out of sight.
-        assert.ok(layout.preview.height > 60 && layout.preview.height <= 250, `preview ${layout.preview.height} px`);
+        assert.ok(layout.preview.height > 60 && layout.preview.height <= 300, `preview ${layout.preview.height} px`);
         assert.ok(layout.copy.bottom <= 800, `Copy at ${layout.copy.bottom} px`);
         // Wide, the choices stand beside the text; narrow, below it.
         assert.equal(layout.settings.left > layout.work.right, width === 1280, `${width}: ${JSON.stringify(layout)}`);
@@ -1035,4 +1055,102 @@ test('Copy command gives the tool\'s command line, which writes the page\'s mark
       await opened.page.close();
     }
   }), { seed: 22, numRuns: 40 });
+});
+
+test('the preview looks like each format\'s destination, and the meter counts the markup as the destination does', async () => {
+  const { page } = session;
+  const looks = { 'mc-hex': 'chat', 'mc-x': 'chat', 'mc-section': 'chat', minimessage: 'chat', 'mc-json': 'chat',
+    discord: 'code', ansi: 'terminal', ansi256: 'terminal' };
+  const text = 'Tintwright <&> \u00e9 \u{1F44D}\u{1F3FD} end';
+  await textBox(page).fill(text);
+  for (const format of [...formats, 'custom']) {
+    await menu(page, 'Format').selectOption(format);
+    const shown = await page.locator('#preview').evaluate((el) => (
+      { look: el.dataset.look, size: parseFloat(getComputedStyle(el).fontSize) }));
+    assert.equal(shown.look, looks[format] ?? 'paper', format);
+    assert.ok(shown.size >= 24, `${format}: letters of ${shown.size} px`);
+    // The page's background is for the formats of pages; the others have their destination's.
+    assert.equal(await named(page, 'Preview background').isVisible(), shown.look === 'paper', format);
+    if (format === 'custom') continue;
+    const tool = toolMarkup(text, { format, stops: ['FF0000', '0000FF'] }).toString('utf8');
+    const meter = await page.locator('#meter span').allTextContents();
+    assert.equal(meter[0], `${[...tool].length} characters, ${bytes(tool).length} bytes of UTF-8`, format);
+    if (shown.look === 'chat') {
+      assert.match(meter[1], new RegExp(`^In chat: ${tool.length} of 256 UTF-16 units in a line(, too many)?;`), format);
+    }
+    if (format === 'discord') assert.equal(meter[1], `One discord message: ${[...tool].length} of 2,000 characters`);
+  }
+
+  // Past its limit, each says so; Discord's in the tool's words.
+  await menu(page, 'Format').selectOption('discord');
+  const long = 'ab'.repeat(1000);
+  await textBox(page).fill(long);
+  const said = spawnSync(process.env.TINTWRIGHT_MARKUP, ['--format', 'discord', long], { encoding: 'utf8' }).stderr.trim();
+  const passed = await page.locator('#meter .passed').allTextContents();
+  assert.deepEqual(passed.at(-1), said.replace(/^tintwright-markup: /, ''));
+  await menu(page, 'Format').selectOption('mc-hex');
+  assert.match((await page.locator('#meter .passed').allTextContents())[0], /^In chat: [\d,]+ of 256 UTF-16 units in a line, too many/);
+  // A screen reader hears it politely, and not on every keystroke.
+  assert.equal(await page.locator('#meter-said').getAttribute('aria-live'), 'polite');
+});
+
+test('Ctrl+Z undoes typing in the browser\'s usual steps though the page changes as it goes; Ctrl+Shift+Z redoes', async () => {
+  const { page } = session;
+  const box = textBox(page);
+  await box.click();
+  await page.keyboard.type('hello world', { delay: 10 });
+  assert.equal((await readPage(page)).markup.length > 0, true);
+  await box.press('Control+Z');
+  assert.equal(await box.inputValue(), '');
+  await box.press('Control+Shift+Z');
+  assert.equal(await box.inputValue(), 'hello world');
+  // Moving the caret ends a step; deleting in a row is one step; a paste is one of its own.
+  await box.press('Home');
+  await page.keyboard.type('Oh, ', { delay: 10 });
+  await box.press('End');
+  for (let i = 0; i < 5; ++i) await box.press('Backspace');
+  await page.evaluate(() => navigator.clipboard.writeText(' there'));
+  await box.press('Control+V');
+  const steps = [];
+  for (let i = 0; i < 4; ++i) {
+    steps.push(await box.inputValue());
+    await box.press('Control+Z');
+  }
+  assert.deepEqual(steps, ['Oh, hello  there', 'Oh, hello ', 'Oh, hello world', 'hello world']);
+  assert.equal(await box.inputValue(), '');
+  await box.press('Control+Y');
+  await box.press('Control+Y');
+  assert.equal(await box.inputValue(), 'Oh, hello world');
+  await expectToolMarkup(page, 'Oh, hello world');
+});
+
+test('at 100,000 letters the box holds the start of the markup, and Copy copies the tool\'s whole', async () => {
+  const { page } = session;
+  const random = seededRandom(25);
+  const pieces = ['a', 'B', ' ', '\u00e9', '\u0416', '\u{1F44D}\u{1F3FD}', '\u6f22', '<', '&'];
+  const text = Array.from({ length: mostLetters }, () => pieces[Math.floor(random() * pieces.length)]).join('');
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await textBox(page).press('Control+V');
+  const copied = await copyWith(page, 'Copy');
+  assert.deepEqual(bytes(copied.clipboard), toolMarkup(text));
+  const held = await named(page, 'Markup').inputValue();
+  assert.ok(held.length < copied.clipboard.length && copied.clipboard.startsWith(held));
+  assert.match((await page.locator('#meter').textContent()), /The box holds the first [\d,]+ characters; Copy copies them all/);
+});
+
+test('the preview\'s background starts as one every preset\'s colours show on; the window\'s yellow is a click away', async () => {
+  const { page } = session;
+  const { default: Color } = await import(pathToFileURL(`${process.env.TINTWRIGHT_NODE_MODULES}/colorjs.io/src/index.js`).href);
+  const background = new Color(await named(page, 'Preview background').inputValue());
+  const presets = JSON.parse(execFileSync(process.env.TINTWRIGHT_MARKUP, ['--list-presets', '--format', 'json'], { encoding: 'utf8' }));
+  for (const [name, stops] of Object.entries(presets)) {
+    for (const stop of stops) {
+      const distance = background.deltaE(new Color(stop), '2000');
+      assert.ok(distance >= 15, `${name}: ${stop} is ${distance.toFixed(1)} from the background`);
+    }
+  }
+  // The window's yellow hides the rainbow's yellow.
+  assert.ok(new Color('#ffff80').deltaE(new Color('#ffff00'), '2000') < 15);
+  await page.getByRole('button', { name: "The window's light yellow" }).click();
+  assert.equal((await readPage(page)).previewBackground, 'rgb(255, 255, 128)');
 });

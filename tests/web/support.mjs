@@ -162,29 +162,47 @@ export function fontLetters(markup) {
 
 // What the page shows as of its next frame (or at once, where a test holds the page's clock):
 // the text box, the markup box, the preview's letters with their computed colours, its
-// background and the status line.
+// background and the status line. The preview makes only the rows in view: it is scrolled
+// through, frame by frame, and put back, to read every row (at once, only the rows made).
 export function readPage(page, { nextFrame = true } = {}) {
-  return page.evaluate((waitForFrame) => new Promise((resolve) => {
-    const read = () => {
-      const byId = (id) => document.getElementById(id);
-      const preview = byId('preview');
-      resolve({
-        text: byId('text').value,
-        markup: byId('markup').value,
-        preview: [...preview.children].map((span) => ({
+  return page.evaluate(async (waitForFrame) => {
+    const byId = (id) => document.getElementById(id);
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    const preview = byId('preview');
+    const rows = new Map();
+    const collect = () => {
+      for (const row of preview.querySelectorAll('.preview-row')) {
+        rows.set(parseFloat(row.style.top), [...row.querySelectorAll('span')].map((span) => ({
           tag: span.tagName,
           elements: span.children.length,
           letter: span.textContent,
           colour: getComputedStyle(span).color,
-        })),
-        previewBackground: getComputedStyle(preview).backgroundColor,
-        previewColour: getComputedStyle(preview).color,
-        status: byId('status').textContent,
-      });
+        })));
+      }
     };
-    if (waitForFrame) requestAnimationFrame(read);
-    else read();
-  }), nextFrame);
+    if (waitForFrame) {
+      await frame();
+      const start = preview.scrollTop;
+      for (let top = 0; top === 0 || top < preview.scrollHeight; top += preview.clientHeight) {
+        preview.scrollTop = top;
+        await frame();
+        await frame();
+        collect();
+      }
+      preview.scrollTop = start;
+      await frame();
+    } else {
+      collect();
+    }
+    return {
+      text: byId('text').value,
+      markup: byId('markup').value,
+      preview: [...rows.entries()].sort(([a], [b]) => a - b).flatMap(([, letters]) => letters),
+      previewBackground: getComputedStyle(preview).backgroundColor,
+      previewColour: getComputedStyle(preview).color,
+      status: byId('status').textContent,
+    };
+  }, nextFrame);
 }
 
 // Copies with how ('Enter' in the text box, or 'Copy' and 'Copy link' as buttons) and returns
