@@ -295,6 +295,7 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
 }
 
 std::string UnshownDecorationError(const OutputFormat& format, Decorations asked) {
+  if (format.decorations.Covers(asked)) return {};
   std::string unshown, shown;
   for (const DecorationInfo& info : DecorationTable()) {
     if (!format.decorations.Has(info.decoration)) {

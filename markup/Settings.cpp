@@ -259,9 +259,15 @@ std::vector<ColourStop> StopsOf(const Settings& s) {
 }
 
 std::string PresetOf(const Settings& s) {
+  // Each preset's stops, read once: the page asks on every change.
+  static const std::vector<std::vector<ColourStop>> presetStops = [] {
+    std::vector<std::vector<ColourStop>> all;
+    for (const Preset& preset : Presets()) all.push_back(ParseColourStops(preset.stops).stops);
+    return all;
+  }();
   const std::vector<ColourStop> stops = StopsOf(s);
-  for (const Preset& preset : Presets()) {
-    if (ParseColourStops(preset.stops).stops == stops) return std::string(preset.name);
+  for (std::size_t i = 0; i < presetStops.size(); ++i) {
+    if (presetStops[i] == stops) return std::string(Presets()[i].name);
   }
   return {};
 }

@@ -145,16 +145,27 @@ PageStrings* Catalogue() {
   return out;
 }
 
+// Notes on a result, each three texts, in one string: a unit separator (U+001F) after each
+// text. No note holds one: messages quote control characters, and names and values hold none.
+class Notes {
+ public:
+  void Add(std::string_view text) { text_.append(text).append(1, '\x1f'); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 // One result, kept until the page releases it: the markup with each letter's length in the
 // page's string and preview colour, and what the page shows beside it (notes).
 struct PageMarkup {
   std::string markup;
   std::vector<std::uint32_t> letterUnits;
   std::vector<TColor> letterColours;  // 0x00BBGGRR
-  PageStrings notes;
+  Notes notes;
 };
 
-// Where the page finds a PageMarkup's parts: six 32-bit words it reads in place, rather than
+// Where the page finds a PageMarkup's parts: seven 32-bit words it reads in place, rather than
 // asking part by part.
 struct PageView {
   std::uint32_t markup;
@@ -163,6 +174,7 @@ struct PageView {
   std::uint32_t letterUnits;
   std::uint32_t letterColours;
   std::uint32_t notes;
+  std::uint32_t notesSize;
 };
 
 // The name a look goes by in the page's style.
@@ -183,11 +195,11 @@ std::string_view LookName(Look look) {
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
-void AddNotes(PageStrings& notes, const PageSettings& page, std::string_view markup) {
-  const auto note = [&notes](std::string_view kind, std::string_view setting, std::string text) {
+void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup) {
+  const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
     notes.Add(kind);
     notes.Add(setting);
-    notes.Add(std::move(text));
+    notes.Add(text);
   };
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
   for (const Setting setting : page.idle) note("idle", InfoOf(setting).name, "");
@@ -363,9 +375,13 @@ EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { re
 // with tw_release.
 EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t count, bool strictly, PageView* view) {
   PageMarkup* page = Generate(ValuesOf(pairs, count), strictly ? Reading::Command : Reading::Controls);
-  *view = {AddressOf(page->markup.data()),        static_cast<std::uint32_t>(page->markup.size()),
-           static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
-           AddressOf(page->letterColours.data()), AddressOf(page->notes.Table())};
+  *view = {AddressOf(page->markup.data()),
+           static_cast<std::uint32_t>(page->markup.size()),
+           static_cast<std::uint32_t>(page->letterUnits.size()),
+           AddressOf(page->letterUnits.data()),
+           AddressOf(page->letterColours.data()),
+           AddressOf(page->notes.Text().data()),
+           static_cast<std::uint32_t>(page->notes.Text().size())};
   return page;
 }
 

@@ -66,8 +66,15 @@ export function consoleApi(engine) {
     const result = engine.generate(values, { strictly: true });
     const error = result.notes.find(({ kind }) => kind === 'error');
     if (error) throw new TypeError(error.text);
-    return { markup: result.markup, letters: letterList(result.letters).map(({ letter, colour }) => (
-      { letter, colour: colour === null ? null : cssOf(colour) })) };
+    // The letters are made when asked for: a script that wants only the markup does not wait.
+    let letters = null;
+    return {
+      markup: result.markup,
+      get letters() {
+        letters ??= letterList(result.letters).map(({ letter, colour }) => ({ letter, colour: colour === null ? null : cssOf(colour) }));
+        return letters;
+      },
+    };
   };
   const run = (args) => {
     if (!Array.isArray(args) || !args.every((arg) => typeof arg === 'string')) {

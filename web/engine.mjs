@@ -190,7 +190,7 @@ export class Engine {
     const texts = [...settings].flat();
     const text = settings.get(this.operand()) ?? '';
     return this.withTexts(texts, (pairs, count) => {
-      const view = m._malloc(6 * 4);
+      const view = m._malloc(7 * 4);
       try {
         const generated = m._tw_generate(pairs, count / 2, strictly, view);
         const result = readGenerated(m, view, text, this.none);
@@ -265,13 +265,14 @@ function readStops(m, at, count, none) {
     { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
 }
 
-// The result whose six words lie at view: the markup, the letters and the notes. The letters
+// The result whose seven words lie at view: the markup, the letters and the notes. The letters
 // are { text, count, starts (where each letter starts in text, then where the last ends),
 // colours (TColors), none (the colour word of a letter without one) }.
 function readGenerated(m, view, text, none) {
   const words = m.HEAPU32;
-  const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt] = words.subarray(view >>> 2, (view >>> 2) + 6);
-  const texts = readTexts(m, notesAt);
+  const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt, notesSize] = words.subarray(view >>> 2, (view >>> 2) + 7);
+  // The notes' texts, each ended by a unit separator.
+  const texts = decoder.decode(m.HEAPU8.subarray(notesAt, notesAt + notesSize)).split('\x1f').slice(0, -1);
   const notes = Array.from({ length: texts.length / 3 }, (_, i) => (
     { kind: texts[3 * i], setting: texts[3 * i + 1], text: texts[3 * i + 2] }));
   if (notes.some(({ kind }) => kind === 'error')) {
