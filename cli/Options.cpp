@@ -218,16 +218,19 @@ std::string Usage() {
          "\n" +
          options +
          "\n"
-         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web, or a CSS colour\n"
-         "name such as hotpink, in any case. Stops without a position are spread as in\n"
-         "CSS gradients. A letter is what a reader sees as one character. Where stops\n"
-         "fall on one letter, the later stop's colour wins it, but the first letter\n"
-         "keeps the first stop's unless a later stop has its very position. TEXT may\n"
-         "not hold a line break. Names of formats, spaces, modes and presets are taken\n"
-         "in any case. A line that is not valid UTF-8, or whose first N letters take\n"
-         "more than " + std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
-         " bytes per letter, is reported with its number and written\n"
-         "as the format's empty line.\n"
+         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web, a CSS colour\n"
+         "name such as hotpink, in any case, or rgb(), hsl(), oklab() or oklch() as CSS\n"
+         "writes them, clipped into sRGB: rgb(255 0 0), rgb(100%, 0%, 0%),\n"
+         "hsl(0 100% 50%), oklch(62.8% 0.258 29.2); commas inside parentheses do not\n"
+         "part stops. Stops without a position are spread as in CSS gradients. A\n"
+         "letter is what a reader sees as one character. Where stops fall on one\n"
+         "letter, the later stop's colour wins it, but the first letter keeps the\n"
+         "first stop's unless a later stop has its very position. TEXT may not hold a\n"
+         "line break. Names of formats, spaces, modes and presets are taken in any\n"
+         "case. A line that is not valid UTF-8, or whose first N letters take more\n"
+         "than " + std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
+         " bytes per letter, is reported with its number and written as\n"
+         "the format's empty line.\n"
          "\n" +
          FormatNotes() +
          "\n"

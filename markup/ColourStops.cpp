@@ -67,6 +67,33 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// Where the stop that starts at begin ends: at the next comma outside parentheses, so that
+// rgb(1, 2, 3) is one stop, or at the end of the list. An unclosed parenthesis runs to the end,
+// and the stop is refused whole.
+std::size_t StopEnd(std::string_view text, std::size_t begin) {
+  std::size_t depth = 0;
+  for (std::size_t i = begin; i < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    else if (text[i] == ')' && depth > 0) --depth;
+    else if (text[i] == ',' && depth == 0) return i;
+  }
+  return text.size();
+}
+
+// Where a stop's colour ends and its position begins: at the first space or tab after the
+// colour's last closing parenthesis, so that the spaces of rgb(255 0 0) 25% stay the colour's,
+// and rgb (1 2 3) is refused whole rather than read as "rgb" at "(1 2 3)". An unclosed
+// parenthesis leaves the whole stop to the colour.
+std::size_t ColourEnd(std::string_view item) {
+  std::size_t depth = 0, from = 0;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    if (item[i] == '(') ++depth;
+    else if (item[i] == ')' && depth > 0 && --depth == 0) from = i;
+  }
+  if (depth > 0) return item.size();
+  return std::min(item.find_first_of(" \t", from), item.size());
+}
+
 // "25%", "12.5%", "0.25%": hundredths of a percent, at most kWholeLine.
 std::optional<std::uint32_t> ParsePercent(std::string_view text) {
   if (text.size() < 2 || text.back() != '%') return std::nullopt;
@@ -171,14 +198,14 @@ ParsedStops ParseColourStops(std::string_view text) {
   std::optional<std::uint32_t> lastPosition;
   std::string_view lastPositionText;  // as written, for the message
   for (std::size_t begin = 0;;) {
-    const std::size_t comma = text.find(',', begin);
-    const std::string_view item = Trimmed(text.substr(begin, comma - begin));
-    const std::size_t space = item.find_first_of(" \t");
+    const std::size_t end = StopEnd(text, begin);
+    const std::string_view item = Trimmed(text.substr(begin, end - begin));
+    const std::size_t space = ColourEnd(item);
     const std::string_view colourText = item.substr(0, space);
     const std::optional<TColor> colour = ParseColour(colourText);
     if (!colour) return {{}, NotAColourMessage(colourText)};
     ColourStop stop{*colour, {}};
-    if (space != std::string_view::npos) {
+    if (space != item.size()) {
       const std::string_view positionText = Trimmed(item.substr(space));
       stop.position = ParsePercent(positionText);
       if (!stop.position) {
@@ -193,8 +220,8 @@ ParsedStops ParseColourStops(std::string_view text) {
       lastPositionText = positionText;
     }
     parsed.stops.push_back(stop);
-    if (comma == std::string_view::npos) break;
-    begin = comma + 1;
+    if (end == text.size()) break;
+    begin = end + 1;
   }
   return parsed;
 }

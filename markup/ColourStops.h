@@ -63,9 +63,11 @@ std::size_t StopLetter(std::size_t j, std::size_t k, std::size_t letterCount);
 
 // Reads a list of colour stops written as "COLOUR[ POSITION],COLOUR[ POSITION],...": each
 // COLOUR as ParseColour takes it, each POSITION a percentage from 0% to 100% with at most two
-// decimals ("25%", "12.5%"), spaces allowed around each stop. One stop or more; given
-// positions may not decrease. error is empty on success and otherwise says in one line what
-// is wrong, naming it.
+// decimals ("25%", "12.5%"), spaces allowed around each stop. Commas and spaces inside
+// parentheses are the colour's ("rgb(255, 0, 0) 25%"); an unclosed parenthesis takes the rest
+// of the list into its stop. One stop or more; given positions may not decrease. error is
+// empty on success and otherwise says in one line what is wrong, naming the whole colour or
+// stop as written.
 struct ParsedStops {
   std::vector<ColourStop> stops;
   std::string error;

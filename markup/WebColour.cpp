@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "markup/ColourFunctions.h"
 #include "markup/Names.h"
 #include "markup/NamedColours.h"
 #include "markup/Quoting.h"
@@ -43,13 +44,15 @@ std::optional<TColor> ParseWebColour(std::string_view text) {
 std::optional<TColor> ParseColour(std::string_view text) {
   text = Trimmed(text);
   if (const std::optional<TColor> colour = ParseWebColour(text)) return colour;
-  return NamedColour(text);
+  if (const std::optional<TColor> colour = NamedColour(text)) return colour;
+  return ReadColourFunction(text).colour;
 }
 
 std::string NotAColourMessage(std::string_view text) {
   static constexpr std::string_view kForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
   text = Trimmed(text);
   const std::string quoted = Quoted(text);
+  if (text.find_first_of("()") != std::string_view::npos) return quoted + ReadColourFunction(text).complaint;
   if (IsNamed(text, "transparent") || IsNamed(text, "currentcolor")) {
     return quoted + " has no colour of its own" + std::string(kForms);
   }

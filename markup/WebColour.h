@@ -14,7 +14,8 @@ namespace tintwright {
 std::optional<TColor> ParseWebColour(std::string_view text);
 
 // A colour as the tool and the page take it, spaces and tabs around it left out: as
-// ParseWebColour reads it, or a CSS colour name in any mix of cases.
+// ParseWebColour reads it, a CSS colour name in any mix of cases, or as ReadColourFunction
+// reads it (rgb(), hsl(), oklab(), oklch()).
 std::optional<TColor> ParseColour(std::string_view text);
 
 // Why ParseColour refuses text, in one line that names it.

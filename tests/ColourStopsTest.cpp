@@ -207,6 +207,11 @@ TEST(ParseColourStops, ReadsColoursNamesAndPositions) {
       {"RebeccaPurple 0%,hotpink 0.05%", {{0x993366, 0}, {0xB469FF, 5}}},
       {"#000 50%,#fff 50%,FFFFFF 100.00%", {{kBlack, 5000}, {kWhite, 5000}, {kWhite, 10000}}},
       {"#000 .5%", {{kBlack, 50}}},
+      // Commas and spaces inside parentheses belong to the colour.
+      {"rgb(255, 0, 0),rgb(0 255 0) 25%, hsl(240, 100%, 50%)\t50%,oklab(1 0 0)",
+       {{kRed, {}}, {kGreen, 2500}, {kBlue, 5000}, {kWhite, {}}}},
+      {"red,rgba(0,255,0,1) 12.5%,  RGB( 0 0 255 / 100% )  ,white 100%",
+       {{kRed, {}}, {kGreen, 1250}, {kBlue, {}}, {kWhite, 10000}}},
   };
   for (const ParseCase& c : cases) {
     const ParsedStops parsed = ParseColourStops(c.text);
@@ -218,6 +223,10 @@ TEST(ParseColourStops, ReadsColoursNamesAndPositions) {
 TEST(ParseColourStops, SaysWhatIsWrong) {
   const std::string forms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
   const std::string percent = "': give a percentage from 0% to 100% with at most two decimals, such as 25%";
+  const std::string rgb = ": give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages";
+  const std::string functions =
+      " is not a colour: give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS "
+      "writes them";
   const std::vector<std::pair<const char*, std::string>> cases{
       {"#FFF,,#000", "'' is not a colour" + forms},
       {"#GG0000,#000", "'#GG0000' is not a colour" + forms},
@@ -235,6 +244,16 @@ TEST(ParseColourStops, SaysWhatIsWrong) {
       {"red 50%,blue 20%", "colour stop 'blue 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
       {"red 50%,blue,lime 20%",
        "colour stop 'lime 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
+      // A colour is refused whole, and an unclosed parenthesis takes the rest of the list.
+      {"red,rgb(1,2),blue", "'rgb(1,2)' is not a colour" + rgb},
+      {"red,rgb(1 2 3 4) 25%,blue", "'rgb(1 2 3 4)' is not a colour" + rgb},
+      {"red, rgb (1 2 3) 25%", "'rgb (1 2 3)'" + functions},
+      {"red, rgb(1, 2, blue 50%, white", "'rgb(1, 2, blue 50%, white' has no closing parenthesis" + rgb},
+      {"red, rgb(1, 2, (3)), white", "'rgb(1, 2, (3))' is not a colour" + rgb},
+      {"red), white", "'red)'" + functions},
+      {"rgb(1 2 3) 2 5%", "invalid position '2 5%' of colour 'rgb(1 2 3)" + percent},
+      {"rgb(1 2 3) 50%,hsl(0, 0%, 0%) 20%",
+       "colour stop 'hsl(0, 0%, 0%) 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
   };
   for (const auto& [text, error] : cases) {
     const ParsedStops parsed = ParseColourStops(text);

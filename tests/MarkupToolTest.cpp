@@ -295,6 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("unknown colour name 'reddish'" + kColourForms), 2},
         Invocation{"transparent_is_no_colour", {"--colours", "red,transparent", "a"}, "", "",
                    UsageError("'transparent' has no colour of its own" + kColourForms), 2},
+        // CSS's functions wherever a colour is taken, their commas and spaces no stop's.
+        Invocation{"colour_functions",
+                   {"--from", " rgb(16, 32, 48)", "--colours=red,hsl(120 100% 25%) 50%,oklab(0 0 0)", "--format=span",
+                    "abc"},
+                   "",
+                   "<span style=\"color:#102030\">a</span><span style=\"color:#008000\">b</span>"
+                   "<span style=\"color:#000000\">c</span>\n",
+                   "", 0},
+        Invocation{"colour_function_refused_whole", {"--colours", "red,rgb(1,2),blue", "a"}, "", "",
+                   UsageError("'rgb(1,2)' is not a colour: give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 "
+                              "or percentages"),
+                   2},
+        Invocation{"unclosed_parenthesis_takes_the_rest", {"--colours", "red,hsl(0, 100%, 50%,blue", "a"}, "", "",
+                   UsageError("'hsl(0, 100%, 50%,blue' has no closing parenthesis: give hsl(H S L) or hsl(H, S%, L%), "
+                              "with H in degrees"),
+                   2},
+        Invocation{"transparent_function", {"--to", "rgb(0 0 0 / 50%)", "a"}, "", "",
+                   UsageError("'rgb(0 0 0 / 50%)' is partly transparent, which markup cannot show: leave the alpha out, "
+                              "or give 1 or 100%"),
+                   2},
         // Positions: stops at letters 1 and 3 of five; the letters outside take the end stops.
         Invocation{"stop_positions",
                    {"--colours", "#F00 25%, #00F 75%", "abcde"},

@@ -1,7 +1,8 @@
 // The colour stops, from the start colour to the end colour. Each has a colour picker and a
-// text field that takes whatever the tool takes for a stop (hex, #RGB, a CSS name, an
-// optional position), read by the engine; a button after each stop adds one there (after the
-// end colour, a new end colour), and every stop between the two ends can be removed.
+// text field that takes whatever the tool takes for a stop (hex, #RGB, a CSS name or colour
+// function, an optional position), read by the engine; a button after each stop adds one
+// there (after the end colour, a new end colour), and every stop between the two ends can be
+// removed.
 import { cssOf } from './engine.mjs';
 
 // A stop's name: the start and end colours, the others numbered from 2.

@@ -1,6 +1,7 @@
 // The tool's colours against colorjs.io, an independent colour library from npm pinned by
-// tests/web/package-lock.json: CSS's named colours, and every letter of runs between two stops
-// in every colour space and hue mode, over seeded random pairs and letter counts.
+// tests/web/package-lock.json: CSS's named colours, CSS's colour functions drawn at random in
+// the forms the tool takes, and every letter of runs between two stops in every colour space
+// and hue mode, over seeded random pairs and letter counts.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
@@ -89,4 +90,75 @@ test('every letter of a run is within 1 of the library in every space and hue mo
     }
   }
   for (const space of spaces) t.diagnostic(`worst channel difference in ${space}: ${JSON.stringify(worst[space])}`);
+});
+
+// CSS's colour functions in the forms people write them, drawn at random: a number with up to
+// three decimals, now and then out of range.
+const pick = (next, list) => list[Math.floor(next() * list.length)];
+const numberFrom = (next, low, high) => (low + next() * (high - low)).toFixed(pick(next, [0, 1, 3]));
+const cased = (next, name) => pick(next, [name, name.toUpperCase(), name[0].toUpperCase() + name.slice(1)]);
+
+// Each function's draw: its names, its three arguments, and whether CSS has its comma form.
+const functions = {
+  rgb: (next) => {
+    const percent = next() < 0.4;
+    const channel = () => (percent ? `${numberFrom(next, -10, 110)}%` : numberFrom(next, -20, 280));
+    return { names: ['rgb', 'rgba'], args: [channel(), channel(), channel()], commas: true };
+  },
+  hsl: (next) => {
+    const hue = `${numberFrom(next, -400, 800)}${pick(next, ['', 'deg'])}`;
+    // CSS clamps a saturation below 0% and the library does not: none is drawn.
+    const commas = next() < 0.4;
+    const unit = commas || next() < 0.7 ? '%' : '';
+    return { names: ['hsl', 'hsla'], args: [hue, `${numberFrom(next, 0, 120)}${unit}`, `${numberFrom(next, -10, 110)}${unit}`],
+      commas };
+  },
+  // CSS clamps L to 0-1 and C to 0 and up, the library does not: L and C are drawn in range.
+  oklab: (next) => {
+    const ab = () => (next() < 0.3 ? `${numberFrom(next, -120, 120)}%` : numberFrom(next, -0.45, 0.45));
+    return { names: ['oklab'], args: [next() < 0.5 ? `${numberFrom(next, 0, 100)}%` : numberFrom(next, 0, 1), ab(), ab()] };
+  },
+  oklch: (next) => ({
+    names: ['oklch'],
+    args: [next() < 0.5 ? `${numberFrom(next, 0, 100)}%` : numberFrom(next, 0, 1),
+      next() < 0.3 ? `${numberFrom(next, 0, 120)}%` : numberFrom(next, 0, 0.45),
+      `${numberFrom(next, -400, 800)}${pick(next, ['', 'deg'])}`],
+  }),
+};
+
+function written(next, { names, args, commas }) {
+  const name = cased(next, pick(next, names));
+  const opaque = next() < 0.2;
+  if (commas && next() < 0.5) return `${name}(${args.join(pick(next, [',', ', ', ' , ']))}${opaque ? ', 1' : ''})`;
+  return `${name}(${pick(next, ['', ' '])}${args.join(pick(next, [' ', '  ', '\t']))}${opaque ? pick(next, [' / 1', '/100%']) : ''})`;
+}
+
+test('rgb(), hsl(), oklab() and oklch() are the library\'s colours, clipped and rounded', (t) => {
+  for (const [family, draw] of Object.entries(functions)) {
+    // The tool rounds each channel to the nearest, halves up, and so must agree to the byte.
+    // Only where the library's channel lies this close to a half may the two fall either side
+    // of it: for rgb() and hsl() the last bits of a double, for OKLab the library's matrices,
+    // worked out anew from XYZ, against the published ones the tool uses (the two differ by
+    // up to 2e-4 of a channel).
+    const nearHalf = family.startsWith('ok') ? 1e-3 : 1e-9;
+    const next = seededRandom(2500 + Object.keys(functions).indexOf(family));
+    const colours = Array.from({ length: 200 }, () => written(next, draw(next)));
+    // As many letters as stops: each letter is one stop's colour exactly.
+    const got = toolColours(['--colours', colours.join(',')], 'x'.repeat(colours.length));
+    let halves = 0;
+    let otherSide = 0;
+    colours.forEach((colour, i) => {
+      const channels = new Color(colour).to('srgb').coords.map((c) => Math.min(1, Math.max(0, c)) * 255);
+      channels.forEach((channel, c) => {
+        const either = Math.abs(channel - Math.floor(channel) - 0.5) < nearHalf;
+        const expected = Math.floor(channel + 0.5);
+        if (either) halves += 1;
+        if (got[i][c] !== expected) otherSide += 1;
+        assert.ok(got[i][c] === expected || (either && Math.abs(got[i][c] - channel) < 0.5 + nearHalf),
+          `${colour}: ${hex(got[i])} against ${channels.map((v) => v.toFixed(4)).join(', ')}`);
+      });
+    });
+    t.diagnostic(`${family}: ${colours.length} colours (${colours.slice(0, 2).join('; ')}, ...), `
+      + `${halves} channels near a half, ${otherSide} rounded the other way`);
+  }
 });
