@@ -52,6 +52,20 @@ QList<int> InkPerRow(const QImage& image, const QRect& area, QColor background) 
   return rows;
 }
 
+// text laid out in font as a line edit lays it out, baseline and all, on background in an
+// image of size, with room around it.
+QImage LaidOutWithRoom(const QString& text, const QFont& font, QColor background, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(background);
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QPainter painter(&image);
+  layout.draw(&painter, {20, 20});
+  return image;
+}
+
 // The rows from the first with ink to the last.
 QList<int> Trimmed(QList<int> rows) {
   while (!rows.isEmpty() && rows.first() == 0) rows.removeFirst();
@@ -754,15 +768,7 @@ class TForm1Test : public QObject {
       for (int x = 0; x < shot.width(); ++x) clearRow = clearRow && shot.pixel(x, 1) == empty.pixel(x, 1);
       QVERIFY2(clearRow, qPrintable("a mark touches the frame in " + batch));
       // The same letters laid out as the box lays them out (baseline and all), with room.
-      QImage free(600, 60, QImage::Format_RGB32);
-      free.fill(background);
-      QTextLayout layout(batch, box->font());
-      layout.beginLayout();
-      layout.createLine();
-      layout.endLayout();
-      QPainter painter(&free);
-      layout.draw(&painter, {20, 20});
-      painter.end();
+      const QImage free = LaidOutWithRoom(batch, box->font(), background, {600, 60});
       const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
       const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
       QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
@@ -804,15 +810,7 @@ class TForm1Test : public QObject {
     const QList<int> boxRows = InkPerRow(alone, inBox, background);
     QCOMPARE(InkPerRow(beside, inBox, background), boxRows);
 
-    QImage free(60, 60, QImage::Format_RGB32);
-    free.fill(background);
-    QTextLayout layout(letter, box->font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QPainter painter(&free);
-    layout.draw(&painter, {20, 20});
-    painter.end();
+    const QImage free = LaidOutWithRoom(letter, box->font(), background, {60, 60});
     QCOMPARE(Trimmed(boxRows), Trimmed(InkPerRow(free, free.rect(), background)));
 
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
