@@ -504,7 +504,7 @@ std::string CanonicalValue(Setting setting, const std::string& value) {
   return ApplySetting(probe, setting, value) ? value : SettingValue(probe, setting);
 }
 
-AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs, bool darkScheme) {
+AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs) {
   AddressSettings read;
   // The last value of a key counts; a key refused anywhere is named where it first stands.
   std::vector<std::pair<const SettingInfo*, std::string>> taken;
@@ -564,7 +564,6 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   });
   // The settings left out take their defaults, but for the text.
   Settings defaults;
-  defaults.dark = darkScheme;
   for (const auto& [setting, fallback] : PageValues(defaults)) {
     const SettingInfo& info = InfoOf(setting);
     if (info.key.empty()) continue;
@@ -575,9 +574,8 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   return read;
 }
 
-std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values, bool darkScheme) {
+std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values) {
   Settings defaults;
-  defaults.dark = darkScheme;
   const SettingValues fresh = PageValues(defaults);
   const auto defaultOf = [&fresh](Setting setting) {
     for (const auto& [s, value] : fresh) {

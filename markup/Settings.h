@@ -179,17 +179,16 @@ std::string CanonicalValue(Setting setting, const std::string& value);
 // without a value, refused, or at fault in a rule is left out and named in ignored, in the
 // order given; said holds the first sentence of a refused value or a rule broken.
 struct AddressSettings {
-  SettingValues values;               // each kept in the address, as taken or at its default
-                                      // (dark's is darkScheme); the text only where taken
+  SettingValues values;               // each kept in the address, as taken or at its default;
+                                      // the text only where taken
   std::vector<std::string> ignored;   // keys
   std::string said;
 };
-AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs, bool darkScheme);
+AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // The address's keys and values for settings (as PageValues gives them): the text, the stops
-// and the format always, every other setting only where it is not at its default; dark's
-// default is darkScheme.
-std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values, bool darkScheme);
+// and the format always, every other setting only where it is not at its default.
+std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values);
 
 // The command line that writes the markup of settings (as ReadPageSettings reads them, with a
 // text) with the tool, for a POSIX shell: every setting the tool takes that is not at its

@@ -281,10 +281,10 @@ EMSCRIPTEN_KEEPALIVE void tw_strings_release(PageStrings* strings) { delete stri
 
 // count key and value pairs of an address: the values taken, a setting's name and its value
 // each, after the sentence said of the first refused and the keys left out.
-EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count, bool darkScheme) {
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count) {
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < count; ++i) given.emplace_back(pairs[2 * i].View(), pairs[2 * i + 1].View());
-  const AddressSettings read = ReadAddress(given, darkScheme);
+  const AddressSettings read = ReadAddress(given);
   auto* out = new PageStrings;
   out->Add(read.said);
   out->Add(std::to_string(read.ignored.size()));
@@ -297,9 +297,9 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_
 }
 
 // The address's keys and values, in pairs, for count pairs of settings as the page holds them.
-EMSCRIPTEN_KEEPALIVE PageStrings* tw_address(const Slice* pairs, std::size_t count, bool darkScheme) {
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_address(const Slice* pairs, std::size_t count) {
   auto* out = new PageStrings;
-  for (const auto& [key, value] : AddressOf(ValuesOf(pairs, count), darkScheme)) {
+  for (const auto& [key, value] : AddressOf(ValuesOf(pairs, count))) {
     out->Add(key);
     out->Add(value);
   }

@@ -79,13 +79,12 @@ export class PageController {
     Object.assign(this, parts);
     this.text = parts.panel.operand().place;
     this.stops = parts.panel.stopsEditor();
-    this.darkScheme = window.matchMedia('(prefers-color-scheme: dark)').matches;
     this.problem = null;  // what the status line says is wrong, until it is put right
     this.markup = '';     // the whole markup, which the Markup box may hold only the start of
     this.sayMeter = throttledSaying(parts.elements.meterSaid);
     this.written = { whole: true };
     this.address = addressWriter(() => {
-      this.written = addressOf(this.panel.values(), this.engine, this.darkScheme);
+      this.written = addressOf(this.panel.values(), this.engine);
       return this.written.fragment;
     });
     this.listen();
@@ -127,7 +126,7 @@ export class PageController {
     const lines = notes.filter(({ kind }) => kind === 'meter' || kind === 'meter-passed' || kind === 'warning')
       .map(({ kind, text }) => ({ text, passed: kind !== 'meter' }));
     if (this.held < this.markup.length) {
-      lines.push({ text: `The box holds the first ${this.held.toLocaleString('en')} characters; Copy copies them all`, passed: false });
+      lines.push({ text: 'The box holds the start of the markup; Copy copies it whole', passed: false });
     }
     const { meter } = this.elements;
     meter.replaceChildren(...lines.map(({ text, passed }) => {
@@ -143,7 +142,7 @@ export class PageController {
   // the first refused was.
   restore() {
     this.address.read();
-    const { values, ignored, said } = readAddress(window.location.hash, this.engine, this.darkScheme);
+    const { values, ignored, said } = readAddress(window.location.hash, this.engine);
     const before = this.text.value;
     this.panel.set(values);
     if (this.text.value !== before) this.steps.forget();

@@ -209,9 +209,9 @@ export class Engine {
 
   // What an address's pairs ([key, value], decoded) give: { values (a Map of each setting
   // taken to its value), ignored (the keys left out), said (why the first was refused, or '') }.
-  readAddress(pairs, darkScheme) {
+  readAddress(pairs) {
     const texts = this.withTexts(pairs.flat(),
-      (at, count) => this.takeTexts(this.module._tw_read_address(at, count / 2, darkScheme)));
+      (at, count) => this.takeTexts(this.module._tw_read_address(at, count / 2)));
     const ignoredCount = Number(texts[1]);
     const values = new Map();
     for (let at = 2 + ignoredCount; at < texts.length; at += 2) values.set(texts[at], texts[at + 1]);
@@ -219,9 +219,9 @@ export class Engine {
   }
 
   // The address's [key, value] pairs for settings (a Map of name to value).
-  address(settings, darkScheme) {
+  address(settings) {
     const texts = this.withTexts([...settings].flat(),
-      (at, count) => this.takeTexts(this.module._tw_address(at, count / 2, darkScheme)));
+      (at, count) => this.takeTexts(this.module._tw_address(at, count / 2)));
     return Array.from({ length: texts.length / 2 }, (_, i) => [texts[2 * i], texts[2 * i + 1]]);
   }
 

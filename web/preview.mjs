@@ -67,6 +67,18 @@ function wrap(letters, widthOf, width) {
   return starts;
 }
 
+// The row that letter stands in: the last whose start is at most letter.
+function rowOf(rowStarts, letter) {
+  let low = 0;
+  let high = rowStarts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (rowStarts[middle] <= letter) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
 // The preview in element, a scrolling box; names: every decoration it may be asked to draw,
 // each a class of its own.
 export class Preview {
@@ -122,6 +134,9 @@ export class Preview {
   }
 
   layOut() {
+    // The letter at the top of the view stays there, whatever the new rows.
+    const topRow = this.lineHeight ? Math.floor(this.element.scrollTop / this.lineHeight) : 0;
+    const topLetter = this.rowStarts[Math.min(topRow, this.rowStarts.length - 1)] ?? 0;
     const style = getComputedStyle(this.rows);
     const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
     if (this.widths?.font !== font) {
@@ -135,6 +150,7 @@ export class Preview {
     this.rowStarts = wrap({ count, isSpace: (i) => starts[i + 1] - starts[i] === 1 && text.charCodeAt(starts[i]) === 32 },
       (i) => widths.of(text, starts[i], starts[i + 1]), Math.max(this.laidOutWidth, 1));
     this.rows.style.height = `${this.rowStarts.length * this.lineHeight}px`;
+    if (topRow > 0) this.element.scrollTop = rowOf(this.rowStarts, topLetter) * this.lineHeight;
     this.shown = null;
     this.render();
   }

@@ -19,19 +19,19 @@ function addressKeys(engine) {
 // What fragment asks for: { values: a Map of each setting's name to its value (the text only
 // where given), ignored: the keys left out, in the address's order, said: why the first
 // refused was, or '' }.
-export function readAddress(fragment, engine, darkScheme) {
+export function readAddress(fragment, engine) {
   const { values, ignored, keys } = readFragment(fragment, addressKeys(engine));
-  const read = engine.readAddress([...values], darkScheme);
+  const read = engine.readAddress([...values]);
   const left = new Set([...ignored, ...read.ignored]);
   return { values: read.values, ignored: keys.filter((key) => left.has(key)), said: read.said };
 }
 
 // The fragment for the settings shown (a Map of name to value), and whether it holds the text
 // whole: a text too long for an address is left out of it.
-export function addressOf(values, engine, darkScheme) {
+export function addressOf(values, engine) {
   const keys = addressKeys(engine);
   const { key: textKey } = engine.catalogue().settings.find(({ operand }) => operand);
-  const entries = engine.address(values, darkScheme);
+  const entries = engine.address(values);
   const text = entries.find(([key]) => key === textKey);
   const whole = text === undefined || encodeURIComponent(text[1].toWellFormed()).length <= MostAddressText;
   return { fragment: writeFragment(whole ? entries : entries.filter(([key]) => key !== textKey), keys), whole };

@@ -1135,7 +1135,7 @@ test('at 100,000 letters the box holds the start of the markup, and Copy copies 
   assert.deepEqual(bytes(copied.clipboard), toolMarkup(text));
   const held = await named(page, 'Markup').inputValue();
   assert.ok(held.length < copied.clipboard.length && copied.clipboard.startsWith(held));
-  assert.match((await page.locator('#meter').textContent()), /The box holds the first [\d,]+ characters; Copy copies them all/);
+  assert.match((await page.locator('#meter').textContent()), /The box holds the start of the markup; Copy copies it whole/);
 });
 
 test('the preview\'s background starts as one every preset\'s colours show on; the window\'s yellow is a click away', async () => {
