@@ -413,15 +413,17 @@ TEST(MarkupTool, HelpWinsAnywhere) {
   }
 }
 
-// The names of a table's entries that --help lists, each on its own line with its description.
+// The names of a table's entries that --help lists, each on its own line with its description,
+// or a long one with its description on the next line.
 template <typename Table>
 std::string ListedIn(const std::string& help, const Table& table) {
   std::istringstream lines(help);
-  std::string listed;
-  for (std::string line; std::getline(lines, line);) {
+  std::string listed, previous;
+  for (std::string line; std::getline(lines, line); previous = line) {
     for (const auto& entry : table) {
-      const std::string start = "    " + std::string(entry.name) + " ";
-      if (line.starts_with(start) && line.ends_with(std::string(" ") + std::string(entry.description))) {
+      const std::string start = "    " + std::string(entry.name);
+      const bool alone = previous == start && line.find_first_not_of(' ') > 4;
+      if ((line.starts_with(start + " ") || alone) && line.ends_with(std::string(" ") + std::string(entry.description))) {
         listed += (listed.empty() ? "" : " ") + std::string(entry.name);
       }
     }
