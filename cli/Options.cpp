@@ -277,7 +277,7 @@ std::string PresetListing(bool asJson) {
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
-  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false}, {}};
+  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false, {}}, {}};
   return Parse(args);
 }
 

@@ -16,14 +16,11 @@ bool IsExtendedPictographic(char32_t c) {
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
 }
 
-// (a b) mod m without overflow, for a, b < m < 2^62: by doubling, as the product may pass 64 bits.
+// (a b) mod m for a, b < m < 2^35 (a fold's period in places is at most 100,000 (2 100,000 - 2)),
+// whose product may pass 64 bits: b in two halves, each product below 2^53.
 std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
-  std::uint64_t product = 0;
-  for (; b != 0; b >>= 1) {
-    if ((b & 1) != 0) product = (product + a) % m;
-    a = (a + a) % m;
-  }
-  return product;
+  const std::uint64_t high = a * (b >> 18) % m;
+  return ((high << 18) + a * (b & 0x3FFFF)) % m;
 }
 
 }  // namespace
@@ -60,6 +57,26 @@ std::size_t LetterPlacing::EntryAt(std::uint64_t phase, std::uint64_t place) con
   const std::uint64_t period = static_cast<std::uint64_t>(group) * (2 * repeat - 2);
   const auto run = static_cast<std::size_t>((place % period + phase) % period / group);
   return run < repeat ? run : 2 * repeat - 2 - run;
+}
+
+EntryWalker::EntryWalker(const LetterPlacing& placing, std::uint64_t phase)
+    : phase_(phase), group_(placing.group), repeat_(placing.repeat),
+      period_(placing.repeat != 0 ? 2 * placing.repeat - 2 : 0), plain_(period_ == 0 && group_ == 1) {
+  Jump(0);
+}
+
+void EntryWalker::Jump(std::uint64_t place) {
+  place_ = place;
+  if (place == 0 && phase_ == 0) {
+    run_ = within_ = 0;
+  } else if (period_ == 0) {
+    run_ = place / group_;
+    within_ = place % group_;
+  } else {
+    const std::uint64_t at = (place % (group_ * period_) + phase_) % (group_ * period_);
+    run_ = at / group_;
+    within_ = at % group_;
+  }
 }
 
 }  // namespace tintwright

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -51,6 +52,45 @@ struct LetterPlacing {
   // The same in two steps, the first once a line: what the line's number adds to each place.
   std::uint64_t PhaseOf(std::uint64_t line) const;
   std::size_t EntryAt(std::uint64_t phase, std::uint64_t place) const;
+};
+
+// Walks a line's places in order, giving each one's entry as LetterPlacing::EntryAt does, with
+// no division for most places: the place within the fold's period and within its run are kept
+// and moved on.
+class EntryWalker {
+ public:
+  EntryWalker(const LetterPlacing& placing, std::uint64_t phase);
+  // The entry of place, which is at or after the place asked before.
+  std::size_t EntryAt(std::uint64_t place) {
+    if (plain_) return static_cast<std::size_t>(std::min<std::uint64_t>(place, SIZE_MAX - 1));
+    if (place - place_ > kMostSteps) Jump(place);
+    while (place_ != place) {  // a few places on: step by step
+      ++place_;
+      if (++within_ == group_) within_ = 0, Step();
+    }
+    return Entry();
+  }
+
+ private:
+  static constexpr std::uint64_t kMostSteps = 8;  // a TAB's columns at most
+  void Jump(std::uint64_t place);
+  void Step() {
+    if (period_ != 0 && ++run_ == period_) run_ = 0;
+    else if (period_ == 0) ++run_;
+  }
+  std::size_t Entry() const {
+    if (period_ == 0) return static_cast<std::size_t>(std::min<std::uint64_t>(run_, SIZE_MAX - 1));
+    return static_cast<std::size_t>(run_ < repeat_ ? run_ : period_ - run_);
+  }
+
+  std::uint64_t phase_;
+  std::uint64_t group_;
+  std::uint64_t repeat_;
+  std::uint64_t period_;    // runs in the fold's period, 2R - 2; 0: no fold
+  bool plain_;              // no fold and runs of one: each place is its own entry
+  std::uint64_t place_ = 0;
+  std::uint64_t within_ = 0;  // place_'s offset within its run
+  std::uint64_t run_ = 0;     // place_'s run, within the period where there is one
 };
 
 }  // namespace tintwright

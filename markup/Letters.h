@@ -95,6 +95,11 @@ bool IsValidUtf8(std::string_view text);
 
 // Whether a letter is white space: every code point of it Unicode's White_Space (a space, a
 // tab, a no-break space, an ideographic space...). A space with a mark on it is not.
-bool IsWhiteSpace(std::string_view letter);
+bool IsWhiteSpaceLetter(std::string_view letter);
+inline bool IsWhiteSpace(std::string_view letter) {
+  if (letter.size() != 1) return IsWhiteSpaceLetter(letter);
+  const char c = letter.front();  // a letter of one byte is ASCII: a space, or TAB to CR
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace tintwright

@@ -207,6 +207,7 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
       plainOpen_[static_cast<std::size_t>(after)] = text(format.putPlainOpen(buffer, after, paint_));
     }
   }
+  plainToPlain_ = plainClose_ + separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Plain)];
 }
 
 char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterState* after,
@@ -270,6 +271,7 @@ void MarkupWriter::Keep(std::size_t bytes) {
     ramps_.clear();
     entryPieces_.clear();
     last_ = nullptr;
+    lastPieces_ = nullptr;
     cachedBytes_ = 0;
   }
   cachedBytes_ += bytes;
@@ -283,26 +285,37 @@ MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
 }
 
 const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLength) {
-  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end()) return found->second;
+  if (lastPieces_ != nullptr && lastPiecesLength_ == rampLength) return *lastPieces_;
+  lastPiecesLength_ = rampLength;
+  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end()) return *(lastPieces_ = &found->second);
   EntryPieces pieces;
   const Ramp ramp = RampOf(rampLength);
   pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
   pieces.colours.push_back(tail_.colour);
   const OutputFormat& format = options_.format;
   char buffer[kMostColourBytes];
-  const auto add = [&pieces, &buffer](char* end) {
-    const Piece piece{static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint32_t>(end - buffer)};
-    pieces.text.append(buffer, end);
-    return piece;
-  };
+  std::vector<std::string> before, after;
   for (const Components colour : pieces.colours) {
-    pieces.before.push_back(add(format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer));
-    pieces.after.push_back(add(format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer));
+    before.emplace_back(buffer, format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer);
+    after.emplace_back(buffer, format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer);
+  }
+  const std::string& toPlain = plainOpen_[static_cast<std::size_t>(PlainAfter::Coloured)];
+  for (std::size_t e = 0; e < pieces.colours.size(); ++e) {
+    const auto addText = [&pieces](const std::string& text) {
+      const Piece piece{static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint32_t>(text.size())};
+      pieces.text.append(text);
+      return piece;
+    };
+    pieces.before.push_back(addText(before[e]));
+    pieces.after.push_back(addText(after[e]));
+    pieces.up.push_back(addText(e == 0 ? std::string() : after[e - 1] + separator_ + before[e]));
+    pieces.toPlain.push_back(addText(after[e] + separator_ + toPlain));
+    pieces.fromPlain.push_back(addText(plainClose_ + separator_ + before[e]));
   }
   pieces.text.append(kCopyStride, '\0');
   // Kept for the ramp once it is made, before the cache may start afresh and drop the ramp.
-  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + 2 * sizeof(Piece)));
-  return entryPieces_.emplace(rampLength, std::move(pieces)).first->second;
+  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + 5 * sizeof(Piece)));
+  return *(lastPieces_ = &entryPieces_.emplace(rampLength, std::move(pieces)).first->second);
 }
 
 const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
@@ -371,14 +384,20 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
                                                         [](std::string_view letter) { return !IsWhiteSpace(letter); }));
     }
   }
-  parts_ = {};
+  // Set field by field: a line of a few letters is as common as a long one.
   parts_.rampLength = placing_.RampLength(coloured, MaxLettersLimit);
   if (fromEntryPieces_) {
     parts_.pieces = &EntryPiecesFor(parts_.rampLength);
   } else {
     parts_.ramp = RampOf(parts_.rampLength);
   }
-  parts_.phase = placing_.PhaseOf(line);
+  parts_.entries.emplace(placing_, placing_.PhaseOf(line));
+  parts_.column = 0;
+  parts_.coloured = 0;
+  parts_.started = false;
+  parts_.previous = kPlain;
+  parts_.active.reset();
+  parts_.backticks = 0;
 }
 
 std::size_t MarkupWriter::NextEntry(std::string_view letter) {
@@ -390,7 +409,7 @@ std::size_t MarkupWriter::NextEntry(std::string_view letter) {
   }
   if (plain) return kPlain;
   ++parts_.coloured;
-  return std::min(placing_.EntryAt(parts_.phase, place), parts_.rampLength);
+  return std::min(parts_.entries->EntryAt(place), parts_.rampLength);
 }
 
 MarkupWriter::LetterState MarkupWriter::StateOf(std::size_t entry) const {
@@ -409,44 +428,78 @@ char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterStat
   return p;
 }
 
+// Each letter between the pieces kept for its entry and the one before. The line's state is
+// kept in locals while the letters are written, since every byte written might otherwise be
+// taken to change it.
+template <LetterEscape kEscape>
+char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
+  const EntryPieces& pieces = *parts_.pieces;
+  const char* const text = pieces.text.data();
+  const Piece* const before = pieces.before.data();
+  const Piece* const after = pieces.after.data();
+  const Piece* const up = pieces.up.data();
+  const Piece* const toPlain = pieces.toPlain.data();
+  const Piece* const fromPlain = pieces.fromPlain.data();
+  const bool skipSpaces = options_.skipSpaces, columns = placing_.CountsColumns();
+  const std::size_t rampLength = parts_.rampLength;
+  EntryWalker entries = *parts_.entries;
+  std::uint64_t column = parts_.column;
+  std::size_t coloured = parts_.coloured, previous = parts_.previous;
+  bool started = parts_.started;
+  const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
+  const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
+  for (const std::string_view letter : letters) {
+    // As NextEntry.
+    const std::uint64_t place = columns ? column : coloured;
+    if (columns) column = NextColumn(column, letter);
+    std::size_t entry = kPlain;
+    if (!skipSpaces || !IsWhiteSpace(letter)) {
+      ++coloured;
+      entry = std::min(entries.EntryAt(place), rampLength);
+    }
+    if (!started) {
+      put(lineOpen_);
+      if (entry == kPlain) put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
+      else copy(before[entry]);
+      started = true;
+    } else if (entry == kPlain) {
+      if (previous == kPlain) put(plainToPlain_);
+      else copy(toPlain[previous]);
+    } else if (previous == kPlain) {
+      copy(fromPlain[entry]);
+    } else if (entry == previous + 1) {
+      copy(up[entry]);
+    } else {
+      copy(after[previous]);
+      put(separator_);
+      copy(before[entry]);
+    }
+    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+      *p++ = letter.front();
+    } else {
+      p = PutEscaped(p, letter, kEscape, nullptr);
+    }
+    previous = entry;
+  }
+  *parts_.entries = entries;
+  parts_.column = column;
+  parts_.coloured = coloured;
+  parts_.previous = previous;
+  parts_.started = started;
+  return p;
+}
+
 char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
   if (parts_.pieces != nullptr) {
-    // Each letter between the pieces kept for its entry and the one before.
-    const EntryPieces& pieces = *parts_.pieces;
-    const char* text = pieces.text.data();
-    const LetterEscape escape = options_.format.escape;
-    const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
-    for (const std::string_view letter : letters) {
-      const std::size_t entry = NextEntry(letter);
-      if (!parts_.started) {
-        put(lineOpen_);
-      } else {
-        if (parts_.previous == kPlain) {
-          put(plainClose_);
-        } else {
-          const Piece after = pieces.after[parts_.previous];
-          p = PutInStrides(p, text + after.at, after.size);
-        }
-        put(separator_);
-      }
-      if (entry == kPlain) {
-        const PlainAfter kind = !parts_.started ? PlainAfter::LineStart
-                                : parts_.previous == kPlain ? PlainAfter::Plain
-                                                            : PlainAfter::Coloured;
-        put(plainOpen_[static_cast<std::size_t>(kind)]);
-      } else {
-        const Piece before = pieces.before[entry];
-        p = PutInStrides(p, text + before.at, before.size);
-      }
-      if (letter.size() == 1 && escape == LetterEscape::None) {
-        *p++ = letter.front();
-      } else {
-        p = PutEscaped(p, letter, escape, nullptr);
-      }
-      parts_.started = true;
-      parts_.previous = entry;
+    switch (options_.format.escape) {
+      case LetterEscape::None: return WriteFromPieces<LetterEscape::None>(p, letters);
+      case LetterEscape::Html: return WriteFromPieces<LetterEscape::Html>(p, letters);
+      case LetterEscape::Json: return WriteFromPieces<LetterEscape::Json>(p, letters);
+      case LetterEscape::MiniMessage: return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
+      case LetterEscape::Terminal: return WriteFromPieces<LetterEscape::Terminal>(p, letters);
+      case LetterEscape::Discord: break;  // its codes depend on the letters before: never from pieces
     }
-    return p;
   }
   if (!tailPieceReady_) {
     char buffer[3 * kMostColourBytes];
@@ -483,10 +536,18 @@ std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) c
 
 char* MarkupWriter::EndParts(char* p) {
   if (!parts_.started) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
+  parts_.started = false;
+  if (parts_.pieces != nullptr) {
+    if (parts_.previous == kPlain) {
+      p = std::copy(plainClose_.begin(), plainClose_.end(), p);
+    } else {
+      const Piece after = parts_.pieces->after[parts_.previous];
+      p = std::copy_n(parts_.pieces->text.data() + after.at, after.size, p);
+    }
+    return std::copy(lineClose_.begin(), lineClose_.end(), p);
+  }
   const LetterState previous = StateOf(parts_.previous);
-  p = PutBetween(p, &previous, nullptr, nullptr);
-  parts_ = {};
-  return p;
+  return PutBetween(p, &previous, nullptr, nullptr);
 }
 
 void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters, std::uint64_t line) {

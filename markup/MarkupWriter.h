@@ -79,7 +79,10 @@ class MarkupWriter {
     std::vector<std::uint32_t> starts;
   };
   // A ramp's colours, the last stop's after them (the entry at the ramp's length), and for each
-  // the text before and after a letter of that colour, for lines written letter by letter.
+  // the text before and after a letter of that colour, for lines written letter by letter; and,
+  // joined in one piece with the separator, the text between the entry before and this one (up),
+  // between this one and a plain letter (toPlain), and between a plain letter and this one
+  // (fromPlain), the steps most letters take.
   struct Piece {
     std::uint32_t at;
     std::uint32_t size;
@@ -87,7 +90,7 @@ class MarkupWriter {
   struct EntryPieces {
     std::vector<Components> colours;
     std::string text;  // with spare bytes, as Rendered's
-    std::vector<Piece> before, after;
+    std::vector<Piece> before, after, up, toPlain, fromPlain;
   };
   const Rendered& RenderedFor(std::size_t letterCount);
   void RenderPieces(Rendered& rendered) const;
@@ -104,6 +107,8 @@ class MarkupWriter {
   // The next letter's ramp entry (kPlain for a plain one), its place moved on past it.
   std::size_t NextEntry(std::string_view letter);
   LetterState StateOf(std::size_t entry) const;
+  template <LetterEscape kEscape>
+  char* WriteFromPieces(char* out, std::span<const std::string_view> letters);
 
   MarkupOptions options_;
   LetterPlacing placing_;
@@ -112,7 +117,7 @@ class MarkupWriter {
   LetterState tail_;             // letters past the ramp: the last stop's colour
   // The pieces that never change: what opens and closes a line, stands between two letters, and
   // opens (after the line's start, a coloured and a plain letter) and closes a plain letter.
-  std::string lineOpen_, lineClose_, separator_, plainClose_;
+  std::string lineOpen_, lineClose_, separator_, plainClose_, plainToPlain_;
   std::array<std::string, 3> plainOpen_;
   // Lines written letter by letter take their pieces from EntryPieces, unless the format's
   // text before a letter depends on the letters before it (or it is a custom format).
@@ -120,6 +125,8 @@ class MarkupWriter {
   std::unordered_map<std::size_t, Rendered> cache_;
   std::unordered_map<std::size_t, Ramp> ramps_;
   std::unordered_map<std::size_t, EntryPieces> entryPieces_;
+  const EntryPieces* lastPieces_ = nullptr;  // those most recently asked for, and their ramp's length
+  std::size_t lastPiecesLength_ = 0;
   const Rendered* last_ = nullptr;  // the count most recently asked for, which the next line often has
   std::size_t lastCount_ = 0;
   std::size_t cachedBytes_ = 0;
@@ -129,7 +136,7 @@ class MarkupWriter {
     Ramp ramp;
     const EntryPieces* pieces = nullptr;
     std::size_t rampLength = 0;
-    std::uint64_t phase = 0;    // what the line's number adds to each place
+    std::optional<EntryWalker> entries;  // from the line's number
     std::uint64_t column = 0;   // where the next letter starts
     std::size_t coloured = 0;   // coloured letters so far
     bool started = false;
