@@ -208,6 +208,8 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
     }
   }
   plainToPlain_ = plainClose_ + separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Plain)];
+  toPlain_ = separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Coloured)];
+  fromPlain_ = plainClose_ + separator_;
 }
 
 char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterState* after,
@@ -294,27 +296,22 @@ const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLe
   pieces.colours.push_back(tail_.colour);
   const OutputFormat& format = options_.format;
   char buffer[kMostColourBytes];
-  std::vector<std::string> before, after;
+  pieces.separatorSize = static_cast<std::uint32_t>(separator_.size());
+  const auto add = [&pieces](std::string_view after, std::string_view between, std::string_view before) {
+    pieces.entries.push_back({static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint16_t>(after.size()),
+                              static_cast<std::uint16_t>(before.size())});
+    pieces.text.append(after).append(between).append(before);
+  };
+  std::string after;
   for (const Components colour : pieces.colours) {
-    before.emplace_back(buffer, format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer);
-    after.emplace_back(buffer, format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer);
+    char* const end = format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer;
+    add(after, separator_, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    after.assign(buffer, format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer);
   }
-  const std::string& toPlain = plainOpen_[static_cast<std::size_t>(PlainAfter::Coloured)];
-  for (std::size_t e = 0; e < pieces.colours.size(); ++e) {
-    const auto addText = [&pieces](const std::string& text) {
-      const Piece piece{static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint32_t>(text.size())};
-      pieces.text.append(text);
-      return piece;
-    };
-    pieces.before.push_back(addText(before[e]));
-    pieces.after.push_back(addText(after[e]));
-    pieces.up.push_back(addText(e == 0 ? std::string() : after[e - 1] + separator_ + before[e]));
-    pieces.toPlain.push_back(addText(after[e] + separator_ + toPlain));
-    pieces.fromPlain.push_back(addText(plainClose_ + separator_ + before[e]));
-  }
+  add(after, {}, {});
   pieces.text.append(kCopyStride, '\0');
   // Kept for the ramp once it is made, before the cache may start afresh and drop the ramp.
-  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + 5 * sizeof(Piece)));
+  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + sizeof(EntryText)));
   return *(lastPieces_ = &entryPieces_.emplace(rampLength, std::move(pieces)).first->second);
 }
 
@@ -435,11 +432,6 @@ template <LetterEscape kEscape>
 char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
   const EntryPieces& pieces = *parts_.pieces;
   const char* const text = pieces.text.data();
-  const Piece* const before = pieces.before.data();
-  const Piece* const after = pieces.after.data();
-  const Piece* const up = pieces.up.data();
-  const Piece* const toPlain = pieces.toPlain.data();
-  const Piece* const fromPlain = pieces.fromPlain.data();
   const bool skipSpaces = options_.skipSpaces, columns = placing_.CountsColumns();
   const std::size_t rampLength = parts_.rampLength;
   EntryWalker entries = *parts_.entries;
@@ -460,19 +452,24 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     if (!started) {
       put(lineOpen_);
       if (entry == kPlain) put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
-      else copy(before[entry]);
+      else copy(pieces.Before(entry));
       started = true;
     } else if (entry == kPlain) {
-      if (previous == kPlain) put(plainToPlain_);
-      else copy(toPlain[previous]);
+      if (previous == kPlain) {
+        put(plainToPlain_);
+      } else {
+        copy(pieces.After(previous));
+        put(toPlain_);
+      }
     } else if (previous == kPlain) {
-      copy(fromPlain[entry]);
+      put(fromPlain_);
+      copy(pieces.Before(entry));
     } else if (entry == previous + 1) {
-      copy(up[entry]);
+      copy(pieces.Up(entry));
     } else {
-      copy(after[previous]);
+      copy(pieces.After(previous));
       put(separator_);
-      copy(before[entry]);
+      copy(pieces.Before(entry));
     }
     if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
         (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
@@ -541,7 +538,7 @@ char* MarkupWriter::EndParts(char* p) {
     if (parts_.previous == kPlain) {
       p = std::copy(plainClose_.begin(), plainClose_.end(), p);
     } else {
-      const Piece after = parts_.pieces->after[parts_.previous];
+      const Piece after = parts_.pieces->After(parts_.previous);
       p = std::copy_n(parts_.pieces->text.data() + after.at, after.size, p);
     }
     return std::copy(lineClose_.begin(), lineClose_.end(), p);

@@ -78,19 +78,33 @@ class MarkupWriter {
     std::string text;  // and spare bytes after them, so that a piece can be copied in strides
     std::vector<std::uint32_t> starts;
   };
-  // A ramp's colours, the last stop's after them (the entry at the ramp's length), and for each
-  // the text before and after a letter of that colour, for lines written letter by letter; and,
-  // joined in one piece with the separator, the text between the entry before and this one (up),
-  // between this one and a plain letter (toPlain), and between a plain letter and this one
-  // (fromPlain), the steps most letters take.
+  // A ramp's colours, the last stop's after them (the entry at the ramp's length), and the text
+  // around a letter of each, for lines written letter by letter. Entry e keeps one piece of
+  // text: what closes entry e - 1's letter, the separator, and what opens its own letter, so
+  // that the step from one entry to the next, the most common, is one copy; what closes the
+  // last entry's letter stands in a piece after them all.
   struct Piece {
     std::uint32_t at;
     std::uint32_t size;
   };
+  struct EntryText {
+    std::uint32_t at;
+    std::uint16_t afterSize;   // what closes the entry before
+    std::uint16_t beforeSize;  // what opens this one, after the separator
+  };
   struct EntryPieces {
     std::vector<Components> colours;
     std::string text;  // with spare bytes, as Rendered's
-    std::vector<Piece> before, after, up, toPlain, fromPlain;
+    std::vector<EntryText> entries;
+    std::uint32_t separatorSize = 0;
+
+    Piece Before(std::size_t e) const {
+      return {entries[e].at + entries[e].afterSize + separatorSize, entries[e].beforeSize};
+    }
+    Piece After(std::size_t e) const { return {entries[e + 1].at, entries[e + 1].afterSize}; }
+    Piece Up(std::size_t e) const {
+      return {entries[e].at, entries[e].afterSize + separatorSize + entries[e].beforeSize};
+    }
   };
   const Rendered& RenderedFor(std::size_t letterCount);
   void RenderPieces(Rendered& rendered) const;
@@ -118,6 +132,7 @@ class MarkupWriter {
   // The pieces that never change: what opens and closes a line, stands between two letters, and
   // opens (after the line's start, a coloured and a plain letter) and closes a plain letter.
   std::string lineOpen_, lineClose_, separator_, plainClose_, plainToPlain_;
+  std::string toPlain_, fromPlain_;  // the separator and a plain letter's opening; its closing and the separator
   std::array<std::string, 3> plainOpen_;
   // Lines written letter by letter take their pieces from EntryPieces, unless the format's
   // text before a letter depends on the letters before it (or it is a custom format).
