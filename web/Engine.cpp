@@ -20,6 +20,7 @@
 #include "markup/ColourStops.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
+#include "markup/RandomColours.h"
 #include "markup/Settings.h"
 #include "markup/TextLimits.h"
 #include "markup/WebColour.h"
@@ -151,6 +152,8 @@ struct PageMarkup {
   std::vector<std::uint32_t> letterUnits;
   std::vector<TColor> letterColours;  // 0x00BBGGRR
   PageStrings notes;
+  std::vector<TColor> letterTextColours;  // highlighted: the text's colour on each letter's, else kNoColour
+  std::vector<std::uint32_t> lineStarts;  // where each line's letters start
 };
 
 // Where the page finds a PageMarkup's parts: six 32-bit words it reads in place, rather than
@@ -162,6 +165,9 @@ struct PageView {
   std::uint32_t letterUnits;
   std::uint32_t letterColours;
   std::uint32_t notes;
+  std::uint32_t letterTextColours;  // letterCount of them
+  std::uint32_t lineCount;
+  std::uint32_t lineStarts;         // lineCount of them
 };
 
 // The notes on a request's settings, each three texts: "error", the setting and its sentence;
@@ -192,14 +198,18 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   if (page.error) return result;
   MarkupOptions options = MarkupOptionsOf(page.settings);
   options.maxLetters = kPageLimits.maxLetters;
-  GeneratedMarkup generated = GenerateMarkup(page.settings.text.value_or(""), options);
+  // Several lines are coloured as the tool colours the lines of its standard input.
+  const std::string text = page.settings.text.value_or("");
+  GeneratedMarkup generated = page.settings.lines ? GenerateLines(text, options) : GenerateMarkup(text, options);
   result->markup = std::move(generated.markup);
   result->letterUnits.reserve(generated.letters.size());
   result->letterColours.reserve(generated.letters.size());
   for (const LetterPaint& paint : generated.letters) {
     result->letterUnits.push_back(Utf16Length(paint.letter));
     result->letterColours.push_back(paint.coloured ? paint.previewColor : kNoColour);
+    result->letterTextColours.push_back(paint.textColor.value_or(kNoColour));
   }
+  for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
   return result;
 }
 
@@ -334,15 +344,32 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
 
 EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { return NewStopColour(before, after); }
 
+// count random colour stops drawn from seed, as the tool's --random draws them, written as the
+// tool takes them ("#RRGGBB,..."), for the page's Random colours: its address keeps the stops,
+// not the seed. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tw_random_stops(std::size_t count, std::uint32_t seed) {
+  static std::string text;
+  std::vector<ColourStop> stops;
+  for (const TColor colour : RandomColours(count, seed)) stops.push_back({colour, std::nullopt});
+  text = StopsText(stops);
+  return text.c_str();
+}
+
 // The markup of count pairs of settings (a name and a value each, well-formed UTF-8), as the
 // page's controls give them or, strictly, as a command line would (a setting that can do
 // nothing beside the others is then refused). Fills *view and returns the handle to release
 // with tw_release.
 EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t count, bool strictly, PageView* view) {
   PageMarkup* page = Generate(ValuesOf(pairs, count), strictly ? Reading::Address : Reading::Controls);
-  *view = {AddressOf(page->markup.data()),        static_cast<std::uint32_t>(page->markup.size()),
-           static_cast<std::uint32_t>(page->letterUnits.size()), AddressOf(page->letterUnits.data()),
-           AddressOf(page->letterColours.data()), AddressOf(page->notes.Table())};
+  *view = {AddressOf(page->markup.data()),
+           static_cast<std::uint32_t>(page->markup.size()),
+           static_cast<std::uint32_t>(page->letterUnits.size()),
+           AddressOf(page->letterUnits.data()),
+           AddressOf(page->letterColours.data()),
+           AddressOf(page->notes.Table()),
+           AddressOf(page->letterTextColours.data()),
+           static_cast<std::uint32_t>(page->lineStarts.size()),
+           AddressOf(page->lineStarts.data())};
   return page;
 }
 

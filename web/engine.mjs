@@ -190,7 +190,7 @@ export class Engine {
     const texts = [...settings].flat();
     const text = settings.get(this.operand()) ?? '';
     return this.withTexts(texts, (pairs, count) => {
-      const view = m._malloc(6 * 4);
+      const view = m._malloc(9 * 4);  // the engine's PageView: nine words
       try {
         const generated = m._tw_generate(pairs, count / 2, strictly, view);
         const result = readGenerated(m, view, text, this.none);
@@ -265,7 +265,7 @@ function readStops(m, at, count, none) {
     { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
 }
 
-// The result whose six words lie at view: the markup, the letters and the notes.
+// The result whose words lie at view (the first six read here): the markup, the letters and the notes.
 function readGenerated(m, view, text, none) {
   const words = m.HEAPU32;
   const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt] = words.subarray(view >>> 2, (view >>> 2) + 6);
