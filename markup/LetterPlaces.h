@@ -60,6 +60,8 @@ struct LetterPlacing {
 class EntryWalker {
  public:
   EntryWalker(const LetterPlacing& placing, std::uint64_t phase);
+  // Whether each place is its own entry: no fold and runs of one.
+  bool EachPlaceItsEntry() const { return plain_; }
   // The entry of place, which is at or after the place asked before.
   std::size_t EntryAt(std::uint64_t place) {
     if (plain_) return static_cast<std::size_t>(std::min<std::uint64_t>(place, SIZE_MAX - 1));

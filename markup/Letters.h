@@ -98,8 +98,10 @@ bool IsValidUtf8(std::string_view text);
 bool IsWhiteSpaceLetter(std::string_view letter);
 inline bool IsWhiteSpace(std::string_view letter) {
   if (letter.size() != 1) return IsWhiteSpaceLetter(letter);
-  const char c = letter.front();  // a letter of one byte is ASCII: a space, or TAB to CR
-  return c == ' ' || (c >= '\t' && c <= '\r');
+  // A letter of one byte is ASCII: white space is a space, or TAB to CR.
+  constexpr std::uint64_t kSpaces = std::uint64_t{1} << ' ' | std::uint64_t{0x3E00};
+  const auto c = static_cast<unsigned char>(letter.front());
+  return c <= ' ' && ((kSpaces >> c) & 1) != 0;
 }
 
 }  // namespace tintwright

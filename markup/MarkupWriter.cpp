@@ -377,8 +377,9 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
   if (!placing_.CountsColumns()) {
     coloured = std::min(rampLetters.size(), MaxLettersLimit);
     if (options_.skipSpaces) {
-      coloured = static_cast<std::size_t>(std::count_if(rampLetters.begin(), rampLetters.begin() + static_cast<std::ptrdiff_t>(coloured),
-                                                        [](std::string_view letter) { return !IsWhiteSpace(letter); }));
+      std::size_t spaces = 0;
+      for (std::size_t i = 0; i < coloured; ++i) spaces += IsWhiteSpace(rampLetters[i]) ? 1 : 0;
+      coloured -= spaces;
     }
   }
   // Set field by field: a line of a few letters is as common as a long one.
@@ -440,7 +441,19 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   bool started = parts_.started;
   const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
   const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
-  for (const std::string_view letter : letters) {
+  const auto putLetter = [&p](std::string_view letter) {
+    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+      *p++ = letter.front();
+    } else {
+      p = PutEscaped(p, letter, kEscape, nullptr);
+    }
+  };
+  // Where each coloured letter's entry is its count, a run of coloured letters steps through
+  // the entries one by one: each of its letters after the first is one piece and the letter.
+  const bool counted = !columns && entries.EachPlaceItsEntry();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::string_view letter = letters[i];
     // As NextEntry.
     const std::uint64_t place = columns ? column : coloured;
     if (columns) column = NextColumn(column, letter);
@@ -471,13 +484,16 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
       put(separator_);
       copy(pieces.Before(entry));
     }
-    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
-        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
-      *p++ = letter.front();
-    } else {
-      p = PutEscaped(p, letter, kEscape, nullptr);
-    }
+    putLetter(letter);
     previous = entry;
+    if (!counted || entry == kPlain) continue;
+    for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
+      const std::string_view next = letters[i + 1];
+      if (skipSpaces && IsWhiteSpace(next)) break;
+      copy(pieces.Up(coloured));
+      putLetter(next);
+      previous = coloured++;
+    }
   }
   *parts_.entries = entries;
   parts_.column = column;
