@@ -323,7 +323,7 @@ TEST(Recolour, TakesOutEachFamilysCodes) {
       {"bbcode", "[b][color=#FF0000]a[/color][COLOR=red][i]b[/i][/color][/b][url]", "ab[url]"},
   };
   for (const auto& c : cases) {
-    const OutputFormat& format = *OutputFormatNamed(c.format);
+    const OutputFormat format = *OutputFormatNamed(c.format);
     EXPECT_EQ(StripCodes(c.markup, format), c.text) << c.format << " " << c.markup;
     // In pieces of any size, a code cut by a piece's end held for the next.
     for (std::size_t size = 1; size < 5; ++size) {
@@ -352,7 +352,7 @@ TEST(Recolour, ALineRecolouredIsTheLine) {
     for (const OutputFormat& format : OutputFormats()) {
       if (!Recolours(format)) continue;
       // Text that holds its family's codes itself is no text of this property.
-      const OutputFormat& codesOnly =
+      const OutputFormat codesOnly =
           *OutputFormatNamed(format.family == CodeFamily::Web ? "font" : format.family == CodeFamily::Minecraft ? "mc-hex" : format.name);
       if (StripCodes(text, codesOnly) != text || StripCodes(text, format) != text) continue;
       MarkupOptions options = Options(format.name);
