@@ -560,9 +560,20 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
   const bool highlights = !custom && settings.format.highlights;
   const bool recolours = !custom && Recolours(settings.format);
-  if (settings.repeat == 0) page.idle.push_back(Setting::Shift);
-  if (!highlights) page.idle.push_back(Setting::Highlight);
-  if (!recolours) page.idle.push_back(Setting::Recolour);
+  // A format that leaves the colours to its reader takes no shape and no mix of its own.
+  const bool readerMixes = !custom && !settings.format.gradientOpen.empty();
+  const Setting shapes[] = {Setting::Space, Setting::Width, Setting::SkipSpaces, Setting::Repeat, Setting::Shift,
+                            Setting::Group, Setting::Highlight};
+  const auto idle = [&page](Setting setting) {
+    if (std::find(page.idle.begin(), page.idle.end(), setting) == page.idle.end()) page.idle.push_back(setting);
+  };
+  if (readerMixes) {
+    for (const Setting shape : shapes) idle(shape);
+    idle(Setting::Hue);
+  }
+  if (settings.repeat == 0) idle(Setting::Shift);
+  if (!highlights) idle(Setting::Highlight);
+  if (!recolours) idle(Setting::Recolour);
   if (settings.dark) page.idle.push_back(Setting::Background);
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
@@ -580,6 +591,15 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     if (settings.repeat == 0) settings.shift = fresh.shift, leaveOut(Setting::Shift);
     if (!highlights) settings.highlight = fresh.highlight, leaveOut(Setting::Highlight);
     if (!recolours) settings.recolour = fresh.recolour, leaveOut(Setting::Recolour);
+    if (readerMixes) {
+      // Its stops are colours alone: their positions, like the shapes, do nothing.
+      for (ColourStop& stop : settings.stops) stop.position.reset();
+      settings.space = fresh.space, settings.hue = fresh.hue, settings.width = fresh.width;
+      settings.skipSpaces = fresh.skipSpaces, settings.repeat = fresh.repeat, settings.shift = fresh.shift;
+      settings.group = fresh.group, settings.highlight = fresh.highlight;
+      for (const Setting shape : shapes) leaveOut(shape);
+      leaveOut(Setting::Hue);
+    }
   }
   page.error = CheckSettings(settings);
   if (derivedGiven) {
