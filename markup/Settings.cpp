@@ -80,8 +80,8 @@ const SettingInfo kCatalogue[] = {
      "last stop's colour",
      "", true, false},
     {Setting::Width, "width", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "width",
-     "run the colours over N letters whatever each line's length, {least} to {most}, so that columns line up: "
-     "letter k of each line takes colour k, and letters past N the last stop's",
+     "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up: "
+     "a letter in column k of any line takes colour k, and letters past N the last stop's",
      "", true, false},
     {Setting::Repeat, "repeat", "", 0, "r", K::Count, "N", 2, kMostLetters, nullptr, "repeat length",
      "run the colours over N columns, back over N again, and so on, {least} to {most}, however long a line",
@@ -110,7 +110,7 @@ const SettingInfo kCatalogue[] = {
      false, false},
     {Setting::SkipSpaces, "skip-spaces", "", 0, "w", K::Flag, "", 0, 0, nullptr, "",
      "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
-     "colours (with --width it still takes its column)",
+     "colours (with --width or --repeat it still takes its column)",
      "Leave spaces uncoloured", true, false},
     {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, nullptr, "",
      "the colour the preview shows the letters on", "Preview background", false, false},

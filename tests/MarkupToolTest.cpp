@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("--colours needs two or more colours, separated by commas"), 2},
         Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
                    UsageError("'' is not a colour" + kColourForms), 2},
-        // A width: letter k of each line takes colour k of a ramp of that many letters.
+        // A width: column k of each line takes colour k of a ramp of that many colours.
         Invocation{"width", {"--width", "3"}, "ab\nabcd\n",
                    Fragment("FF0000", "a") + Fragment("800080", "b") + "\n" + Fragment("FF0000", "a") +
                        Fragment("800080", "b") + Fragment("0000FF", "c") + Fragment("0000FF", "d") + "\n",
