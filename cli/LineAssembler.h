@@ -43,13 +43,23 @@ struct AssembledLine {
   LinePart part = LinePart::Whole;
 };
 
+// Takes a stream of bytes as they come.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Consumes bytes and returns how many it used: all of them, except for the start of a code
+  // point cut by their end, which the caller hands in again in front of the next bytes. With
+  // atEnd the input ends after bytes.
+  virtual std::size_t Feed(std::string_view bytes, bool atEnd) = 0;
+};
+
 // Cuts a stream of bytes into lines and each line into letters, holding no more of a line than
 // its first maxLetters letters, which may take maxHeldBytes together. Past them, the rest of the
 // line is only checked, or, with wholeLines, handed over in parts of a few thousand letters, the
 // line's first maxLetters letters first, each letter past them taking at most maxHeldBytes. A line ends at LF; a CR just before the LF belongs to the line's end, any
 // other CR is a letter (so is one that ends the input). A last line without a newline is still
 // a line; an empty input has no lines. Does not read or write anything itself.
-class LineAssembler {
+class LineAssembler : public ByteSink {
  public:
   using OnLine = std::function<void(const AssembledLine&)>;
 
@@ -58,7 +68,7 @@ class LineAssembler {
   // Consumes bytes, calling onLine for each line (or part of one) they finish, and returns how
   // many it used: all of them, except for the start of a code point cut by their end, which
   // the caller hands in again in front of the next bytes. With atEnd the input ends after bytes.
-  std::size_t Feed(std::string_view bytes, bool atEnd);
+  std::size_t Feed(std::string_view bytes, bool atEnd) override;
 
   // The letters and bytes a part past a line's first letters holds at most before it is handed
   // over; each letter of it may take up to maxHeldBytes.

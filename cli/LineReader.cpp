@@ -16,7 +16,7 @@ bool IsRegularFile(int fd) {
 }
 }  // namespace
 
-LineReader::LineReader(int fd, LineAssembler& lines)
+LineReader::LineReader(int fd, ByteSink& lines)
     : fd_(fd), lines_(lines), regularFile_(fd >= 0 && IsRegularFile(fd)) {}
 
 bool LineReader::ReadSome() {

@@ -6,13 +6,13 @@
 
 namespace tintwright {
 
-// Reads a file descriptor as it fills, with read(2), and hands the bytes to a LineAssembler:
+// Reads a file descriptor as it fills, with read(2), and hands the bytes on (to a LineAssembler):
 // a line typed at a terminal or written to a pipe is passed on as soon as it is there, not
 // when a buffer is full, and the first end of input ends it.
 class LineReader {
  public:
   // fd -1 is an input that is empty.
-  LineReader(int fd, LineAssembler& lines);
+  LineReader(int fd, ByteSink& lines);
 
   // Waits for input if there is none, reads what there is and hands it on. Returns false once
   // the input has ended (the last line then handed on too) or a read has failed (see Error).
@@ -26,7 +26,7 @@ class LineReader {
   static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
 
   int fd_;
-  LineAssembler& lines_;
+  ByteSink& lines_;
   bool regularFile_;  // always has more ready until its end
   std::size_t kept_ = 0;  // bytes of a code point cut by the last read, at the buffer's front
   int error_ = 0;

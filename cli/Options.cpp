@@ -8,6 +8,7 @@
 #include "cli/Messages.h"
 #include "markup/ColourStops.h"
 #include "markup/Presets.h"
+#include "markup/RandomColours.h"
 #include "markup/Quoting.h"
 #include "markup/WebColour.h"
 
@@ -82,6 +83,18 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
   }
 
   ToolOptions options;
+  if (settings.random != 0 && !settings.seed) {
+    // The clock's seed, said so that the same colours can be had again.
+    const std::uint32_t seed = ClockSeed();
+    settings.seed = seed;
+    std::string colours;
+    for (const TColor colour : RandomColours(settings.random, seed)) {
+      std::string hex = HexOf(colour);
+      for (char& digit : hex) digit = static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
+      colours += (colours.empty() ? "#" : ",#") + hex;
+    }
+    options.notice = "random colours " + colours + "; --seed " + std::to_string(seed) + " gives them again";
+  }
   options.action = settings.action;
   options.markup = MarkupOptionsOf(settings);
   options.text = settings.text;
@@ -89,17 +102,9 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
   return {std::move(options), {}};
 }
 
-// A table's lines of --help: each name in a column as wide as the longest, then what it is.
-std::string EntryList(const std::vector<Choice>& choices) {
-  std::size_t width = 0;
-  for (const Choice& choice : choices) width = std::max(width, choice.name.size());
-  std::string list;
-  for (const Choice& choice : choices) {
-    list.append("    ").append(choice.name).append(width + 2 - choice.name.size(), ' ');
-    list.append(choice.description).append("\n");
-  }
-  return list;
-}
+// A table's lines of --help: each name in a column as wide as the longest, then what it is; a
+// name too long for the column stands on a line of its own, what it is on the next.
+std::string EntryList(const std::vector<Choice>& choices);
 
 // Lines of --help as wide as a terminal of 80 columns.
 constexpr std::size_t kHelpWidth = 79;
@@ -125,6 +130,22 @@ std::string Wrapped(std::string_view text, std::size_t first, std::size_t indent
     pos = space + 1;
   }
   return lines + "\n";
+}
+
+std::string EntryList(const std::vector<Choice>& choices) {
+  constexpr std::size_t kLongestInColumn = 12;
+  std::size_t width = 0;
+  for (const Choice& choice : choices) {
+    if (choice.name.size() <= kLongestInColumn) width = std::max(width, choice.name.size());
+  }
+  std::string list;
+  for (const Choice& choice : choices) {
+    list.append("    ").append(choice.name);
+    if (choice.name.size() > width) list.append("\n    ").append(width, ' ');
+    else list.append(width - choice.name.size(), ' ');
+    list.append("  ").append(choice.description).append("\n");
+  }
+  return list;
 }
 
 // An option and what it does, the text from the option column on.
@@ -259,7 +280,7 @@ std::string PresetListing(bool asJson) {
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
-  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false}, {}};
+  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false, {}}, {}};
   return Parse(args);
 }
 

@@ -17,6 +17,7 @@ struct ToolOptions {
   MarkupOptions markup;
   std::optional<std::string> text;  // none: each line of standard input
   bool presetsAsJson = false;       // --list-presets --format json
+  std::string notice;               // said on standard error before the markup: the seed drawn
 };
 
 // The command line read: the options, or the usage error that stops it, in one line.

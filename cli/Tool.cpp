@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "cli/LineReader.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
+#include "cli/Recolourer.h"
 #include "markup/LengthMeter.h"
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
+#include "markup/Recolour.h"
 #include "tintwright/Version.h"
 
 namespace tintwright {
@@ -46,10 +49,10 @@ class MarkupOutput {
     ReportError(errors_, message);
   }
 
-  // A whole line.
-  void Line(std::span<const std::string_view> letters) {
+  // A whole line, line its number from 0.
+  void Line(std::span<const std::string_view> letters, std::uint64_t line) {
     if (!markup_.WritesWhole(letters)) {
-      BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+      BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
       Part(letters);
       EndParts();
       return;
@@ -64,9 +67,9 @@ class MarkupOutput {
 
   // A line in parts, in bounded room however long: the letters its ramp runs over, then each
   // next run of its letters (those first ones included), then its end.
-  void BeginParts(std::span<const std::string_view> rampLetters) {
+  void BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line) {
     Start();
-    markup_.BeginParts(rampLetters);
+    markup_.BeginParts(rampLetters, line);
   }
   void Part(std::span<const std::string_view> letters) {
     for (std::size_t done = 0; done < letters.size(); done += kPartLetters) {
@@ -147,11 +150,11 @@ class LineColourer {
     switch (line.part) {
       case LinePart::Whole:
         if (line.verdict != LineVerdict::Coloured) Refuse(line);
-        markup_.Line(line.letters);
+        markup_.Line(line.letters, line.number - 1);
         break;
       case LinePart::First:
         markup_.SayLong("line " + std::to_string(line.number));
-        markup_.BeginParts(line.letters);
+        markup_.BeginParts(line.letters, line.number - 1);
         markup_.Part(line.letters);
         break;
       case LinePart::More: markup_.Part(line.letters); break;
@@ -194,12 +197,13 @@ int ColourText(const std::string& text, const MarkupOptions& options, OutputWrit
   int status = 0;
   MarkupOutput markup(options, out, errors);
   if (IsValidUtf8(text)) {
-    const std::vector<std::string_view> letters = SplitLetters(text, options.maxLetters);
+    const std::string recoloured = options.recolour ? StripCodes(text, options.format) : std::string();
+    const std::vector<std::string_view> letters = SplitLetters(options.recolour ? recoloured : text, options.maxLetters);
     if (letters.size() > MaxLettersLimit) markup.SayLong("TEXT");
-    markup.Line(letters);
+    markup.Line(letters, 0);
   } else {
     markup.Say("TEXT is not valid UTF-8");
-    markup.Line({});
+    markup.Line({}, 0);
     status = 1;
   }
   markup.End();
@@ -212,8 +216,11 @@ int ColourLines(const MarkupOptions& options, int input, OutputWriter& out, Outp
   const std::size_t held = HeldLetters(options);
   LineAssembler lines(held, MaxHeldBytes(held), [&colourer](const AssembledLine& line) { colourer(line); },
                       options.maxLetters == kEveryLetter);
+  // With --recolour, each line's codes are taken out before it is cut into letters.
+  std::optional<Recolourer> recolourer;
+  if (options.recolour) recolourer.emplace(options.format, lines);
   // On the heap: its buffer is more than the page's whole stack.
-  const auto reader = std::make_unique<LineReader>(input, lines);
+  const auto reader = std::make_unique<LineReader>(input, recolourer ? static_cast<ByteSink&>(*recolourer) : lines);
   // Whoever reads the output line by line gets each line before the tool waits for more input.
   while (reader->ReadSome() && !out.Failed()) {
     if (!reader->MoreReady()) out.Flush();
@@ -237,6 +244,10 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
     return 2;
   }
   const ToolOptions& options = *parsed.options;
+  if (!options.notice.empty()) {
+    ReportError(errors, options.notice);
+    errors.Flush();
+  }
   int status = 0;
   switch (options.action) {
     case ToolAction::Help: out.Write(Usage()); break;

@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool plain = options.skipSpaces && (letters[i] == " " || letters[i] == "\t");
     Check(colours[i].has_value() != plain, "a space coloured, or another letter left plain");
   }
-  const std::string line = fuzz::Written(writer, letters, 1 + letterChoice % 5, "custom");
+  const std::string line = fuzz::Written(writer, letters, 1 + letterChoice % 5, 0, "custom");
   Check(line == ModelLine(*model, letters, colours), "a line otherwise than the format says");
   return 0;
 }

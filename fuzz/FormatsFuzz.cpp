@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,9 @@
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
+#include "markup/Recolour.h"
+
+#include <utf8proc.h>
 
 namespace {
 
@@ -280,8 +284,7 @@ std::vector<Run> JsonLetters(const std::vector<Json>& items, Cursor& in, std::st
         seen.Add(static_cast<Decoration>(1 << i));
       }
     }
-    in.Expect(text && seen == (letter.colour ? d : Decorations{}),
-              "a letter without its text, or with other decorations than its colour asks");
+    in.Expect(text && seen == d, "a letter without its text, or with other decorations than asked");
     letters.push_back(letter);
   }
   return letters;
@@ -370,7 +373,18 @@ std::vector<Run> ReadTagged(Cursor& in, Decorations d, std::string_view open, bo
   return runs;
 }
 
-std::vector<Run> ReadSpan(Cursor& in, Decorations d) {
+// The black or white text a highlighted span writes: the one with the higher WCAG 2 contrast
+// ratio, from the relative luminance in long double, black on a tie.
+Components TextOn(Components c) {
+  const auto linear = [](std::uint8_t channel) {
+    const long double v = channel / 255.0L;
+    return v <= 0.03928L ? v / 12.92L : std::pow((v + 0.055L) / 1.055L, 2.4L);
+  };
+  const long double l = 0.2126L * linear(c.red) + 0.7152L * linear(c.green) + 0.0722L * linear(c.blue);
+  return (l + 0.05L) / 0.05L >= 1.05L / (l + 0.05L) ? Components{0, 0, 0} : Components{255, 255, 255};
+}
+
+std::vector<Run> ReadSpan(Cursor& in, Decorations d, bool highlight) {
   std::string style = Each(d, {";font-weight:bold", ";font-style:italic"});
   if (d.Has(Decoration::Underline) || d.Has(Decoration::Strikethrough)) {
     style += ";text-decoration:";
@@ -380,10 +394,22 @@ std::vector<Run> ReadSpan(Cursor& in, Decorations d) {
   std::vector<Run> runs;
   while (!in.AtEnd()) {
     Run run{};
-    if (in.At("<span")) {
-      in.Literal("<span style=\"color:#");
+    bool spanned = false;
+    if (in.At("<span style=\"color:#") || in.At("<span style=\"background-color:#")) {
+      spanned = true;
+      in.Literal(highlight ? "<span style=\"background-color:#" : "<span style=\"color:#");
       run.colour = in.Hex(true);
+      if (highlight) {
+        in.Literal(";color:#");
+        in.Expect(in.Hex(true) == TextOn(*run.colour), "text in the colour of lower contrast");
+      }
       in.Literal(style + "\">");
+    } else if (in.At("<span")) {
+      // A plain letter keeps the decorations, in a span of their own.
+      spanned = true;
+      in.Literal("<span style=\"" + style.substr(1) + "\">");
+    } else {
+      in.Expect(style.empty(), "a plain letter without the line's decorations");
     }
     while (!in.AtEnd() && !in.At("<")) {
       const char ch = in.Take();
@@ -404,8 +430,12 @@ std::vector<Run> ReadSpan(Cursor& in, Decorations d) {
       in.Expect(known, "a raw & from the text");
     }
     in.Expect(!run.text.empty(), "markup the format does not write, or a span without a letter");
-    if (run.colour) in.Literal("</span>");
-    runs.push_back(run);
+    if (spanned) in.Literal("</span>");
+    if (!runs.empty() && !run.colour && !runs.back().colour && !style.empty()) {
+      runs.back().text += run.text;  // plain letters, each in its own span, read as one run
+    } else {
+      runs.push_back(run);
+    }
   }
   return runs;
 }
@@ -416,11 +446,22 @@ Run PlainTerminalRun(Cursor& in) {
   return {std::string(in.Until("\x1b")), {}, -1};
 }
 
-std::vector<Run> ReadSgr(Cursor& in, Decorations d, bool palette) {
+std::vector<Run> ReadSgr(Cursor& in, Decorations d, bool palette, bool highlight) {
   std::vector<Run> runs;
-  const std::string sgr = "\x1b[" + Each(d, {"1;", "3;", "4;", "9;"}) + (palette ? "38;5;" : "38;2;");
+  const std::string decorations = "\x1b[" + Each(d, {"1;", "3;", "4;", "9;"});
+  const std::string sgr = decorations + (highlight ? (palette ? "48;5;" : "48;2;") : (palette ? "38;5;" : "38;2;"));
+  const std::string plain = decorations + (highlight ? "49m" : "39m");
   while (!in.AtEnd() && !in.At("\x1b[0m")) {
     if (!in.At(sgr)) {
+      // Plain letters: the terminal's own colour after a coloured one, or at the line's start
+      // where there are decorations to put on.
+      const bool first = runs.empty();
+      if (in.At(plain)) {
+        in.Expect(first || runs.back().colour || runs.back().code >= 0, "ESC[39m between two plain letters");
+        in.Literal(plain);
+      } else {
+        in.Expect(first ? d.Empty() : !runs.back().colour && runs.back().code < 0, "a plain letter without ESC[39m");
+      }
       runs.push_back(PlainTerminalRun(in));
       continue;
     }
@@ -450,6 +491,9 @@ std::vector<Run> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, boo
   std::vector<Run> runs;
   while (!in.AtEnd()) {
     if (!in.At(start)) {
+      if (runs.empty()) {
+        for (const char decoration : decorations) in.Literal(code + decoration);
+      }
       runs.push_back(PlainRun(in, start));
       continue;
     }
@@ -498,7 +542,8 @@ std::vector<Run> ReadDiscord(Cursor& in, Decorations d) {
   const std::string sgr = "\x1b[0;" + Each(d, {"1;", "", "4;"});
   std::vector<Run> runs;
   while (!in.AtEnd() && !in.At("\x1b[0m")) {
-    if (!in.At(sgr)) {
+    if (!in.At(sgr) || (runs.empty() && !d.Empty() && in.At(sgr.substr(0, sgr.size() - 1) + "m"))) {
+      if (runs.empty() && !d.Empty()) in.Literal(sgr.substr(0, sgr.size() - 1) + "m");
       runs.push_back(PlainTerminalRun(in));
       continue;
     }
@@ -561,8 +606,34 @@ std::vector<Run> DiscordRuns(std::span<const std::string_view> letters, ColourLi
   return runs;
 }
 
-void CheckLine(const OutputFormat& format, Decorations d, std::string_view line, std::span<const std::string_view> letters,
-               ColourList colours) {
+// minimessage-gradient: the decorations' tags, one gradient tag with the stops, the letters
+// escaped as minimessage escapes them, its closing tag.
+std::vector<Run> ReadGradientTag(Cursor& in, Decorations d, std::span<const ColourStop> stops) {
+  in.Literal(Each(d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"}));
+  in.Literal("<gradient");
+  for (const ColourStop& stop : stops) {
+    in.Literal(":#");
+    in.Expect(in.Hex(false) == ComponentsOf(stop.colour), "a stop of another colour");
+  }
+  in.Literal(">");
+  Run run{};
+  while (!in.AtEnd() && !in.At("</gradient>")) {
+    char ch = in.Take();
+    if (ch == '\\') {
+      ch = in.Take();
+      in.Expect(ch == '\\' || ch == '<', "a backslash before what needs none");
+    } else {
+      in.Expect(ch != '<', "a tag inside the gradient");
+    }
+    run.text += ch;
+  }
+  in.Literal("</gradient>");
+  return {run};
+}
+
+void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourStop> stops, std::string_view line,
+               std::span<const std::string_view> letters, ColourList colours) {
+  const Decorations d = paint.decorations;
   Cursor in(line, format.name);
   const std::string_view name = format.name;
   if (letters.empty()) {
@@ -575,15 +646,15 @@ void CheckLine(const OutputFormat& format, Decorations d, std::string_view line,
     read = ReadTagged(in, d, "<font color=", true, ">", "</font>", {"<b>", "<i>", "<u>", "<s>"}, {"</b>", "</i>", "</u>", "</s>"});
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "span") {
-    read = ReadSpan(in, d);
+    read = ReadSpan(in, d, paint.highlight);
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "bbcode") {
     read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"}, {"[/b]", "[/i]", "[/u]", "[/s]"});
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "ansi" || name == "ansi256") {
     CheckTerminalSafe(in, line);
-    read = ReadSgr(in, d, name == "ansi256");
-    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, true);
+    read = ReadSgr(in, d, name == "ansi256", paint.highlight);
+    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, true);
     if (name == "ansi256") {
       for (Run& run : expected) {
         run.code = run.colour ? NearestOf256(*run.colour) : -1;
@@ -612,6 +683,12 @@ void CheckLine(const OutputFormat& format, Decorations d, std::string_view line,
     CheckTerminalSafe(in, line);
     read = ReadDiscord(in, d);
     expected = DiscordRuns(letters, colours);
+  } else if (name == "minimessage-gradient") {
+    // The colours are the reader's: the text alone is read back here.
+    read = ReadGradientTag(in, d, stops);
+    std::string text;
+    for (const std::string_view letter : letters) text += letter;
+    expected = {{text, {}, -1}};
   } else {
     in.Fail("a format this file has no reader for");
   }
@@ -650,27 +727,130 @@ bool IsSpaceLetter(std::string_view letter) {
   return !letter.empty();
 }
 
-// With spaces skipped they take no colour and no step; with a width, letter k takes colour k of
-// a ramp of that many letters (a space still taking its column), and later letters the last
-// stop's; without, the ramp runs over the coloured letters.
+// The columns a terminal gives a letter, as the tool promises them: a TAB to the next multiple
+// of 8; two for a letter whose first code point is wide in utf8proc's data, for a flag (two
+// regional indicators), and for an Extended_Pictographic code point or a keycap's 0-9 # * with
+// U+FE0F right after it; one for any other.
+std::uint64_t ColumnAfter(std::uint64_t column, std::string_view letter) {
+  if (letter == "\t") return column - column % 8 + 8;
+  std::vector<char32_t> codes;
+  for (std::size_t i = 0; i < letter.size() && codes.size() < 2;) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(letter.data() + i),
+                                                     static_cast<utf8proc_ssize_t>(letter.size() - i), &code);
+    if (length <= 0) break;
+    codes.push_back(static_cast<char32_t>(code));
+    i += static_cast<std::size_t>(length);
+  }
+  if (codes.empty()) return column + 1;
+  const char32_t first = codes[0];
+  const auto regional = [](char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; };
+  bool wide = utf8proc_charwidth(static_cast<utf8proc_int32_t>(first)) == 2;
+  if (codes.size() == 2) {
+    wide = wide || (regional(first) && regional(codes[1]));
+    const bool pictographic =
+        utf8proc_get_property(static_cast<utf8proc_int32_t>(first))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+    const bool keycap = (first >= U'0' && first <= U'9') || first == U'#' || first == U'*';
+    wide = wide || (codes[1] == 0xFE0F && (pictographic || keycap));
+  }
+  return column + (wide ? 2 : 1);
+}
+
+// How the colours fall on a line, as the options promise.
+struct Shape {
+  bool skipSpaces = false;
+  std::size_t width = 0, repeat = 0, group = 1;
+  long long shift = 0;
+  unsigned long long line = 0;
+};
+
+// With spaces skipped they take no colour and no step. Places count columns with a width or a
+// repeat, else coloured letters. Runs are place / group. With a repeat R the run of place +
+// shift line is folded: j = run mod (2R - 2), 2R - 2 - j past R - 1, over a ramp of R; with a
+// width W, run k takes colour k of a ramp of ceil(W / group) and later runs the last stop's;
+// without, the ramp runs over the coloured letters' runs.
 std::vector<std::optional<Components>> ExpectedColours(const Gradient& gradient, std::span<const std::string_view> letters,
-                                                       bool skipSpaces, std::size_t width) {
+                                                       const Shape& shape) {
   std::vector<bool> plain;
   std::size_t coloured = 0;
   for (const std::string_view letter : letters) {
-    plain.push_back(skipSpaces && IsSpaceLetter(letter));
+    plain.push_back(shape.skipSpaces && IsSpaceLetter(letter));
     coloured += !plain.back();
   }
-  const std::vector<Components> ramp = LetterColours(gradient, width != 0 ? width : coloured);
+  const bool columns = shape.width != 0 || shape.repeat != 0;
+  const std::size_t places = shape.width != 0 ? shape.width : std::min(coloured, MaxLettersLimit);
+  const std::size_t rampLength = shape.repeat != 0 ? shape.repeat : (places + shape.group - 1) / shape.group;
+  const std::vector<Components> ramp = LetterColours(gradient, std::max<std::size_t>(rampLength, 1));
   const Components last = ComponentsOf(gradient.stops.back().colour);
   std::vector<std::optional<Components>> colours(letters.size());
+  std::uint64_t column = 0;
   std::size_t step = 0;
   for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::uint64_t place = columns ? column : step;
+    column = ColumnAfter(column, letters[i]);
     if (plain[i]) continue;
-    const std::size_t at = width != 0 ? i : step++;
-    colours[i] = at < ramp.size() ? ramp[at] : last;
+    ++step;
+    std::size_t entry;
+    if (shape.repeat != 0) {
+      const long long period = 2 * static_cast<long long>(shape.repeat) - 2;
+      const long long at = static_cast<long long>(place) + shape.shift * static_cast<long long>(shape.line);
+      const long long group = static_cast<long long>(shape.group);
+      const long long run = at >= 0 ? at / group : -((-at + group - 1) / group);
+      const long long j = (run % period + period) % period;
+      entry = static_cast<std::size_t>(j < static_cast<long long>(shape.repeat) ? j : period - j);
+    } else {
+      entry = static_cast<std::size_t>(place / shape.group);
+    }
+    colours[i] = entry < rampLength ? ramp[entry] : last;
   }
   return colours;
+}
+
+// What a reader of a gradient tag shows, by MiniMessage's rule, in float as the rule has it.
+std::vector<std::optional<Components>> GradientTagModel(std::span<const ColourStop> stops,
+                                                        std::span<const std::string_view> letters) {
+  std::vector<std::size_t> firsts;  // each letter's first code point
+  std::size_t n = 0;
+  for (const std::string_view letter : letters) {
+    firsts.push_back(n);
+    for (const char byte : letter) n += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }
+  const std::size_t count = stops.size();
+  const double m = n == 1 ? 0.0 : double(count - 1) / double(n - 1);
+  std::vector<std::optional<Components>> colours;
+  for (const std::size_t i : firsts) {
+    const double x = double(i) * m;
+    const Components a = ComponentsOf(stops[static_cast<std::size_t>(std::floor(x)) % count].colour);
+    const Components b = ComponentsOf(stops[static_cast<std::size_t>(std::ceil(x)) % count].colour);
+    const float t = float(x) - float(std::floor(x));
+    std::uint8_t mixed[3];
+    const int from[3] = {a.red, a.green, a.blue}, to[3] = {b.red, b.green, b.blue};
+    for (int k = 0; k < 3; ++k) {
+      const float product = t * float(to[k] - from[k]);
+      const float sum = float(from[k]) + product;
+      mixed[k] = static_cast<std::uint8_t>(std::floor(double(sum) + 0.5));  // exact: a float plus a half
+    }
+    colours.push_back(Components{mixed[0], mixed[1], mixed[2]});
+  }
+  return colours;
+}
+
+// The letters as a format shows them, as the reader reads them back.
+std::string ShownText(const OutputFormat& format, std::span<const std::string_view> letters) {
+  std::string text;
+  for (const std::string_view letter : letters) {
+    text += format.family == CodeFamily::Terminal ? TerminalSafe(letter) : std::string(letter);
+  }
+  return text;
+}
+
+// The format of the same family that reads back the same codes, but no escapes.
+const OutputFormat& CodesOnly(const OutputFormat& format) {
+  const std::string_view twin = format.family == CodeFamily::Web ? "font" : format.family == CodeFamily::Minecraft ? "mc-hex" : format.name;
+  for (const OutputFormat& other : OutputFormats()) {
+    if (other.name == twin) return other;
+  }
+  return format;
 }
 
 }  // namespace
@@ -687,8 +867,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = input.Byte();
   gradient.space = static_cast<ColourSpace>(mode % 4);
   gradient.hue = static_cast<HueMode>(mode / 4 % 4);
-  const bool skipSpaces = (mode & 0x10) != 0;
-  const std::size_t width = (mode & 0x20) != 0 ? 1 + input.Byte() % 64 : 0;
+  Shape shape;
+  shape.skipSpaces = (mode & 0x10) != 0;
+  shape.width = (mode & 0x20) != 0 ? 1 + input.Byte() % 64 : 0;
+  bool highlight = false;
+  if ((mode & 0x40) != 0) {
+    // A fold (in place of the width), a shift over it, runs, a highlight, the line's number.
+    const std::uint8_t shapeBits = input.Byte();
+    if ((shapeBits & 1) != 0) {
+      shape.repeat = 2 + input.Byte() % 40;
+      shape.width = 0;
+      if ((shapeBits & 2) != 0) shape.shift = static_cast<std::int8_t>(input.Byte());
+    }
+    if ((shapeBits & 4) != 0) shape.group = 1 + input.Byte() % 8;
+    highlight = (shapeBits & 8) != 0;
+    shape.line = (shapeBits & 16) != 0 ? input.Byte() * 997u : input.Byte() % 4u;
+  }
   // Mostly bounds near the line's letters, now and then the whole range or every letter.
   const std::uint8_t boundKind = input.Byte() % 8;
   const std::size_t bound = boundKind == 0 ? 1 + input.Below(MaxLettersLimit) : boundKind == 1 ? kEveryLetter : 1 + input.Below(64);
@@ -698,40 +892,83 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string_view> letters = SplitLetters(text, bound);
   const std::vector<std::string_view> prefix(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
-  const std::vector<std::optional<Components>> colours = ExpectedColours(gradient, letters, skipSpaces, width);
+  const std::vector<std::optional<Components>> shaped = ExpectedColours(gradient, letters, shape);
   for (const OutputFormat& format : OutputFormats()) {
+    const bool tag = !format.gradientOpen.empty();
     MarkupOptions options;
     options.gradient = gradient;
     options.format = format;
     options.decorations = Decorations::FromBits(decorationBits & format.decorations.Bits());
     options.maxLetters = bound;
-    options.skipSpaces = skipSpaces;
-    options.width = width;
+    if (tag) {
+      options.gradient.space = ColourSpace::Srgb;  // the reader mixes its own colours
+    } else {
+      options.skipSpaces = shape.skipSpaces;
+      options.width = shape.width;
+      options.repeat = shape.repeat;
+      options.shift = shape.shift;
+      options.group = shape.group;
+      options.highlight = highlight && format.highlights;
+    }
+    const std::vector<std::optional<Components>> colours = tag ? GradientTagModel(gradient.stops, letters) : shaped;
     MarkupWriter writer(options);
-    Check(writer.LetterColoursOf(letters) == colours, "letters coloured otherwise than the ramp gives, or spaces not left plain");
-    const std::string line = fuzz::Written(writer, letters, partSize, "formats");
-    CheckLine(format, options.decorations, line, letters, colours);
-    if (writer.WritesWhole(letters)) {
-      Check(fuzz::WrittenInParts(writer, letters, partSize, "formats") == line, "a line in parts is not the line written whole");
+    Check(writer.LetterColoursOf(letters, shape.line) == colours,
+          "letters coloured otherwise than the places and the ramp give, or spaces not left plain");
+    const bool whole = writer.WritesWhole(letters);
+    const std::string line = whole ? fuzz::WrittenLine(writer, letters, "formats") : fuzz::WrittenInParts(writer, letters, partSize, shape.line, "formats");
+    CheckLine(format, options.PaintOf(), options.gradient.stops, line, letters, colours);
+    if (whole) {
+      Check(fuzz::WrittenInParts(writer, letters, partSize, shape.line, "formats") == line,
+            "a line in parts is not the line written whole");
     }
 
     // The same writer again, after a line of another count and with its cache warm.
-    const std::string shorter = fuzz::Written(writer, prefix, partSize, "formats");
-    Check(fuzz::Written(writer, letters, partSize, "formats") == line, "a reused writer writes otherwise than a fresh one");
+    const std::string shorter = fuzz::Written(writer, prefix, partSize, shape.line, "formats");
+    Check(fuzz::Written(writer, letters, partSize, shape.line, "formats") == line, "a reused writer writes otherwise than a fresh one");
     MarkupWriter fresh(options);
-    Check(fuzz::Written(fresh, prefix, partSize, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
+    Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
 
-    const GeneratedMarkup generated = GenerateMarkup(text, options);
-    const std::string framed = format.outputOpen.empty() ? line
-                                                         : std::string(format.outputOpen) + "\n" + line + "\n" +
-                                                               std::string(format.outputClose);
-    Check(generated.markup == framed, "GenerateMarkup writes otherwise than the writer");
-    Check(generated.letters.size() == letters.size(), "GenerateMarkup's letters are not the line's");
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      const LetterPaint& paint = generated.letters[i];
-      Check(paint.letter == letters[i] && paint.coloured == colours[i].has_value() &&
-                (!paint.coloured || paint.components == *colours[i]),
-            "GenerateMarkup's letters are not the line's");
+    if (shape.line == 0) {
+      const GeneratedMarkup generated = GenerateMarkup(text, options);
+      const std::string framed = format.outputOpen.empty() ? line
+                                                           : std::string(format.outputOpen) + "\n" + line + "\n" +
+                                                                 std::string(format.outputClose);
+      Check(generated.markup == framed, "GenerateMarkup writes otherwise than the writer");
+      Check(generated.letters.size() == letters.size(), "GenerateMarkup's letters are not the line's");
+      for (std::size_t i = 0; i < letters.size(); ++i) {
+        const LetterPaint& paint = generated.letters[i];
+        Check(paint.letter == letters[i] && paint.coloured == colours[i].has_value() &&
+                  (!paint.coloured || paint.components == *colours[i]),
+              "GenerateMarkup's letters are not the line's");
+        if (tag) Check(paint.previewColor == PreviewColor(*colours[i]), "a gradient tag's letter shown in another colour");
+        if (options.highlight && paint.coloured) {
+          Check(paint.textColor == PreviewColor(TextOn(*colours[i])), "highlighted text of the lower contrast");
+        }
+      }
+    }
+
+    // Read back out of its markup, a line gives the text it was written from, unless the text
+    // holds its family's codes itself; and written again with the same settings, the same line
+    // (where every letter is shown as it is: a control's picture may join the letter after it).
+    if (Recolours(format)) {
+      const std::string shown = ShownText(format, letters);
+      if (StripCodes(shown, CodesOnly(format)) == shown && (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
+        const std::string read = StripCodes(line, format);
+        Check(read == shown, "a line read back out of its markup is not its text");
+        std::string inPieces;
+        CodeStripper stripper(format);
+        for (std::size_t at = 0; at < line.size(); at += partSize * 3) {
+          stripper.Feed(std::string_view(line).substr(at, partSize * 3), false, inPieces);
+        }
+        stripper.Feed({}, true, inPieces);
+        Check(inPieces == read, "a line read back in pieces is not the line read whole");
+        if (shown == ShownText(OutputFormats().front(), letters)) {
+          const std::vector<std::string_view> again = SplitLetters(read, bound);
+          MarkupWriter recolouring(options);
+          Check(fuzz::Written(recolouring, again, partSize, shape.line, "formats") == line,
+                "a line recoloured is not the line first written");
+        }
+      }
     }
   }
   // The window's markup, from its own ramp: each of the first 50 letters in a font tag.

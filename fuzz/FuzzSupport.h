@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -94,8 +95,8 @@ std::string WrittenLine(Writer& writer, std::span<const std::string_view> letter
 // The same line written in parts of partSize letters, each into exactly the room it asks for.
 template <typename Writer>
 std::string WrittenInParts(Writer& writer, std::span<const std::string_view> letters, std::size_t partSize,
-                           const char* target) {
-  writer.BeginParts(letters);
+                           std::uint64_t lineNumber, const char* target) {
+  writer.BeginParts(letters, lineNumber);
   std::string line;
   const auto put = [&line, target](std::size_t bound, const auto& write) {
     const auto room = std::make_unique<char[]>(bound);
@@ -113,8 +114,10 @@ std::string WrittenInParts(Writer& writer, std::span<const std::string_view> let
 
 // The line as the writer writes it: whole where it can, in parts otherwise.
 template <typename Writer>
-std::string Written(Writer& writer, std::span<const std::string_view> letters, std::size_t partSize, const char* target) {
-  return writer.WritesWhole(letters) ? WrittenLine(writer, letters, target) : WrittenInParts(writer, letters, partSize, target);
+std::string Written(Writer& writer, std::span<const std::string_view> letters, std::size_t partSize, std::uint64_t line,
+                    const char* target) {
+  return writer.WritesWhole(letters) ? WrittenLine(writer, letters, target)
+                                     : WrittenInParts(writer, letters, partSize, line, target);
 }
 
 // text with every ill-formed byte of UTF-8 replaced by U+FFFD, so that any input gives valid text.

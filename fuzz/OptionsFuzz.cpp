@@ -5,7 +5,10 @@
 //   give the same configuration, or both fail.
 // - --help as an option anywhere wins, whatever else is wrong.
 // - A configuration keeps the rules the options make: two or more stops, a custom format with
-//   no decorations, a format that shows the decorations asked, a count in range, TEXT one line.
+//   no decorations, a format that shows the decorations asked, a count in range, TEXT one line,
+//   a fold or a width but not both, a shift only over a fold, a highlight and --recolour only in
+//   formats that do them, no shapes with a format that leaves the colours to its reader, random
+//   stops alone, and a seed drawn from the clock said with the colours it gives.
 // Input: a list of words. Each starts with a byte: a raw word follows (up to a NUL), or an
 // operand, or an option from the table with its spelling and, if it takes one, its value, raw
 // or one of a few sound ones.
@@ -22,7 +25,9 @@
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "fuzz/FuzzSupport.h"
+#include "markup/Recolour.h"
 #include "markup/Settings.h"
+#include "markup/WebColour.h"
 
 namespace {
 
@@ -166,8 +171,13 @@ std::string Described(const ToolOptions& options) {
   std::string text = std::to_string(static_cast<int>(options.action)) + "|" + std::string(m.format.name) + "|" +
                      std::to_string(m.decorations.Bits()) + "|" + std::to_string(m.maxLetters) + "|" +
                      std::to_string(m.width) + "|" + (m.skipSpaces ? "plain|" : "|") +
-                     std::string(NameOf(m.gradient.space)) + "|" + std::string(NameOf(m.gradient.hue)) + "|";
+                     std::string(NameOf(m.gradient.space)) + "|" + std::string(NameOf(m.gradient.hue)) + "|" +
+                     std::to_string(m.repeat) + "|" + std::to_string(m.shift) + "|" + std::to_string(m.group) + "|" +
+                     (m.highlight ? "highlight|" : "|") + (m.recolour ? "recolour|" : "|");
+  // Stops drawn from the clock differ from run to run: only that they were drawn counts.
+  if (!options.notice.empty()) text += "drawn " + std::to_string(m.gradient.stops.size());
   for (const ColourStop& stop : m.gradient.stops) {
+    if (!options.notice.empty()) break;
     text += std::to_string(stop.colour) + "@" + (stop.position ? std::to_string(*stop.position) : "-") + ",";
   }
   if (m.custom) {
@@ -191,6 +201,31 @@ void CheckOutcome(const Outcome& outcome) {
     Check(m.maxLetters == kEveryLetter || (m.maxLetters >= 1 && m.maxLetters <= MaxLettersLimit),
           "a letter count out of range");
     Check(m.width <= MaxLettersLimit, "a width out of range");
+    Check(m.repeat == 0 || (m.repeat >= 2 && m.repeat <= MaxLettersLimit), "a repeat out of range");
+    Check(m.group >= 1 && m.group <= MaxLettersLimit, "a group out of range");
+    Check(m.repeat == 0 || m.width == 0, "a fold and a width");
+    Check(m.shift == 0 || m.repeat != 0, "a shift without a fold");
+    Check(!m.highlight || (!m.custom && m.format.highlights), "a highlight in a format that paints no background");
+    Check(!m.recolour || (!m.custom && Recolours(m.format)), "recolouring a format whose codes cannot be told");
+    if (!m.custom && !m.format.gradientOpen.empty()) {
+      bool positions = false;
+      for (const ColourStop& stop : m.gradient.stops) positions = positions || stop.position.has_value();
+      Check(!positions && m.gradient.space == ColourSpace::Srgb && m.width == 0 && !m.skipSpaces && m.repeat == 0 &&
+                m.group == 1 && !m.highlight,
+            "a shape or a mix given to a format that leaves the colours to its reader");
+    }
+    if (!options.notice.empty()) {
+      // "random colours #rrggbb,...; --seed S gives them again", the colours the stops'.
+      std::string listed;
+      for (const ColourStop& stop : m.gradient.stops) {
+        std::string hex = HexOf(stop.colour);
+        for (char& c : hex) c = static_cast<char>(c >= 'A' ? c - 'A' + 'a' : c);
+        listed += (listed.empty() ? "#" : ",#") + hex;
+      }
+      Check(options.notice.starts_with("random colours " + listed + "; --seed ") &&
+                options.notice.ends_with(" gives them again"),
+            "a seed drawn and not said with its colours");
+    }
     Check(!options.text || options.text->find_first_of("\r\n") == std::string::npos, "TEXT with a line break");
     return;
   }

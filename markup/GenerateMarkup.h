@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "markup/ColourStops.h"
 #include "markup/CustomFormat.h"
 #include "markup/Decorations.h"
+#include "markup/LetterPlaces.h"
 #include "markup/OutputFormat.h"
 #include "markup/TColor.h"
 
@@ -30,11 +33,16 @@ struct LetterPaint {
   Components components;
   TColor previewColor = 0;  // the colour a reader is shown: the format's nearest where it has fewer
   bool coloured = true;     // false for a space left plain, whose colour is then black
+  // Highlighted: the colour is the letter's background, and this the text's colour on it (the
+  // one of black and white with the higher contrast).
+  std::optional<TColor> textColor;
 };
 
 struct GeneratedMarkup {
   std::string markup;
   std::vector<LetterPaint> letters;
+  // Where each line's letters start in letters: one entry for each line written.
+  std::vector<std::size_t> lineStarts;
 };
 
 struct MarkupOptions {
@@ -47,9 +55,23 @@ struct MarkupOptions {
   // The ramp's length whatever a line's: letter k takes its colour k, letters past it the last
   // stop's. 0: the ramp runs over each line's letters (its first MaxLettersLimit).
   std::size_t width = 0;
-  // Letters that are White_Space take no colour and no step of the ramp (with a width, they
-  // still take their column).
+  // Letters that are White_Space take no colour and no step of the ramp (where places count
+  // columns, they still take theirs).
   bool skipSpaces = false;
+  // The ramp's length, its colours run forth and back again and again over every letter of a
+  // line: 2 .. MaxLettersLimit, or 0 for none. Places then count display columns.
+  std::size_t repeat = 0;
+  // With repeat: each line (0 the first) starts this many columns further along the colours.
+  std::int64_t shift = 0;
+  // Letters (or columns) in a run that shares one colour: 1 .. MaxLettersLimit.
+  std::size_t group = 1;
+  // The colours paint the letters' background; only in a format that highlights.
+  bool highlight = false;
+  // Each line loses the codes the format's family writes before it is coloured (Recolour.h).
+  bool recolour = false;
+
+  LetterPlacing Placing() const { return {width, repeat, shift, group, skipSpaces}; }
+  Paint PaintOf() const { return {decorations, highlight}; }
 };
 
 // Turns the first options.maxLetters letters of a UTF-8 text into one line of markup in
@@ -59,15 +81,28 @@ struct MarkupOptions {
 // feeds. Has no side effects and keeps nothing between calls.
 GeneratedMarkup GenerateMarkup(std::string_view text, const MarkupOptions& options);
 
+// The markup of several lines, as the tool writes the lines of its standard input: text is cut
+// at each line feed (a carriage return before it dropped, a last line without one still a line,
+// no line at all in an empty text), each line numbered from 0 and coloured as GenerateMarkup
+// colours one (with recolour, a line that holds only a format's frame is left out and not
+// counted), and the lines' markup joined by line feeds, inside a format's frame once.
+GeneratedMarkup GenerateLines(std::string_view text, const MarkupOptions& options);
+
 // The same markup without a copy of each letter, for callers that keep many: each letter as a
-// view into text, and the colour a reader is shown for it (the format's nearest where it has
-// fewer colours), none for a letter left plain.
+// view (into text, or into a line recoloured, which the result keeps), its colour and the colour
+// a reader is shown for it (the format's nearest where it has fewer colours), none for a letter
+// left plain, and, highlighted, the colour of its text on that.
 struct MarkupLetters {
   std::string markup;
   std::vector<std::string_view> letters;
+  std::vector<std::optional<Components>> colours;
   std::vector<std::optional<Components>> shown;
+  std::vector<std::optional<Components>> textColours;  // with highlight only
+  std::vector<std::size_t> lineStarts;                 // where each line's letters start
+  std::deque<std::string> recoloured;                  // the lines recoloured, which letters view
 };
-MarkupLetters GenerateMarkupLetters(std::string_view text, const MarkupOptions& options);
+// One line (text), or with lines, several, as GenerateMarkup or GenerateLines writes them.
+MarkupLetters GenerateMarkupLetters(std::string_view text, const MarkupOptions& options, bool lines = false);
 
 // The window's markup: the first MaxTextLength letters, each in its own font tag, coloured in
 // equal steps from startColor to endColor. Letters are not escaped: each is closed at once by

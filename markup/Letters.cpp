@@ -58,7 +58,7 @@ bool IsWhiteSpaceCodePoint(char32_t c) {
 
 }  // namespace
 
-bool IsWhiteSpace(std::string_view letter) {
+bool IsWhiteSpaceLetter(std::string_view letter) {
   if (letter.empty()) return false;
   for (std::size_t pos = 0; pos < letter.size();) {
     const DecodedCodePoint decoded = DecodeCodePoint(letter.substr(pos));

@@ -95,6 +95,13 @@ bool IsValidUtf8(std::string_view text);
 
 // Whether a letter is white space: every code point of it Unicode's White_Space (a space, a
 // tab, a no-break space, an ideographic space...). A space with a mark on it is not.
-bool IsWhiteSpace(std::string_view letter);
+bool IsWhiteSpaceLetter(std::string_view letter);
+inline bool IsWhiteSpace(std::string_view letter) {
+  if (letter.size() != 1) return IsWhiteSpaceLetter(letter);
+  // A letter of one byte is ASCII: white space is a space, or TAB to CR.
+  constexpr std::uint64_t kSpaces = std::uint64_t{1} << ' ' | std::uint64_t{0x3E00};
+  const auto c = static_cast<unsigned char>(letter.front());
+  return c <= ' ' && ((kSpaces >> c) & 1) != 0;
+}
 
 }  // namespace tintwright

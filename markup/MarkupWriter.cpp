@@ -171,39 +171,71 @@ char* PutEscaped(char* p, std::string_view letter, LetterEscape escape, int* bac
 
 }  // namespace
 
-MarkupWriter::MarkupWriter(MarkupOptions options) : options_(std::move(options)) {
+MarkupWriter::MarkupWriter(MarkupOptions options)
+    : options_(std::move(options)), placing_(options_.Placing()), paint_(options_.PaintOf()) {
   assert(options_.gradient.stops.size() >= 2);
   assert(options_.maxLetters == kEveryLetter || (options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit));
-  assert(options_.width <= MaxLettersLimit);
+  assert(options_.width <= MaxLettersLimit && options_.repeat <= MaxLettersLimit && options_.repeat != 1);
+  assert(options_.group >= 1 && options_.group <= MaxLettersLimit);
   assert(options_.custom ? options_.decorations.Empty() : options_.format.decorations.Covers(options_.decorations));
+  assert(!options_.highlight || (!options_.custom && options_.format.highlights));
   if (options_.custom) letterSlots_ = options_.custom->letterSlots;
   tail_ = {true, ComponentsOf(options_.gradient.stops.back().colour)};
+  const OutputFormat& format = options_.format;
+  fromEntryPieces_ = !options_.custom && !format.codesOnChange;
+  if (options_.custom) return;
+  char buffer[kMostColourBytes];
+  const auto text = [&buffer](char* end) { return std::string(buffer, end); };
+  if (format.putLineOpen) lineOpen_ = text(format.putLineOpen(buffer, paint_));
+  if (format.putLineClose) lineClose_ = text(format.putLineClose(buffer, paint_));
+  if (!format.gradientOpen.empty()) {
+    // The stops as the reader takes them: #rrggbb each, after a colon.
+    lineOpen_.append(format.gradientOpen);
+    for (const ColourStop& stop : options_.gradient.stops) {
+      char hex[6];
+      PutHex(hex, ComponentsOf(stop.colour));
+      lineOpen_.append(":#");
+      for (const char digit : hex) lineOpen_ += static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
+    }
+    lineOpen_.append(">");
+    lineClose_.insert(0, format.gradientClose);
+  }
+  separator_ = format.separator;
+  if (format.putPlainClose) plainClose_ = text(format.putPlainClose(buffer, paint_));
+  if (format.putPlainOpen) {
+    for (const PlainAfter after : {PlainAfter::LineStart, PlainAfter::Coloured, PlainAfter::Plain}) {
+      plainOpen_[static_cast<std::size_t>(after)] = text(format.putPlainOpen(buffer, after, paint_));
+    }
+  }
+  plainToPlain_ = plainClose_ + separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Plain)];
+  toPlain_ = separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Coloured)];
+  fromPlain_ = plainClose_ + separator_;
 }
 
 char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterState* after,
                                const Components* active) const {
   const OutputFormat& format = options_.format;
-  const Decorations decorations = options_.decorations;
   const CustomFormat* custom = options_.custom ? &*options_.custom : nullptr;
   const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
   if (before == nullptr) {
-    if (!custom && format.putLineOpen) p = format.putLineOpen(p, decorations);
+    put(lineOpen_);
   } else if (!before->coloured) {
-    if (!custom) put(format.plainClose);
+    put(plainClose_);
   } else if (custom) {
     if (letterSlots_ > 0) p = custom->PutBetweenSlots(p, letterSlots_, before->colour);
   } else if (format.putAfter) {
-    p = format.putAfter(p, before->colour, decorations);
+    p = format.putAfter(p, before->colour, paint_);
   }
-  if (before != nullptr && after != nullptr && !custom) put(format.separator);
+  if (before != nullptr && after != nullptr) put(separator_);
   if (after == nullptr) {
-    if (!custom && format.putLineClose) p = format.putLineClose(p, decorations);
+    put(lineClose_);
   } else if (!after->coloured) {
-    if (!custom) put(format.plainOpen);
+    const PlainAfter kind = before == nullptr ? PlainAfter::LineStart : before->coloured ? PlainAfter::Coloured : PlainAfter::Plain;
+    put(plainOpen_[static_cast<std::size_t>(kind)]);
   } else if (custom) {
     p = custom->PutBetweenSlots(p, 0, after->colour);
   } else if (format.putBefore) {
-    p = format.putBefore(p, after->colour, active, decorations);
+    p = format.putBefore(p, after->colour, active, paint_);
   }
   return p;
 }
@@ -214,19 +246,19 @@ void MarkupWriter::RenderPieces(Rendered& rendered) const {
   const std::size_t letterCount = colours.size();
   std::string& text = rendered.text;
   text.reserve((letterCount * letterSlots_ + 1) * kCopyStride);  // most formats' pieces fit a stride
-  char buffer[3 * kMostColourBytes];
-  const auto append = [&text, &buffer](char* end) { text.append(buffer, end); };
+  std::vector<char> buffer(3 * kMostColourBytes + lineOpen_.size());
+  const auto append = [&text, &buffer](char* end) { text.append(buffer.data(), end); };
   const auto mark = [&rendered, &text] { rendered.starts.push_back(static_cast<std::uint32_t>(text.size())); };
   rendered.starts.push_back(0);
   LetterState before, after;
   for (std::size_t i = 0; i <= letterCount; ++i) {
     if (i < letterCount) after = {true, colours[i]};
-    append(PutBetween(buffer, i > 0 ? &before : nullptr, i < letterCount ? &after : nullptr,
+    append(PutBetween(buffer.data(), i > 0 ? &before : nullptr, i < letterCount ? &after : nullptr,
                       i > 0 ? &colours[i - 1] : nullptr));
     if (i == letterCount) break;
     // The letter's places, with a custom format's text between them.
     for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
-      if (slot > 0) append(options_.custom->PutBetweenSlots(buffer, slot, colours[i]));
+      if (slot > 0) append(options_.custom->PutBetweenSlots(buffer.data(), slot, colours[i]));
       mark();
     }
     before = after;
@@ -239,7 +271,9 @@ void MarkupWriter::Keep(std::size_t bytes) {
   if (cachedBytes_ + bytes > kCacheBudget) {
     cache_.clear();
     ramps_.clear();
+    entryPieces_.clear();
     last_ = nullptr;
+    lastPieces_ = nullptr;
     cachedBytes_ = 0;
   }
   cachedBytes_ += bytes;
@@ -247,9 +281,38 @@ void MarkupWriter::Keep(std::size_t bytes) {
 
 MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
   if (const auto found = ramps_.find(length); found != ramps_.end()) return found->second;
-  auto ramp = std::make_shared<const std::vector<Components>>(LetterColours(options_.gradient, length));
+  auto ramp = std::make_shared<const std::vector<Components>>(LetterColours(options_.gradient, std::max<std::size_t>(length, 1)));
   Keep(length * sizeof(Components));
   return ramps_.emplace(length, std::move(ramp)).first->second;
+}
+
+const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLength) {
+  if (lastPieces_ != nullptr && lastPiecesLength_ == rampLength) return *lastPieces_;
+  lastPiecesLength_ = rampLength;
+  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end()) return *(lastPieces_ = &found->second);
+  EntryPieces pieces;
+  const Ramp ramp = RampOf(rampLength);
+  pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
+  pieces.colours.push_back(tail_.colour);
+  const OutputFormat& format = options_.format;
+  char buffer[kMostColourBytes];
+  pieces.separatorSize = static_cast<std::uint32_t>(separator_.size());
+  const auto add = [&pieces](std::string_view after, std::string_view between, std::string_view before) {
+    pieces.entries.push_back({static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint16_t>(after.size()),
+                              static_cast<std::uint16_t>(before.size())});
+    pieces.text.append(after).append(between).append(before);
+  };
+  std::string after;
+  for (const Components colour : pieces.colours) {
+    char* const end = format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer;
+    add(after, separator_, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    after.assign(buffer, format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer);
+  }
+  add(after, {}, {});
+  pieces.text.append(kCopyStride, '\0');
+  // Kept for the ramp once it is made, before the cache may start afresh and drop the ramp.
+  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + sizeof(EntryText)));
+  return *(lastPieces_ = &entryPieces_.emplace(rampLength, std::move(pieces)).first->second);
 }
 
 const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
@@ -257,13 +320,13 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
   lastCount_ = letterCount;
   if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
   Rendered rendered;
-  if (options_.width == 0) {
-    rendered.colours = *RampOf(letterCount);
-  } else {
-    // Letter k takes colour k of the width's ramp, and those past it the last stop's.
-    const Ramp ramp = RampOf(options_.width);
-    rendered.colours.assign(letterCount, tail_.colour);
-    std::copy_n(ramp->begin(), std::min(letterCount, ramp->size()), rendered.colours.begin());
+  // Place i of the line is letter i: no letter is left plain, and each takes one column.
+  const std::size_t length = placing_.RampLength(letterCount, MaxLettersLimit);
+  const Ramp ramp = RampOf(length);
+  rendered.colours.reserve(letterCount);
+  for (std::size_t i = 0; i < letterCount; ++i) {
+    const std::size_t entry = placing_.EntryAt(0, i);
+    rendered.colours.push_back(entry < length ? (*ramp)[entry] : tail_.colour);
   }
   RenderPieces(rendered);
   Keep(rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) + letterCount * sizeof(Components));
@@ -271,7 +334,16 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
 }
 
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
-  return !options_.skipSpaces && letters.size() <= MaxLettersLimit;
+  if (options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  if (!placing_.CountsColumns()) return true;
+  // Where every letter takes one column, its place is its count.
+  std::uint64_t column = 0;
+  for (const std::string_view letter : letters) {
+    const std::uint64_t next = NextColumn(column, letter);
+    if (next != column + 1) return false;
+    column = next;
+  }
+  return true;
 }
 
 std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
@@ -300,25 +372,48 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   return out;
 }
 
-void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters) {
-  std::size_t length = options_.width;
-  if (length == 0) {
-    length = std::min(rampLetters.size(), MaxLettersLimit);
+void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line) {
+  std::size_t coloured = 0;
+  if (!placing_.CountsColumns()) {
+    coloured = std::min(rampLetters.size(), MaxLettersLimit);
     if (options_.skipSpaces) {
-      length = static_cast<std::size_t>(std::count_if(rampLetters.begin(), rampLetters.begin() + length,
-                                                       [](std::string_view letter) { return !IsWhiteSpace(letter); }));
+      std::size_t spaces = 0;
+      for (std::size_t i = 0; i < coloured; ++i) spaces += IsWhiteSpace(rampLetters[i]) ? 1 : 0;
+      coloured -= spaces;
     }
   }
-  parts_ = {};
-  parts_.ramp = RampOf(length);
+  // Set field by field: a line of a few letters is as common as a long one.
+  parts_.rampLength = placing_.RampLength(coloured, MaxLettersLimit);
+  if (fromEntryPieces_) {
+    parts_.pieces = &EntryPiecesFor(parts_.rampLength);
+  } else {
+    parts_.ramp = RampOf(parts_.rampLength);
+  }
+  parts_.entries.emplace(placing_, placing_.PhaseOf(line));
+  parts_.column = 0;
+  parts_.coloured = 0;
+  parts_.started = false;
+  parts_.previous = kPlain;
+  parts_.active.reset();
+  parts_.backticks = 0;
 }
 
-MarkupWriter::LetterState MarkupWriter::NextState(std::string_view letter) {
-  const std::size_t column = parts_.letters++;
-  if (options_.skipSpaces && IsWhiteSpace(letter)) return {};
-  // Columns count every letter, so that they line up; otherwise only coloured letters step.
-  const std::size_t at = options_.width != 0 ? column : parts_.steps++;
-  return at < parts_.ramp->size() ? LetterState{true, (*parts_.ramp)[at]} : tail_;
+std::size_t MarkupWriter::NextEntry(std::string_view letter) {
+  const bool plain = options_.skipSpaces && IsWhiteSpace(letter);
+  std::uint64_t place = parts_.coloured;
+  if (placing_.CountsColumns()) {
+    place = parts_.column;
+    parts_.column = NextColumn(parts_.column, letter);
+  }
+  if (plain) return kPlain;
+  ++parts_.coloured;
+  return std::min(parts_.entries->EntryAt(place), parts_.rampLength);
+}
+
+MarkupWriter::LetterState MarkupWriter::StateOf(std::size_t entry) const {
+  if (entry == kPlain) return {};
+  if (parts_.pieces != nullptr) return {true, parts_.pieces->colours[entry]};
+  return entry < parts_.rampLength ? LetterState{true, (*parts_.ramp)[entry]} : tail_;
 }
 
 char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterState& state) {
@@ -331,26 +426,114 @@ char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterStat
   return p;
 }
 
+// Each letter between the pieces kept for its entry and the one before. The line's state is
+// kept in locals while the letters are written, since every byte written might otherwise be
+// taken to change it.
+template <LetterEscape kEscape>
+char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
+  const EntryPieces& pieces = *parts_.pieces;
+  const char* const text = pieces.text.data();
+  const bool skipSpaces = options_.skipSpaces, columns = placing_.CountsColumns();
+  const std::size_t rampLength = parts_.rampLength;
+  EntryWalker entries = *parts_.entries;
+  std::uint64_t column = parts_.column;
+  std::size_t coloured = parts_.coloured, previous = parts_.previous;
+  bool started = parts_.started;
+  const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
+  const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
+  const auto putLetter = [&p](std::string_view letter) {
+    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+      *p++ = letter.front();
+    } else {
+      p = PutEscaped(p, letter, kEscape, nullptr);
+    }
+  };
+  // Where each coloured letter's entry is its count, a run of coloured letters steps through
+  // the entries one by one: each of its letters after the first is one piece and the letter.
+  const bool counted = !columns && entries.EachPlaceItsEntry();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::string_view letter = letters[i];
+    // As NextEntry.
+    const std::uint64_t place = columns ? column : coloured;
+    if (columns) column = NextColumn(column, letter);
+    std::size_t entry = kPlain;
+    if (!skipSpaces || !IsWhiteSpace(letter)) {
+      ++coloured;
+      entry = std::min(entries.EntryAt(place), rampLength);
+    }
+    if (!started) {
+      put(lineOpen_);
+      if (entry == kPlain) put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
+      else copy(pieces.Before(entry));
+      started = true;
+    } else if (entry == kPlain) {
+      if (previous == kPlain) {
+        put(plainToPlain_);
+      } else {
+        copy(pieces.After(previous));
+        put(toPlain_);
+      }
+    } else if (previous == kPlain) {
+      put(fromPlain_);
+      copy(pieces.Before(entry));
+    } else if (entry == previous + 1) {
+      copy(pieces.Up(entry));
+    } else {
+      copy(pieces.After(previous));
+      put(separator_);
+      copy(pieces.Before(entry));
+    }
+    putLetter(letter);
+    previous = entry;
+    if (!counted || entry == kPlain) continue;
+    for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
+      const std::string_view next = letters[i + 1];
+      if (skipSpaces && IsWhiteSpace(next)) break;
+      copy(pieces.Up(coloured));
+      putLetter(next);
+      previous = coloured++;
+    }
+  }
+  *parts_.entries = entries;
+  parts_.column = column;
+  parts_.coloured = coloured;
+  parts_.previous = previous;
+  parts_.started = started;
+  return p;
+}
+
 char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
+  if (parts_.pieces != nullptr) {
+    switch (options_.format.escape) {
+      case LetterEscape::None: return WriteFromPieces<LetterEscape::None>(p, letters);
+      case LetterEscape::Html: return WriteFromPieces<LetterEscape::Html>(p, letters);
+      case LetterEscape::Json: return WriteFromPieces<LetterEscape::Json>(p, letters);
+      case LetterEscape::MiniMessage: return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
+      case LetterEscape::Terminal: return WriteFromPieces<LetterEscape::Terminal>(p, letters);
+      case LetterEscape::Discord: break;  // its codes depend on the letters before: never from pieces
+    }
+  }
   if (!tailPieceReady_) {
     char buffer[3 * kMostColourBytes];
     tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));
     tailPieceReady_ = true;
   }
   for (const std::string_view letter : letters) {
-    const LetterState state = NextState(letter);
-    const std::optional<LetterState>& previous = parts_.previous;
-    const bool bothTail = previous && previous->coloured && state.coloured && previous->colour == tail_.colour &&
-                          state.colour == tail_.colour;
+    const std::size_t entry = NextEntry(letter);
+    const LetterState state = StateOf(entry);
+    const bool bothTail = parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength;
     char* const pieceStart = p;
     if (bothTail) {
       p = std::copy(tailPiece_.begin(), tailPiece_.end(), p);
     } else {
-      p = PutBetween(p, previous ? &*previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+      const LetterState previous = StateOf(parts_.previous);
+      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
     }
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letter, state);
-    parts_.previous = state;
+    parts_.started = true;
+    parts_.previous = entry;
     if (state.coloured) parts_.active = state.colour;
   }
   return p;
@@ -360,17 +543,27 @@ std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) c
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
   const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
-  return letters.size() * 2 * kMostColourBytes + letterBytes * perByte * std::max<std::size_t>(letterSlots_, 1);
+  return lineOpen_.size() + letters.size() * 2 * kMostColourBytes +
+         letterBytes * perByte * std::max<std::size_t>(letterSlots_, 1);
 }
 
 char* MarkupWriter::EndParts(char* p) {
-  if (!parts_.previous) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
-  p = PutBetween(p, &*parts_.previous, nullptr, nullptr);
-  parts_ = {};
-  return p;
+  if (!parts_.started) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
+  parts_.started = false;
+  if (parts_.pieces != nullptr) {
+    if (parts_.previous == kPlain) {
+      p = std::copy(plainClose_.begin(), plainClose_.end(), p);
+    } else {
+      const Piece after = parts_.pieces->After(parts_.previous);
+      p = std::copy_n(parts_.pieces->text.data() + after.at, after.size, p);
+    }
+    return std::copy(lineClose_.begin(), lineClose_.end(), p);
+  }
+  const LetterState previous = StateOf(parts_.previous);
+  return PutBetween(p, &previous, nullptr, nullptr);
 }
 
-void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters) {
+void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters, std::uint64_t line) {
   assert(letters.size() <= options_.maxLetters);
   const std::size_t old = out.size();
   if (WritesWhole(letters)) {
@@ -378,22 +571,29 @@ void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view
     out.resize(static_cast<std::size_t>(WriteLine(out.data() + old, letters) - out.data()));
     return;
   }
-  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
   out.resize(old + PartBound(letters) + kEndBound);
   char* end = WritePart(out.data() + old, letters);
   out.resize(static_cast<std::size_t>(EndParts(end) - out.data()));
 }
 
-std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<const std::string_view> letters) {
+std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<const std::string_view> letters,
+                                                                     std::uint64_t line) {
   std::vector<std::optional<Components>> colours;
   colours.reserve(letters.size());
+  if (!options_.custom && !options_.format.gradientOpen.empty()) {
+    std::vector<TColor> stops;
+    for (const ColourStop& stop : options_.gradient.stops) stops.push_back(stop.colour);
+    for (const Components c : GradientTagColours(stops, letters)) colours.emplace_back(c);
+    return colours;
+  }
   if (WritesWhole(letters)) {
     for (const Components c : RenderedFor(letters.size()).colours) colours.emplace_back(c);
     return colours;
   }
-  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)));
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
   for (const std::string_view letter : letters) {
-    const LetterState state = NextState(letter);
+    const LetterState state = StateOf(NextEntry(letter));
     colours.push_back(state.coloured ? std::optional<Components>(state.colour) : std::nullopt);
   }
   parts_ = {};

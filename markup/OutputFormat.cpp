@@ -1,6 +1,7 @@
 #include "markup/OutputFormat.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,61 +79,93 @@ char* PutEachReversed(char* out, Decorations d, const std::array<std::string_vie
   return out;
 }
 
-char* PutFontLineOpen(char* out, Decorations d) { return PutEach(out, d, {"<b>", "<i>", "<u>", "<s>"}); }
-char* PutFontLineClose(char* out, Decorations d) { return PutEachReversed(out, d, {"</b>", "</i>", "</u>", "</s>"}); }
-char* PutFontOpen(char* out, Components c, const Components*, Decorations) {
-  return Put(PutHex(Put(out, kFontOpen), c), ">");
+char* PutFontLineOpen(char* out, Paint p) { return PutEach(out, p.decorations, {"<b>", "<i>", "<u>", "<s>"}); }
+char* PutFontLineClose(char* out, Paint p) {
+  return PutEachReversed(out, p.decorations, {"</b>", "</i>", "</u>", "</s>"});
 }
-char* PutFontClose(char* out, Components, Decorations) { return Put(out, kFontClose); }
+char* PutFontOpen(char* out, Components c, const Components*, Paint) { return Put(PutHex(Put(out, kFontOpen), c), ">"); }
+char* PutFontClose(char* out, Components, Paint) { return Put(out, kFontClose); }
 
-char* PutSpanOpen(char* out, Components c, const Components*, Decorations d) {
-  out = PutEach(PutHex(Put(out, "<span style=\"color:#"), c), d, {";font-weight:bold", ";font-style:italic"});
+// A span's decorations, each after a semicolon.
+char* PutSpanDecorations(char* out, Decorations d) {
+  out = PutEach(out, d, {";font-weight:bold", ";font-style:italic"});
   if (d.Has(Decoration::Underline) || d.Has(Decoration::Strikethrough)) {
     out = PutEach(Put(out, ";text-decoration:"), d, {"", "", "underline", ""});
     if (d.Has(Decoration::Underline) && d.Has(Decoration::Strikethrough)) out = Put(out, " ");
     out = PutEach(out, d, {"", "", "", "line-through"});
   }
-  return Put(out, "\">");
+  return out;
 }
-char* PutSpanClose(char* out, Components, Decorations) { return Put(out, "</span>"); }
+char* PutSpanOpen(char* out, Components c, const Components*, Paint p) {
+  if (p.highlight) {
+    out = PutHex(Put(out, "<span style=\"background-color:#"), c);
+    out = PutHex(Put(out, ";color:#"), TextColourOn(c));
+  } else {
+    out = PutHex(Put(out, "<span style=\"color:#"), c);
+  }
+  return Put(PutSpanDecorations(out, p.decorations), "\">");
+}
+char* PutSpanClose(char* out, Components, Paint) { return Put(out, "</span>"); }
+// A plain letter keeps the line's decorations in a span of its own, with no colour.
+char* PutSpanPlainOpen(char* out, PlainAfter, Paint p) {
+  if (p.decorations.Empty()) return out;
+  char* const style = Put(out, "<span style=\"");
+  char* const end = PutSpanDecorations(style, p.decorations);
+  std::memmove(style, style + 1, static_cast<std::size_t>(end - style - 1));  // no semicolon first
+  return Put(end - 1, "\">");
+}
+char* PutSpanPlainClose(char* out, Paint p) { return p.decorations.Empty() ? out : Put(out, "</span>"); }
 
-char* PutBBCodeLineOpen(char* out, Decorations d) { return PutEach(out, d, {"[b]", "[i]", "[u]", "[s]"}); }
-char* PutBBCodeLineClose(char* out, Decorations d) { return PutEachReversed(out, d, {"[/b]", "[/i]", "[/u]", "[/s]"}); }
-char* PutBBCodeOpen(char* out, Components c, const Components*, Decorations) {
+char* PutBBCodeLineOpen(char* out, Paint p) { return PutEach(out, p.decorations, {"[b]", "[i]", "[u]", "[s]"}); }
+char* PutBBCodeLineClose(char* out, Paint p) {
+  return PutEachReversed(out, p.decorations, {"[/b]", "[/i]", "[/u]", "[/s]"});
+}
+char* PutBBCodeOpen(char* out, Components c, const Components*, Paint) {
   return Put(PutHex(Put(out, "[color=#"), c), "]");
 }
-char* PutBBCodeClose(char* out, Components, Decorations) { return Put(out, "[/color]"); }
+char* PutBBCodeClose(char* out, Components, Paint) { return Put(out, "[/color]"); }
 
-// SGR's bold, italic, underline and crossed-out, inside the colour's own sequence.
+// SGR's bold, italic, underline and crossed-out, inside the colour's own sequence; the colour
+// is the text's, or the background's when highlighting.
 char* PutSgrDecorations(char* out, Decorations d) { return PutEach(Put(out, "\x1b["), d, {"1;", "3;", "4;", "9;"}); }
-char* PutAnsiColour(char* out, Components c, const Components*, Decorations d) {
-  out = PutDecimal(Put(PutSgrDecorations(out, d), "38;2;"), c.red);
+char* PutAnsiColour(char* out, Components c, const Components*, Paint p) {
+  out = PutDecimal(Put(PutSgrDecorations(out, p.decorations), p.highlight ? "48;2;" : "38;2;"), c.red);
   out = PutDecimal(Put(out, ";"), c.green);
   return Put(PutDecimal(Put(out, ";"), c.blue), "m");
 }
-char* PutAnsi256Colour(char* out, Components c, const Components*, Decorations d) {
-  return Put(PutDecimal(Put(PutSgrDecorations(out, d), "38;5;"), NearestAnsi256(c)), "m");
+char* PutAnsi256Colour(char* out, Components c, const Components*, Paint p) {
+  out = Put(PutSgrDecorations(out, p.decorations), p.highlight ? "48;5;" : "38;5;");
+  return Put(PutDecimal(out, NearestAnsi256(c)), "m");
 }
-char* PutSgrReset(char* out, Decorations) { return Put(out, "\x1b[0m"); }
+char* PutSgrReset(char* out, Paint) { return Put(out, "\x1b[0m"); }
+// A plain letter shows the terminal's own colour (or background) with the decorations on;
+// after another plain letter nothing changes.
+char* PutSgrPlainOpen(char* out, PlainAfter after, Paint p) {
+  if (after == PlainAfter::Plain || (after == PlainAfter::LineStart && p.decorations.Empty())) return out;
+  return Put(PutSgrDecorations(out, p.decorations), p.highlight ? "49m" : "39m");
+}
 
-char* PutJsonLetterOpen(char* out, Components, const Components*, Decorations) { return Put(out, "{\"letter\":\""); }
-char* PutJsonLetterClose(char* out, Components c, Decorations d) {
+char* PutJsonLetterOpen(char* out, Components, const Components*, Paint) { return Put(out, "{\"letter\":\""); }
+char* PutJsonDecorations(char* out, Decorations d) {
+  return PutEach(out, d, {",\"bold\":true", ",\"italic\":true", ",\"underline\":true", ",\"strikethrough\":true"});
+}
+char* PutJsonLetterClose(char* out, Components c, Paint p) {
   out = PutHex(Put(out, "\",\"color\":\"#"), c);
-  return Put(PutEach(Put(out, "\""), d, {",\"bold\":true", ",\"italic\":true", ",\"underline\":true",
-                                         ",\"strikethrough\":true"}),
-             "}");
+  return Put(PutJsonDecorations(Put(out, "\""), p.decorations), "}");
 }
-char* PutJsonLineOpen(char* out, Decorations) { return Put(out, "["); }
-char* PutJsonLineClose(char* out, Decorations) { return Put(out, "]"); }
+char* PutJsonPlainOpen(char* out, PlainAfter, Paint) { return Put(out, "{\"letter\":\""); }
+char* PutJsonPlainClose(char* out, Paint p) { return Put(PutJsonDecorations(Put(out, "\""), p.decorations), "}"); }
+char* PutJsonLineOpen(char* out, Paint) { return Put(out, "["); }
+char* PutJsonLineClose(char* out, Paint) { return Put(out, "]"); }
 
-// In the & and § formats a colour code resets the formatting, so the decorations' codes follow
-// every colour code.
+// In the & and section-sign formats a colour code resets the formatting, so the decorations'
+// codes follow every colour code; a plain letter that opens the line takes them alone.
 char* PutAmpersandCodes(char* out, Decorations d) { return PutEach(out, d, {"&l", "&o", "&n", "&m", "&k"}); }
 char* PutSectionCodes(char* out, Decorations d) {
   return PutEach(out, d, {"\u00a7l", "\u00a7o", "\u00a7n", "\u00a7m", "\u00a7k"});
 }
-char* PutMcHex(char* out, Components c, const Components*, Decorations d) {
-  return PutAmpersandCodes(PutLowerHex(Put(out, "&#"), c), d);
+char* PutMcHex(char* out, Components c, const Components*, Paint p) {
+  return PutAmpersandCodes(PutLowerHex(Put(out, "&#"), c), p.decorations);
 }
 // Each hex digit behind its own code character, after an x: &x&r&r&g&g&b&b.
 template <std::size_t N>
@@ -143,34 +176,53 @@ char* PutDigitCodes(char* out, const char (&code)[N], Components c) {
   for (const char digit : digits) *(out = Put(out, code))++ = digit;
   return out;
 }
-char* PutMcX(char* out, Components c, const Components*, Decorations d) {
-  return PutAmpersandCodes(PutDigitCodes(out, "&", c), d);
+char* PutMcX(char* out, Components c, const Components*, Paint p) {
+  return PutAmpersandCodes(PutDigitCodes(out, "&", c), p.decorations);
 }
-char* PutMcSection(char* out, Components c, const Components*, Decorations d) {
-  return PutSectionCodes(PutDigitCodes(out, "\u00a7", c), d);
+char* PutMcSection(char* out, Components c, const Components*, Paint p) {
+  return PutSectionCodes(PutDigitCodes(out, "\u00a7", c), p.decorations);
+}
+char* PutAmpersandPlainOpen(char* out, PlainAfter after, Paint p) {
+  return after == PlainAfter::LineStart ? PutAmpersandCodes(out, p.decorations) : out;
+}
+char* PutSectionPlainOpen(char* out, PlainAfter after, Paint p) {
+  return after == PlainAfter::LineStart ? PutSectionCodes(out, p.decorations) : out;
 }
 
-char* PutMiniMessageLineOpen(char* out, Decorations d) {
-  return PutEach(out, d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"});
+char* PutMiniMessageLineOpen(char* out, Paint p) {
+  return PutEach(out, p.decorations, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"});
 }
-char* PutMiniMessageColour(char* out, Components c, const Components*, Decorations) {
+char* PutMiniMessageColour(char* out, Components c, const Components*, Paint) {
   return Put(PutLowerHex(Put(out, "<#"), c), ">");
 }
 
-char* PutMcJsonLineOpen(char* out, Decorations) { return Put(out, "[\"\","); }
-char* PutMcJsonLetterOpen(char* out, Components, const Components*, Decorations) { return Put(out, "{\"text\":\""); }
-char* PutMcJsonLetterClose(char* out, Components c, Decorations d) {
-  out = PutLowerHex(Put(out, "\",\"color\":\"#"), c);
-  return Put(PutEach(Put(out, "\""), d, {",\"bold\":true", ",\"italic\":true", ",\"underlined\":true",
-                                         ",\"strikethrough\":true", ",\"obfuscated\":true"}),
-             "}");
+char* PutMcJsonLineOpen(char* out, Paint) { return Put(out, "[\"\","); }
+char* PutMcJsonLetterOpen(char* out, Components, const Components*, Paint) { return Put(out, "{\"text\":\""); }
+char* PutMcJsonDecorations(char* out, Decorations d) {
+  return PutEach(out, d, {",\"bold\":true", ",\"italic\":true", ",\"underlined\":true", ",\"strikethrough\":true",
+                          ",\"obfuscated\":true"});
 }
+char* PutMcJsonLetterClose(char* out, Components c, Paint p) {
+  out = PutLowerHex(Put(out, "\",\"color\":\"#"), c);
+  return Put(PutMcJsonDecorations(Put(out, "\""), p.decorations), "}");
+}
+char* PutMcJsonPlainOpen(char* out, PlainAfter, Paint) { return Put(out, "{\"text\":\""); }
+char* PutMcJsonPlainClose(char* out, Paint p) { return Put(PutMcJsonDecorations(Put(out, "\""), p.decorations), "}"); }
 
 // Discord's code blocks know eight text colours: a code goes only where the colour changes.
-char* PutDiscordColour(char* out, Components c, const Components* previous, Decorations d) {
+char* PutDiscordDecorations(char* out, Decorations d) { return PutEach(Put(out, "\x1b[0;"), d, {"1;", "", "4;"}); }
+char* PutDiscordColour(char* out, Components c, const Components* previous, Paint p) {
   const int code = NearestDiscordColour(c);
   if (previous != nullptr && NearestDiscordColour(*previous) == code) return out;
-  return Put(PutDecimal(PutEach(Put(out, "\x1b[0;"), d, {"1;", "", "4;"}), static_cast<unsigned>(code)), "m");
+  return Put(PutDecimal(PutDiscordDecorations(out, p.decorations), static_cast<unsigned>(code)), "m");
+}
+// A plain letter keeps the colour before it; one that opens the line takes the decorations.
+char* PutDiscordPlainOpen(char* out, PlainAfter after, Paint p) {
+  const Decorations shown = Decorations::FromBits(p.decorations.Bits() & (Decorations{Decoration::Bold, Decoration::Underline}).Bits());
+  if (after != PlainAfter::LineStart || shown.Empty()) return out;
+  out = PutDiscordDecorations(out, shown);
+  out[-1] = 'm';  // in place of the semicolon a colour would follow
+  return out;
 }
 
 constexpr Decorations kWebDecorations{Decoration::Bold, Decoration::Italic, Decoration::Underline,
@@ -184,26 +236,35 @@ constexpr OutputFormat kFormats[] = {
      .putLineOpen = PutFontLineOpen,
      .putBefore = PutFontOpen,
      .putAfter = PutFontClose,
-     .putLineClose = PutFontLineClose},
+     .putLineClose = PutFontLineClose,
+     .family = CodeFamily::Web},
     {.name = "span",
      .description = "<span style=\"color:#RRGGBB\"> tags, letters escaped for HTML",
      .escape = LetterEscape::Html,
      .decorations = kWebDecorations,
      .putBefore = PutSpanOpen,
-     .putAfter = PutSpanClose},
+     .putAfter = PutSpanClose,
+     .putPlainOpen = PutSpanPlainOpen,
+     .putPlainClose = PutSpanPlainClose,
+     .highlights = true,
+     .family = CodeFamily::Web},
     {.name = "bbcode",
      .description = "[color=#RRGGBB] tags for forums, letters as they are",
      .decorations = kWebDecorations,
      .putLineOpen = PutBBCodeLineOpen,
      .putBefore = PutBBCodeOpen,
      .putAfter = PutBBCodeClose,
-     .putLineClose = PutBBCodeLineClose},
+     .putLineClose = PutBBCodeLineClose,
+     .family = CodeFamily::Web},
     {.name = "ansi",
      .description = "24-bit terminal colour, ESC[38;2;R;G;Bm, then ESC[0m",
      .escape = LetterEscape::Terminal,
      .decorations = kWebDecorations,
      .putBefore = PutAnsiColour,
      .putLineClose = PutSgrReset,
+     .putPlainOpen = PutSgrPlainOpen,
+     .highlights = true,
+     .family = CodeFamily::Terminal,
      .look = Look::Terminal},
     {.name = "ansi256",
      .description = "the nearest of 256 terminal colours, ESC[38;5;Nm, then ESC[0m",
@@ -211,7 +272,10 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kWebDecorations,
      .putBefore = PutAnsi256Colour,
      .putLineClose = PutSgrReset,
+     .putPlainOpen = PutSgrPlainOpen,
+     .highlights = true,
      .shown = ShownByAnsi256,
+     .family = CodeFamily::Terminal,
      .look = Look::Terminal},
     {.name = "json",
      .description = "a JSON array a line: [{\"letter\":\"a\",\"color\":\"#RRGGBB\"},...]",
@@ -219,16 +283,18 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kWebDecorations,
      .separator = ",",
      .emptyLine = "[]",
-     .plainOpen = "{\"letter\":\"",
-     .plainClose = "\"}",
      .putLineOpen = PutJsonLineOpen,
      .putBefore = PutJsonLetterOpen,
      .putAfter = PutJsonLetterClose,
-     .putLineClose = PutJsonLineClose},
+     .putLineClose = PutJsonLineClose,
+     .putPlainOpen = PutJsonPlainOpen,
+     .putPlainClose = PutJsonPlainClose},
     {.name = "mc-hex",
      .description = "Minecraft plugins' &#rrggbb before each letter, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcHex,
+     .putPlainOpen = PutAmpersandPlainOpen,
+     .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
@@ -236,6 +302,8 @@ constexpr OutputFormat kFormats[] = {
      .description = "Minecraft's &x&r&r&g&g&b&b before each letter, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcX,
+     .putPlainOpen = PutAmpersandPlainOpen,
+     .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
@@ -243,6 +311,8 @@ constexpr OutputFormat kFormats[] = {
      .description = "as mc-x with \u00a7 in place of &, for consoles and MOTDs",
      .decorations = kEveryDecoration,
      .putBefore = PutMcSection,
+     .putPlainOpen = PutSectionPlainOpen,
+     .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
@@ -252,6 +322,18 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kEveryDecoration,
      .putLineOpen = PutMiniMessageLineOpen,
      .putBefore = PutMiniMessageColour,
+     .family = CodeFamily::Minecraft,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat},
+    {.name = "minimessage-gradient",
+     .description = "MiniMessage: one <gradient:#rrggbb:...> tag a line, shorter",
+     .escape = LetterEscape::MiniMessage,
+     .decorations = kEveryDecoration,
+     .putLineOpen = PutMiniMessageLineOpen,
+     .gradientOpen = "<gradient",
+     .gradientClose = "</gradient>",
+     .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
@@ -261,12 +343,12 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kEveryDecoration,
      .separator = ",",
      .emptyLine = "[\"\"]",
-     .plainOpen = "{\"text\":\"",
-     .plainClose = "\"}",
      .putLineOpen = PutMcJsonLineOpen,
      .putBefore = PutMcJsonLetterOpen,
      .putAfter = PutMcJsonLetterClose,
      .putLineClose = PutJsonLineClose,
+     .putPlainOpen = PutMcJsonPlainOpen,
+     .putPlainClose = PutMcJsonPlainClose,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
@@ -276,10 +358,13 @@ constexpr OutputFormat kFormats[] = {
      .decorations = {Decoration::Bold, Decoration::Underline},
      .putBefore = PutDiscordColour,
      .putLineClose = PutSgrReset,
+     .putPlainOpen = PutDiscordPlainOpen,
+     .codesOnChange = true,
      .outputOpen = "```ansi",
      .outputClose = "```",
      .messageLimit = 2000,
      .shown = ShownByDiscord,
+     .family = CodeFamily::Terminal,
      .look = Look::CodeBlock},
 };
 
@@ -348,6 +433,98 @@ std::uint8_t NearestAnsi256(Components c) {
     }
   }
   return static_cast<std::uint8_t>(cubeDistance <= greyDistance ? 16 + cubeIndex : 232 + greyIndex);
+}
+
+namespace {
+
+// Each channel's linear value, as WCAG 2's relative luminance takes it from its 8-bit value c:
+// c/255/12.92 up to 0.03928, ((c/255 + 0.055)/1.055)^2.4 past it, in units of 10^-12, rounded.
+// Every colour's luminance lies more than 5.9e-9 from the threshold below (the tests search
+// them all), far past these values' error of 5e-13, so the choice made with them is exact.
+constexpr std::uint64_t kLinear[256] = {
+0, 303526984, 607053967, 910580951, 1214107934, 1517634918,
+    1821161901, 2124688885, 2428215868, 2731742852, 3035269835, 3346535764,
+    3676507324, 4024717018, 4391442037, 4776953481, 5181516702, 5605391624,
+    6048833023, 6512090793, 6995410187, 7499032043, 8023192985, 8568125618,
+    9134058702, 9721217320, 10329823030, 10960094006, 11612245180, 12286488357,
+    12983032342, 13702083047, 14443843596, 15208514423, 15996293366, 16807375753,
+    17641954488, 18500220128, 19382360957, 20288563057, 21219010376, 22173884793,
+    23153366178, 24157632449, 25186859627, 26241221895, 27320891639, 28426039504,
+    29556834438, 30713443733, 31896033073, 33104766571, 34339806809, 35601314875,
+    36889450401, 38204371595, 39546235277, 40915196907, 42311410621, 43735029257,
+    45186204386, 46665086337, 48171824227, 49706565984, 51269458374, 52860647023,
+    54480276442, 56128490050, 57805430191, 59511238163, 61246054232, 63010017653,
+    64803266693, 66625938644, 68478169844, 70360095697, 72271850682, 74213568380,
+    76185381481, 78187421805, 80219820314, 82282707130, 84376211544, 86500462037,
+    88655586286, 90841711183, 93058962847, 95307466631, 97587347142, 99898728247,
+    102241733088, 104616484091, 107023102978, 109461710778, 111932427837, 114435373827,
+    116970667759, 119538427988, 122138772230, 124771817561, 127437680436, 130136476690,
+    132868321554, 135633329655, 138431615032, 141263291140, 144128470858, 147027266498,
+    149959789811, 152926151996, 155926463708, 158960835061, 162029375639, 165132194502,
+    168269400190, 171441100733, 174647403656, 177888415984, 181164244250, 184474994500,
+    187820772301, 191201682741, 194617830442, 198069319560, 201556253794, 205078736390,
+    208636870145, 212230757414, 215860500114, 219526199729, 223227957317, 226965873510,
+    230740048524, 234550582161, 238397573812, 242281122466, 246201326708, 250158284730,
+    254152094331, 258182852922, 262250657530, 266355604803, 270497791013, 274677312060,
+    278894263477, 283148740430, 287440837727, 291770649818, 296138270798, 300543794416,
+    304987314070, 309468922818, 313988713376, 318546778125, 323143209113, 327778098057,
+    332451536346, 337163615048, 341914424909, 346704056355, 351532599500, 356400144146,
+    361306779784, 366252595599, 371237680474, 376262122991, 381326011433, 386429433787,
+    391572477750, 396755230726, 401977779832, 407240211902, 412542613484, 417885070848,
+    423267669986, 428690496614, 434153636175, 439657173841, 445201194516, 450785782838,
+    456411023180, 462076999654, 467783796112, 473531496148, 479320183101, 485149940056,
+    491020849848, 496932995061, 502886458033, 508881320855, 514917665377, 520995573204,
+    527115125706, 533276404011, 539479489012, 545724461370, 552011401512, 558340389634,
+    564711505705, 571124829465, 577580440430, 584078417891, 590618840919, 597201788364,
+    603827338855, 610495570808, 617206562420, 623960391675, 630757136346, 637596873994,
+    644479681971, 651405637420, 658374817279, 665387298282, 672443156958, 679542469633,
+    686685312435, 693871761292, 701101891933, 708375779892, 715693500506, 723055128922,
+    730460740090, 737910408773, 745404209540, 752942216776, 760524504675, 768151147248,
+    775822218317, 783537791526, 791297940333, 799102738014, 806952257669, 814846572216,
+    822785754396, 830769876775, 838799011741, 846873231510, 854992608124, 863157213454,
+    871367119199, 879622396888, 887923117882, 896269353374, 904661174391, 913098651793,
+    921581856277, 930110858375, 938685728458, 947306536733, 955973353249, 964686247894,
+    973445290398, 982250550333, 991102097114, 1000000000000,
+};
+// The luminance L at which black and white text have the same contrast, (L + 0.05)^2 = 0.0525,
+// that is sqrt(0.0525) - 0.05, in units of 10^-16, rounded up.
+constexpr std::uint64_t kEvenLuminance = 1791287847477921;
+
+}  // namespace
+
+bool BlackTextOn(Components c) {
+  // 0.2126 R + 0.7152 G + 0.0722 B, the weights in units of 10^-4.
+  const std::uint64_t luminance = 2126 * kLinear[c.red] + 7152 * kLinear[c.green] + 722 * kLinear[c.blue];
+  return luminance >= kEvenLuminance;
+}
+
+std::vector<Components> GradientTagColours(std::span<const TColor> stops, std::span<const std::string_view> letters) {
+  std::size_t codePoints = 0;
+  for (const std::string_view letter : letters) {
+    for (const char byte : letter) codePoints += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }
+  const std::size_t count = stops.size();
+  const double m = codePoints <= 1 ? 0.0 : static_cast<double>(count - 1) / static_cast<double>(codePoints - 1);
+  std::vector<Components> colours;
+  colours.reserve(letters.size());
+  std::size_t first = 0;  // the letter's first code point
+  for (const std::string_view letter : letters) {
+    const double x = static_cast<double>(first) * m;
+    const double below = std::floor(x);
+    const Components a = ComponentsOf(stops[static_cast<std::size_t>(below) % count]);
+    const Components b = ComponentsOf(stops[static_cast<std::size_t>(std::ceil(x)) % count]);
+    // Each step its own statement, so that no compiler fuses the product and the sum.
+    const float t = static_cast<float>(x) - static_cast<float>(below);
+    const auto mix = [t](std::uint8_t from, std::uint8_t to) {
+      const float product = t * static_cast<float>(to - from);
+      const float sum = static_cast<float>(from) + product;
+      const float whole = std::floor(sum);
+      return static_cast<std::uint8_t>(whole + (sum - whole >= 0.5f ? 1.0f : 0.0f));
+    };
+    colours.push_back({mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)});
+    for (const char byte : letter) first += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }
+  return colours;
 }
 
 Components DiscordColour(int code) { return kDiscordPalette[code - 30]; }

@@ -9,6 +9,8 @@
 #include "markup/Names.h"
 #include "markup/Presets.h"
 #include "markup/Quoting.h"
+#include "markup/RandomColours.h"
+#include "markup/Recolour.h"
 #include "markup/TextLimits.h"
 #include "markup/WebColour.h"
 
@@ -83,12 +85,37 @@ const SettingInfo kCatalogue[] = {
      "last stop's colour",
      "", true, false},
     {Setting::Width, "width", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "width",
-     "run the colours over N letters whatever each line's length, {least} to {most}, so that columns line up: "
-     "letter k of each line takes colour k, and letters past N the last stop's",
+     "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up: "
+     "a letter in column k of any line takes colour k, and letters past N the last stop's",
      "", true, false},
+    {Setting::Repeat, "repeat", "", 0, "r", K::Count, "N", 2, kMostLetters, nullptr, "repeat length",
+     "run the colours over N columns, back over N again, and so on, {least} to {most}, however long a line",
+     "Repeat every", true, false},
+    {Setting::Shift, "shift", "", 0, "k", K::Count, "K", -kMostLetters, kMostLetters, nullptr, "shift",
+     "with --repeat, start each line K columns further along the colours than the line before, {least} to "
+     "{most}: diagonal stripes over text art",
+     "Shift each line by", true, false},
+    {Setting::Group, "group", "", 0, "g", K::Count, "N", 1, kMostLetters, nullptr, "group size",
+     "give each run of N letters one colour, {least} to {most}; the colours step once a run", "Letters per colour",
+     true, false},
+    {Setting::Highlight, "highlight", "", 0, "i", K::Flag, "", 0, 0, nullptr, "",
+     "paint the colours behind the letters, as a highlighter does", "Highlight", true, false},
+    {Setting::Random, "random", "", 0, "", K::Count, "N", 2, 16, nullptr, "number of random colours",
+     "N random colour stops, {least} to {most}, pleasant and plainly distinct, spread evenly", "", true, false},
+    {Setting::Seed, "seed", "", 0, "", K::Count, "S", 0, 4294967295, nullptr, "seed",
+     "draw --random's colours from seed S, {least} to {most}, to have the same ones again; without it the clock "
+     "gives one, which the tool names",
+     "", true, false},
+    {Setting::Recolour, "recolour", "recolor", 0, "o", K::Flag, "", 0, 0, nullptr, "",
+     "take the colour and decoration codes that the format's family writes out of each line first, so that "
+     "coloured text is coloured anew",
+     "Recolour coloured text", true, false},
+    {Setting::Lines, "lines", "", 0, "l", K::Flag, "", 0, 0, nullptr, "",
+     "take several lines of text, each coloured as the tool colours a line of standard input", "Several lines",
+     false, false},
     {Setting::SkipSpaces, "skip-spaces", "", 0, "w", K::Flag, "", 0, 0, nullptr, "",
      "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
-     "colours (with --width it still takes its column)",
+     "colours (with --width or --repeat it still takes its column)",
      "Leave spaces uncoloured", true, false},
     {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, BackgroundChoices, "",
      "the colour the preview shows the letters on", "Preview background", false, false},
@@ -138,6 +165,9 @@ std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std:
   const bool on = value != "0";
   switch (info.setting) {
     case Setting::SkipSpaces: s.skipSpaces = on; break;
+    case Setting::Highlight: s.highlight = on; break;
+    case Setting::Recolour: s.recolour = on; break;
+    case Setting::Lines: s.lines = on; break;
     case Setting::Dark: s.dark = on; break;
     case Setting::ListPresets:
     case Setting::Help:
@@ -161,7 +191,16 @@ std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std
                                           ": give a whole number from " + std::to_string(info.least) + " to " +
                                           std::to_string(info.most)};
   }
-  (info.setting == Setting::Letters ? s.letters : s.width) = static_cast<std::size_t>(*count);
+  switch (info.setting) {
+    case Setting::Letters: s.letters = static_cast<std::size_t>(*count); break;
+    case Setting::Width: s.width = static_cast<std::size_t>(*count); break;
+    case Setting::Repeat: s.repeat = static_cast<std::size_t>(*count); break;
+    case Setting::Shift: s.shift = *count; break;
+    case Setting::Group: s.group = static_cast<std::size_t>(*count); break;
+    case Setting::Random: s.random = static_cast<std::size_t>(*count); break;
+    case Setting::Seed: s.seed = static_cast<std::uint32_t>(*count); break;
+    default: break;
+  }
   return std::nullopt;
 }
 
@@ -250,8 +289,13 @@ std::optional<SettingError> ApplyStops(Settings& s, const SettingInfo& info, std
   return std::nullopt;
 }
 
-// The stops with --from and --to put over the first and the last.
+// The stops with --from and --to put over the first and the last, or those --random draws.
 std::vector<ColourStop> StopsOf(const Settings& s) {
+  if (s.random != 0 && s.seed) {
+    std::vector<ColourStop> drawn;
+    for (const TColor colour : RandomColours(s.random, *s.seed)) drawn.push_back({colour, {}});
+    return drawn;
+  }
   std::vector<ColourStop> stops = s.stops;
   if (s.from) stops.front().colour = *s.from;
   if (s.to) stops.back().colour = *s.to;
@@ -303,6 +347,77 @@ std::optional<SettingError> CheckStyle(const Settings& s) {
     }
   } else if (std::string error = UnshownDecorationError(s.format, s.decorations); !error.empty()) {
     return SettingError{Setting::Decorations, std::move(error)};
+  }
+  return std::nullopt;
+}
+
+// Names of the formats of the table for which holds is true: "a, b or c".
+template <typename Holds>
+std::string FormatsWhere(Holds holds) {
+  std::vector<std::string_view> names;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (holds(format)) names.push_back(format.name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+  }
+  return list;
+}
+
+// What shapes the colours: a fold, and a shift only over one.
+std::optional<SettingError> CheckShape(const Settings& s) {
+  if (Has(s, Setting::Repeat) && Has(s, Setting::Width)) {
+    return SettingError{Setting::Repeat, "--repeat and --width both set the colours' length: give one of them"};
+  }
+  if (Has(s, Setting::Shift) && s.repeat == 0) {
+    return SettingError{Setting::Shift, "--shift moves the colours of --repeat along each line: give it with --repeat"};
+  }
+  return std::nullopt;
+}
+
+// Where the colours come from: --random draws them all.
+std::optional<SettingError> CheckRandom(const Settings& s) {
+  if (s.random != 0) {
+    for (const Setting other : {Setting::Colours, Setting::Preset, Setting::From, Setting::To}) {
+      if (Has(s, other)) {
+        return SettingError{Setting::Random, "--random draws every colour: give it or --" + std::string(InfoOf(other).name) +
+                                                 ", not both"};
+      }
+    }
+  } else if (Has(s, Setting::Seed)) {
+    return SettingError{Setting::Seed, "--seed draws the colours of --random: give it with --random"};
+  }
+  return std::nullopt;
+}
+
+// What only some formats do: paint backgrounds, be read back out of coloured text, and leave the
+// colours to their reader.
+std::optional<SettingError> CheckFormatShapes(const Settings& s) {
+  const bool custom = s.custom.has_value();
+  if (s.highlight && (custom || !s.format.highlights)) {
+    return SettingError{Setting::Highlight, "--highlight paints the colours behind the letters, which only " +
+                                                FormatsWhere([](const OutputFormat& f) { return f.highlights; }) +
+                                                " can do; the " + (custom ? std::string("custom") : std::string(s.format.name)) +
+                                                " format cannot"};
+  }
+  if (s.recolour && (custom || !Recolours(s.format))) {
+    return SettingError{Setting::Recolour, "--recolour takes out the codes a format writes among the letters, and the " +
+                                               (custom ? std::string("custom") : std::string(s.format.name)) +
+                                               " format's cannot be told from letters; give it with " +
+                                               FormatsWhere([](const OutputFormat& f) { return Recolours(f); })};
+  }
+  if (custom || s.format.gradientOpen.empty()) return std::nullopt;
+  const std::string says = "the " + std::string(s.format.name) + " format leaves the colours to the server, which computes them itself: ";
+  for (const ColourStop& stop : s.stops) {
+    if (stop.position) return SettingError{Setting::Colours, says + "give its stops no positions"};
+  }
+  if (s.space != ColourSpace::Srgb) return SettingError{Setting::Space, says + "leave --space at srgb"};
+  const std::pair<Setting, bool> shapes[] = {{Setting::Width, s.width != 0},   {Setting::SkipSpaces, s.skipSpaces},
+                                              {Setting::Repeat, s.repeat != 0}, {Setting::Shift, Has(s, Setting::Shift)},
+                                              {Setting::Group, s.group != 1},    {Setting::Highlight, s.highlight}};
+  for (const auto& [setting, given] : shapes) {
+    if (given) return SettingError{setting, says + "give it no --" + std::string(InfoOf(setting).name)};
   }
   return std::nullopt;
 }
@@ -372,6 +487,9 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
 std::optional<SettingError> CheckSettings(const Settings& settings) {
   if (auto error = CheckHue(settings)) return error;
   if (auto error = CheckStyle(settings)) return error;
+  if (auto error = CheckShape(settings)) return error;
+  if (auto error = CheckRandom(settings)) return error;
+  if (auto error = CheckFormatShapes(settings)) return error;
   return CheckListing(settings);
 }
 
@@ -384,6 +502,11 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
   options.maxLetters = s.letters;
   options.width = s.width;
   options.skipSpaces = s.skipSpaces;
+  options.repeat = s.repeat;
+  options.shift = s.shift;
+  options.group = s.group;
+  options.highlight = s.highlight;
+  options.recolour = s.recolour;
   return options;
 }
 
@@ -404,6 +527,14 @@ std::string SettingValue(const Settings& s, Setting setting) {
     case Setting::Hue: return std::string(NameOf(s.hue));
     case Setting::Letters: return count(s.letters, kEveryLetter);
     case Setting::Width: return count(s.width, 0);
+    case Setting::Repeat: return count(s.repeat, 0);
+    case Setting::Shift: return s.shift == 0 ? "" : std::to_string(s.shift);
+    case Setting::Group: return count(s.group, 1);
+    case Setting::Highlight: return flag(s.highlight);
+    case Setting::Random: return count(s.random, 0);
+    case Setting::Seed: return s.seed ? std::to_string(*s.seed) : "";
+    case Setting::Recolour: return flag(s.recolour);
+    case Setting::Lines: return flag(s.lines);
     case Setting::SkipSpaces: return flag(s.skipSpaces);
     case Setting::Background: return "#" + HexOf(s.background);
     case Setting::Dark: return flag(s.dark);
@@ -434,7 +565,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     const std::string* value = valueOf(info.setting);
     // The custom format chosen without its text is one that writes nothing for each letter.
     if (value == nullptr && custom && info.setting == Setting::Custom) value = &kNone;
-    if (value == nullptr || (IsDerived(info) && value->empty())) continue;
+    // An empty count is one left unset.
+    if (value == nullptr || ((IsDerived(info) || info.kind == K::Count) && value->empty())) continue;
     if (info.setting == Setting::Custom && !custom) {
       // Read as a command line would be, a custom format beside another is refused.
       if (reading == Reading::Command && !value->empty()) {
@@ -448,12 +580,29 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   }
   if (!custom) page.idle.push_back(Setting::Custom);
   if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
+  const bool highlights = !custom && settings.format.highlights;
+  const bool recolours = !custom && Recolours(settings.format);
+  // A format that leaves the colours to its reader takes no shape and no mix of its own.
+  const bool readerMixes = !custom && !settings.format.gradientOpen.empty();
+  const Setting shapes[] = {Setting::Space, Setting::Width, Setting::SkipSpaces, Setting::Repeat, Setting::Shift,
+                            Setting::Group, Setting::Highlight};
+  const auto idle = [&page](Setting setting) {
+    if (std::find(page.idle.begin(), page.idle.end(), setting) == page.idle.end()) page.idle.push_back(setting);
+  };
+  if (readerMixes) {
+    for (const Setting shape : shapes) idle(shape);
+    idle(Setting::Hue);
+  }
+  if (settings.repeat == 0) idle(Setting::Shift);
+  if (!highlights) idle(Setting::Highlight);
+  if (!recolours) idle(Setting::Recolour);
+  // The page's background is for the formats of pages; the others show their destination's.
   page.look = custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
-    page.idle.push_back(Setting::Background);
-    page.idle.push_back(Setting::Dark);
+    idle(Setting::Background);
+    idle(Setting::Dark);
   } else if (settings.dark) {
-    page.idle.push_back(Setting::Background);
+    idle(Setting::Background);
   }
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
@@ -465,6 +614,21 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       settings.given.reset(static_cast<std::size_t>(Setting::Hue));
     }
     settings.decorations = Decorations::FromBits(settings.decorations.Bits() & shown.Bits());
+    // Idle controls keep their values for later, but do nothing now.
+    const Settings fresh;
+    const auto leaveOut = [&settings](Setting setting) { settings.given.reset(static_cast<std::size_t>(setting)); };
+    if (settings.repeat == 0) settings.shift = fresh.shift, leaveOut(Setting::Shift);
+    if (!highlights) settings.highlight = fresh.highlight, leaveOut(Setting::Highlight);
+    if (!recolours) settings.recolour = fresh.recolour, leaveOut(Setting::Recolour);
+    if (readerMixes) {
+      // Its stops are colours alone: their positions, like the shapes, do nothing.
+      for (ColourStop& stop : settings.stops) stop.position.reset();
+      settings.space = fresh.space, settings.hue = fresh.hue, settings.width = fresh.width;
+      settings.skipSpaces = fresh.skipSpaces, settings.repeat = fresh.repeat, settings.shift = fresh.shift;
+      settings.group = fresh.group, settings.highlight = fresh.highlight;
+      for (const Setting shape : shapes) leaveOut(shape);
+      leaveOut(Setting::Hue);
+    }
   }
   page.error = refused ? std::move(refused) : CheckSettings(settings);
   if (page.error) return page;

@@ -30,6 +30,14 @@ enum class Setting : std::uint8_t {
   Hue,
   Letters,
   Width,
+  Repeat,
+  Shift,
+  Group,
+  Highlight,
+  Random,
+  Seed,
+  Recolour,
+  Lines,
   SkipSpaces,
   Background,
   Dark,
@@ -106,6 +114,14 @@ struct Settings {
   Decorations decorations;
   std::size_t letters = kEveryLetter;
   std::size_t width = 0;
+  std::size_t repeat = 0;
+  std::int64_t shift = 0;
+  std::size_t group = 1;
+  bool highlight = false;
+  std::size_t random = 0;              // random stops in place of the stops; 0: none
+  std::optional<std::uint32_t> seed;  // their seed
+  bool recolour = false;
+  bool lines = false;  // the page's text box takes several lines
   bool skipSpaces = false;
   TColor background = kPreviewBackground;
   bool dark = false;

@@ -35,8 +35,8 @@ TEST(SkipSpaces, EachFormatWritesAPlainLetterAsALetterWithoutColour) {
       {"span", "<span style=\"color:#FF0000\">a</span> <span style=\"color:#800080\">b</span>\u3000"
                "<span style=\"color:#0000FF\">c</span>"},
       {"bbcode", "[color=#FF0000]a[/color] [color=#800080]b[/color]\u3000[color=#0000FF]c[/color]"},
-      {"ansi", "\x1b[38;2;255;0;0ma \x1b[38;2;128;0;128mb\u3000\x1b[38;2;0;0;255mc\x1b[0m"},
-      {"ansi256", "\x1b[38;5;196ma \x1b[38;5;90mb\u3000\x1b[38;5;21mc\x1b[0m"},
+      {"ansi", "\x1b[38;2;255;0;0ma\x1b[39m \x1b[38;2;128;0;128mb\x1b[39m\u3000\x1b[38;2;0;0;255mc\x1b[0m"},
+      {"ansi256", "\x1b[38;5;196ma\x1b[39m \x1b[38;5;90mb\x1b[39m\u3000\x1b[38;5;21mc\x1b[0m"},
       {"json", "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\" \"},{\"letter\":\"b\",\"color\":\"#800080\"},"
                "{\"letter\":\"\u3000\"},{\"letter\":\"c\",\"color\":\"#0000FF\"}]"},
       {"mc-hex", "&#ff0000a &#800080b\u3000&#0000ffc"},
@@ -55,8 +55,9 @@ TEST(SkipSpaces, EachFormatWritesAPlainLetterAsALetterWithoutColour) {
   }
 }
 
-// Spaces at the ends, spaces among decorations and a custom format, controls that are white
-// space, and a space with a mark on it, which is a letter to colour.
+// Spaces at the ends, spaces among decorations (which go on under them, at the line's start too)
+// and a custom format, controls that are white space, and a space with a mark on it, which is a
+// letter to colour.
 TEST(SkipSpaces, AtTheEdges) {
   const struct {
     const char* format;
@@ -69,13 +70,26 @@ TEST(SkipSpaces, AtTheEdges) {
       {"font", {}, nullptr, "  ", "  "},
       {"font", {Decoration::Bold}, nullptr, "a b", "<b><font color=FF0000>a</font> <font color=0000FF>b</font></b>"},
       {"json", {Decoration::Italic}, nullptr, " a",
-       "[{\"letter\":\" \"},{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true}]"},
+       "[{\"letter\":\" \",\"italic\":true},{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true}]"},
+      {"mc-json", {Decoration::Underline}, nullptr, "a ",
+       "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"underlined\":true},{\"text\":\" \",\"underlined\":true}]"},
+      {"span", {Decoration::Underline, Decoration::Bold}, nullptr, "a b",
+       "<span style=\"color:#FF0000;font-weight:bold;text-decoration:underline\">a</span>"
+       "<span style=\"font-weight:bold;text-decoration:underline\"> </span>"
+       "<span style=\"color:#0000FF;font-weight:bold;text-decoration:underline\">b</span>"},
+      // A plain letter on a terminal shows the terminal's own colour, the decorations still on.
+      {"ansi", {Decoration::Underline}, nullptr, " a  b",
+       "\x1b[4;39m \x1b[4;38;2;255;0;0ma\x1b[4;39m  \x1b[4;38;2;0;0;255mb\x1b[0m"},
+      {"ansi", {}, nullptr, " a", " \x1b[38;2;255;0;0ma\x1b[0m"},
+      {"mc-hex", {Decoration::Strikethrough}, nullptr, " a b", "&m &#ff0000&ma &#0000ff&mb"},
+      {"mc-section", {Decoration::Bold}, nullptr, " a", "\u00a7l \u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7la"},
+      {"discord", {Decoration::Underline}, nullptr, " a", "```ansi\n\x1b[0;4m \x1b[0;4;31ma\x1b[0m\n```"},
       {"font", {}, "{letter}{letter}", "a b", "aa bb"},
       // A space without colour keeps the colour before it on a terminal; so does Discord's code.
       {"discord", {}, nullptr, "a b", "```ansi\n\x1b[0;31ma \x1b[0;34mb\x1b[0m\n```"},
       {"discord", {}, nullptr, "ab b", "```ansi\n\x1b[0;31ma\x1b[0;35mb \x1b[0;34mb\x1b[0m\n```"},
       // Vertical tab and NEL are white space, and controls: drawn, never sent, and plain.
-      {"ansi", {}, nullptr, "a\t\v\u0085b", "\x1b[38;2;255;0;0ma\t\u240b\ufffd\x1b[38;2;0;0;255mb\x1b[0m"},
+      {"ansi", {}, nullptr, "a\t\v\u0085b", "\x1b[38;2;255;0;0ma\x1b[39m\t\u240b\ufffd\x1b[38;2;0;0;255mb\x1b[0m"},
       {"font", {}, nullptr, "a \u0301b",
        "<font color=FF0000>a</font><font color=800080> \u0301</font><font color=0000FF>b</font>"},
   };

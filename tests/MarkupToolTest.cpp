@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                    UsageError("--colours needs two or more colours, separated by commas"), 2},
         Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
                    UsageError("'' is not a colour" + kColourForms), 2},
-        // A width: letter k of each line takes colour k of a ramp of that many letters.
+        // A width: column k of each line takes colour k of a ramp of that many colours.
         Invocation{"width", {"--width", "3"}, "ab\nabcd\n",
                    Fragment("FF0000", "a") + Fragment("800080", "b") + "\n" + Fragment("FF0000", "a") +
                        Fragment("800080", "b") + Fragment("0000FF", "c") + Fragment("0000FF", "d") + "\n",
@@ -418,8 +418,131 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"short_option_quoted", {"-\x1b", "ab"}, "", "", UsageError("invalid option -- $'\\033'"), 2},
         Invocation{"missing_value", {"ab", "--cus"}, "", "", UsageError("option '--custom' requires an argument"), 2},
         Invocation{"decoration_takes_no_value", {"--bold=yes", "ab"}, "", "",
-                   UsageError("option '--bold' doesn't allow an argument"), 2}),
+                   UsageError("option '--bold' doesn't allow an argument"), 2},
+        // Folds over columns, shifted a line at a time: every line read counts, empty ones too.
+        Invocation{"repeat", {"--repeat=3", "--format=mc-hex", "abcde"}, "",
+                   "&#ff0000a&#800080b&#0000ffc&#800080d&#ff0000e\n", "", 0},
+        Invocation{"shifted_lines",
+                   {"--repeat=3", "--shift", "1", "--format=mc-hex"},
+                   "ab\n\nab\n",
+                   "&#ff0000a&#800080b\n\n&#0000ffa&#800080b\n",
+                   "",
+                   0},
+        Invocation{"shift_back", {"--repeat=3", "--shift=-1", "--format=mc-hex"}, "a\na\n", "&#ff0000a\n&#800080a\n", "", 0},
+        Invocation{"repeat_counts_columns", {"--repeat=3", "--format=mc-hex", "\u65e5a"}, "",
+                   "&#ff0000\u65e5&#0000ffa\n", "", 0},
+        Invocation{"group", {"--group=2", "--format=mc-hex", "abcd"}, "", "&#ff0000a&#ff0000b&#0000ffc&#0000ffd\n", "", 0},
+        Invocation{"repeat_and_width", {"--repeat=3", "--width=4", "a"}, "", "",
+                   UsageError("--repeat and --width both set the colours' length: give one of them"), 2},
+        Invocation{"shift_without_repeat", {"--shift=2", "a"}, "", "",
+                   UsageError("--shift moves the colours of --repeat along each line: give it with --repeat"), 2},
+        Invocation{"repeat_of_one", {"--repeat=1", "a"}, "", "",
+                   UsageError("invalid repeat length '1': give a whole number from 2 to 100000"), 2},
+        Invocation{"shift_too_far", {"--repeat=2", "--shift=-100001", "a"}, "", "",
+                   UsageError("invalid shift '-100001': give a whole number from -100000 to 100000"), 2},
+        Invocation{"group_of_none", {"--group=0", "a"}, "", "",
+                   UsageError("invalid group size '0': give a whole number from 1 to 100000"), 2},
+        // Highlights, in the formats that paint backgrounds.
+        Invocation{"highlight", {"--highlight", "--format=ansi256", "ab"}, "", "\x1b[48;5;196ma\x1b[48;5;21mb\x1b[0m\n",
+                   "", 0},
+        Invocation{"highlight_in_font", {"--highlight", "ab"}, "", "",
+                   UsageError("--highlight paints the colours behind the letters, which only span, ansi or ansi256 can "
+                              "do; the font format cannot"),
+                   2},
+        // Random stops, drawn from a seed.
+        Invocation{"random", {"--random=3", "--seed=5", "--format=mc-hex", "abc"}, "",
+                   "&#7c3eeaa&#67e997b&#ed6212c\n", "", 0},
+        Invocation{"random_with_colours", {"--random=3", "--colours=red,blue", "a"}, "", "",
+                   UsageError("--random draws every colour: give it or --colours, not both"), 2},
+        Invocation{"random_with_to", {"--to=red", "--random=2", "a"}, "", "",
+                   UsageError("--random draws every colour: give it or --to, not both"), 2},
+        Invocation{"random_too_many", {"--random=17", "a"}, "", "",
+                   UsageError("invalid number of random colours '17': give a whole number from 2 to 16"), 2},
+        Invocation{"seed_without_random", {"--seed=4", "a"}, "", "",
+                   UsageError("--seed draws the colours of --random: give it with --random"), 2},
+        Invocation{"seed_too_large", {"--random=2", "--seed=4294967296", "a"}, "", "",
+                   UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"), 2},
+        // Coloured text coloured anew: codes out, frames dropped, other escapes kept.
+        Invocation{"recolour", {"--recolour", "--format=mc-hex"}, "\x1b[1m&#123456a<b>&lb\n",
+                   "&#ff0000\x1b&#cc0033[&#9900661&#660099m&#3300cca&#0000ffb\n", "", 0},
+        Invocation{"recolour_ansi", {"--recolour", "--format=ansi"}, "\x1b[38;5;93ma\x1b[39m\x1b[38;2;1;2;3mb\x1b[0m\n\x1b[Kc\n",
+                   "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n\x1b[38;2;255;0;0m\u241b\x1b[38;2;170;0;85m[\x1b[38;2;85;0;170mK"
+                   "\x1b[38;2;0;0;255mc\x1b[0m\n",
+                   "", 0},
+        Invocation{"recolour_discord", {"--recolour", "--format=discord"},
+                   "```ansi\n\x1b[0;31m``\u200b`\x1b[0m\n\n```\n", "```ansi\n\x1b[0;31m`\x1b[0;35m`\x1b[0;34m`\x1b[0m\n\n```\n", "", 0},
+        Invocation{"recolour_text", {"--recolour", "--format=span", "&lt;<b>x</b>"}, "",
+                   "<span style=\"color:#FF0000\">&lt;</span><span style=\"color:#0000FF\">x</span>\n", "", 0},
+        Invocation{"recolour_json", {"--recolour", "--format=json", "a"}, "", "",
+                   UsageError("--recolour takes out the codes a format writes among the letters, and the json "
+                              "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
+                              "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
+                   2},
+        // MiniMessage's gradient tag leaves the colours to the server.
+        Invocation{"minimessage_gradient", {"--format=minimessage-gradient", "--preset=neon", "--italic"}, "a<b\n\n",
+                   "<italic><gradient:#ff00ff:#00ffff:#39ff14>a\\<b</gradient>\n\n", "", 0},
+        Invocation{"minimessage_gradient_width", {"--format=minimessage-gradient", "--width=3", "a"}, "", "",
+                   UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
+                              "itself: give it no --width"),
+                   2},
+        Invocation{"minimessage_gradient_positions", {"--format=minimessage-gradient", "--colours=red,blue 50%", "a"}, "", "",
+                   UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
+                              "itself: give its stops no positions"),
+                   2},
+        Invocation{"minimessage_gradient_space", {"--format=minimessage-gradient", "--space=oklab", "a"}, "", "",
+                   UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
+                              "itself: leave --space at srgb"),
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a seed the clock gives one, said on standard error with the colours, and that seed
+// gives the same markup again.
+TEST(MarkupTool, SaysTheSeedItDrew) {
+  const ToolResult drawn = RunTool({"--random=4", "--format=json", "abcd"});
+  EXPECT_EQ(drawn.status, 0);
+  const std::string start = "tintwright-markup: random colours #";
+  ASSERT_TRUE(drawn.err.starts_with(start)) << drawn.err;
+  const std::size_t seedAt = drawn.err.find("; --seed ");
+  ASSERT_NE(seedAt, std::string::npos);
+  const std::string seed = drawn.err.substr(seedAt + 9, drawn.err.find(' ', seedAt + 9) - seedAt - 9);
+  EXPECT_TRUE(drawn.err.ends_with(" gives them again\n")) << drawn.err;
+  EXPECT_EQ(std::count(drawn.err.begin(), drawn.err.begin() + static_cast<std::ptrdiff_t>(seedAt), '#'), 4);
+  const ToolResult again = RunTool({"--random=4", "--seed", seed, "--format=json", "abcd"});
+  EXPECT_EQ(again.out, drawn.out);
+  EXPECT_EQ(again.err, "");
+  // Its colours are those the letters take, in lower case.
+  std::string listed = drawn.err.substr(start.size() - 1, seedAt - start.size() + 1), given;
+  for (std::size_t at = 0; (at = drawn.out.find("\"color\":\"", at)) != std::string::npos; at += 10) {
+    std::string hex = drawn.out.substr(at + 9, 7);
+    for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    given += (given.empty() ? "" : ",") + hex;
+  }
+  EXPECT_EQ(given, listed);
+}
+
+// Any text a format of a family that --recolour reads writes, run through the tool again with
+// --recolour, comes out as it went in: whole lines from standard input, frames and all.
+TEST(MarkupTool, RecolouredOutputIsTheOutput) {
+  const std::string input = "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\n";
+  for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
+    if (format.family == tintwright::CodeFamily::None) continue;
+    for (const std::vector<std::string>& settings :
+         {std::vector<std::string>{}, {"--bold", "--skip-spaces", "--repeat=5", "--shift=-2"}, {"--group=3", "--random=5", "--seed=9"}}) {
+      std::vector<std::string> args{"--format", std::string(format.name)};
+      for (const std::string& setting : settings) {
+        const bool refused = !format.gradientOpen.empty() && setting != "--bold" && !setting.starts_with("--random") &&
+                             !setting.starts_with("--seed");
+        if (!refused && (setting != "--bold" || format.decorations.Has(tintwright::Decoration::Bold))) args.push_back(setting);
+      }
+      const ToolResult first = RunTool(args, input);
+      ASSERT_EQ(first.status, 0) << format.name << first.err;
+      args.push_back("--recolour");
+      const ToolResult again = RunTool(args, first.out);
+      EXPECT_EQ(again.out, first.out) << format.name << " " << settings.size();
+      EXPECT_EQ(again.status, 0);
+    }
+  }
+}
 
 // --help anywhere, however abbreviated, wins over every other option and error.
 TEST(MarkupTool, HelpWinsAnywhere) {
@@ -433,15 +556,17 @@ TEST(MarkupTool, HelpWinsAnywhere) {
   }
 }
 
-// The names of a table's entries that --help lists, each on its own line with its description.
+// The names of a table's entries that --help lists, each on its own line with its description,
+// or a long one with its description on the next line.
 template <typename Table>
 std::string ListedIn(const std::string& help, const Table& table) {
   std::istringstream lines(help);
-  std::string listed;
-  for (std::string line; std::getline(lines, line);) {
+  std::string listed, previous;
+  for (std::string line; std::getline(lines, line); previous = line) {
     for (const auto& entry : table) {
-      const std::string start = "    " + std::string(entry.name) + " ";
-      if (line.starts_with(start) && line.ends_with(std::string(" ") + std::string(entry.description))) {
+      const std::string start = "    " + std::string(entry.name);
+      const bool alone = previous == start && line.find_first_not_of(' ') > 4;
+      if ((line.starts_with(start + " ") || alone) && line.ends_with(std::string(" ") + std::string(entry.description))) {
         listed += (listed.empty() ? "" : " ") + std::string(entry.name);
       }
     }

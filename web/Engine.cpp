@@ -21,6 +21,7 @@
 #include "markup/GenerateMarkup.h"
 #include "markup/LengthMeter.h"
 #include "markup/Letters.h"
+#include "markup/RandomColours.h"
 #include "markup/Settings.h"
 #include "markup/TextLimits.h"
 #include "markup/WebColour.h"
@@ -163,9 +164,11 @@ struct PageMarkup {
   std::vector<std::uint32_t> letterUnits;
   std::vector<TColor> letterColours;  // 0x00BBGGRR
   Notes notes;
+  std::vector<TColor> letterTextColours;  // highlighted: the text's colour on each letter's, else kNoColour
+  std::vector<std::uint32_t> lineStarts;  // where each line's letters start
 };
 
-// Where the page finds a PageMarkup's parts: seven 32-bit words it reads in place, rather than
+// Where the page finds a PageMarkup's parts: ten 32-bit words it reads in place, rather than
 // asking part by part.
 struct PageView {
   std::uint32_t markup;
@@ -175,6 +178,9 @@ struct PageView {
   std::uint32_t letterColours;
   std::uint32_t notes;
   std::uint32_t notesSize;
+  std::uint32_t letterTextColours;  // letterCount of them
+  std::uint32_t lineCount;
+  std::uint32_t lineStarts;         // lineCount of them
 };
 
 // The name a look goes by in the page's style.
@@ -224,9 +230,10 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   }
   MarkupOptions options = MarkupOptionsOf(page.settings);
   options.maxLetters = kPageLimits.maxLetters;
-  // The letters are views into the text, which must outlive them.
+  // The letters are views into the text, which must outlive them; several lines are coloured
+  // as the tool colours the lines of its standard input.
   const std::string text = page.settings.text.value_or("");
-  MarkupLetters generated = GenerateMarkupLetters(text, options);
+  MarkupLetters generated = GenerateMarkupLetters(text, options, page.settings.lines);
   result->markup = std::move(generated.markup);
   AddNotes(result->notes, page, result->markup);
   result->letterUnits.reserve(generated.letters.size());
@@ -234,7 +241,10 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   for (std::size_t i = 0; i < generated.letters.size(); ++i) {
     result->letterUnits.push_back(Utf16Length(generated.letters[i]));
     result->letterColours.push_back(generated.shown[i] ? PreviewColor(*generated.shown[i]) : kNoColour);
+    const bool highlighted = !generated.textColours.empty() && generated.textColours[i];
+    result->letterTextColours.push_back(highlighted ? PreviewColor(*generated.textColours[i]) : kNoColour);
   }
+  for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
   return result;
 }
 
@@ -369,6 +379,17 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
 
 EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { return NewStopColour(before, after); }
 
+// count random colour stops drawn from seed, as the tool's --random draws them, written as the
+// tool takes them ("#RRGGBB,..."), for the page's Random colours: its address keeps the stops,
+// not the seed. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tw_random_stops(std::size_t count, std::uint32_t seed) {
+  static std::string text;
+  std::vector<ColourStop> stops;
+  for (const TColor colour : RandomColours(count, seed)) stops.push_back({colour, std::nullopt});
+  text = StopsText(stops);
+  return text.c_str();
+}
+
 // The markup of count pairs of settings (a name and a value each, well-formed UTF-8), as the
 // page's controls give them or, strictly, as a command line would (a setting that can do
 // nothing beside the others is then refused). Fills *view and returns the handle to release
@@ -381,7 +402,10 @@ EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t cou
            AddressOf(page->letterUnits.data()),
            AddressOf(page->letterColours.data()),
            AddressOf(page->notes.Text().data()),
-           static_cast<std::uint32_t>(page->notes.Text().size())};
+           static_cast<std::uint32_t>(page->notes.Text().size()),
+           AddressOf(page->letterTextColours.data()),
+           static_cast<std::uint32_t>(page->lineStarts.size()),
+           AddressOf(page->lineStarts.data())};
   return page;
 }
 

@@ -190,7 +190,7 @@ export class Engine {
     const texts = [...settings].flat();
     const text = settings.get(this.operand()) ?? '';
     return this.withTexts(texts, (pairs, count) => {
-      const view = m._malloc(7 * 4);
+      const view = m._malloc(10 * 4);
       try {
         const generated = m._tw_generate(pairs, count / 2, strictly, view);
         const result = readGenerated(m, view, text, this.none);
@@ -265,9 +265,11 @@ function readStops(m, at, count, none) {
     { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
 }
 
-// The result whose seven words lie at view: the markup, the letters and the notes. The letters
-// are { text, count, starts (where each letter starts in text, then where the last ends),
-// colours (TColors), none (the colour word of a letter without one) }.
+// The result whose ten words lie at view (PageView): the markup, the letters, the notes and
+// the lines. The letters are { text, count, starts (where each letter starts in text, then where
+// the last ends), colours (TColors), textColours (highlighted: the text's colour on each; else
+// none), none (the colour word of a letter without one), lineStarts (the first letter of each
+// line) }.
 function readGenerated(m, view, text, none) {
   const words = m.HEAPU32;
   const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt, notesSize] = words.subarray(view >>> 2, (view >>> 2) + 7);
