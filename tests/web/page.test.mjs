@@ -20,7 +20,7 @@ const fc = createRequire(`${process.env.TINTWRIGHT_NODE_MODULES}/`)('fast-check'
 // The address's keys, as links to the page hold them, and those of lists.
 const Keys = Object.freeze({
   text: 't', stops: 'c', format: 'f', custom: 'u', decorations: 'd', space: 's', hue: 'h', skipSpaces: 'w',
-  background: 'b', dark: 'n',
+  background: 'b', dark: 'n', repeat: 'r', shift: 'k', group: 'g', highlight: 'i', recolour: 'o', lines: 'l',
 });
 const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
 
@@ -54,18 +54,46 @@ afterEach(async () => {
 
 const bytes = (text) => Buffer.from(text, 'utf8');
 
-// What a reader is shown of the letters of font markup in format: Discord's nearest of its
-// eight colours, or the nearest of the 256-colour palette (its 6x6x6 cube from 0, 95, 135, 175,
-// 215, 255 and its greys 8, 18, ... 238), by the sum of squared channel differences, the first
-// on a tie; else the colours themselves; a letter without colour keeps none.
+// The colours a reader is shown in formats that have fewer: Discord's nearest of its eight, or
+// the nearest of the 256-colour palette (its 6x6x6 cube from 0, 95, 135, 175, 215, 255 and its
+// greys 8, 18, ... 238), by the sum of squared channel differences, the first on a tie. Other
+// formats show the colours themselves; a letter without colour keeps none.
 const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
   .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
 const levels = [0, 95, 135, 175, 215, 255];
 const palette256 = [...levels.flatMap((r) => levels.flatMap((g) => levels.map((b) => [r, g, b]))),
   ...Array.from({ length: 24 }, (_, i) => [8 + 10 * i, 8 + 10 * i, 8 + 10 * i])];
 const palettes = { discord: discordPalette, ansi256: palette256 };
-function shownLetters(fontMarkup, format) {
+
+// The colours MiniMessage's gradient tag gives the code points of a line of n of them, through
+// stops (RRGGBB each), as the server mixes them: code point i at x = i (N - 1) / (n - 1) in
+// double precision, between stops floor(x) and ceil(x) (mod N), at t = float(x) - floor(x) in
+// single precision, each channel a + t (b - a) in single precision, rounded half up.
+function gradientTagColours(n, stops) {
+  const channels = stops.map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+  const N = channels.length;
+  const m = n === 1 ? 0 : (N - 1) / (n - 1);
+  return Array.from({ length: n }, (_, i) => {
+    const x = i * m;
+    const [a, b] = [channels[Math.floor(x) % N], channels[Math.ceil(x) % N]];
+    const t = Math.fround(Math.fround(x) - Math.floor(x));
+    return a.map((from, c) => Math.floor(Math.fround(from + Math.fround(t * (b[c] - from))) + 0.5));
+  });
+}
+
+// What a reader is shown of the letters of font markup in format (stops: the line's, for a
+// format whose reader mixes the colours).
+function shownLetters(fontMarkup, format, stops = []) {
   const letters = fontLetters(fontMarkup);
+  if (format === 'minimessage-gradient') {
+    const colours = gradientTagColours(letters.reduce((n, { letter }) => n + [...letter].length, 0), stops);
+    let at = 0;
+    return letters.map(({ letter }) => {
+      const colour = colours[at];
+      at += [...letter].length;
+      return { letter, colour: `rgb(${colour.join(', ')})` };
+    });
+  }
   const palette = palettes[format];
   if (!palette) return letters;
   return letters.map(({ letter, colour }) => {
@@ -76,6 +104,19 @@ function shownLetters(fontMarkup, format) {
     return { letter, colour: `rgb(${nearest.join(', ')})` };
   });
 }
+
+// A format whose reader mixes the colours takes no shape of the page's: the page leaves them
+// idle, the tool refuses them.
+const mixedByReader = (format) => format === 'minimessage-gradient';
+
+// The colours of stops as the tool reads them, RRGGBB each: a line of as many letters as stops
+// has each stop on its own letter.
+function stopColours(stops) {
+  const json = execFileSync(process.env.TINTWRIGHT_MARKUP, ['--format', 'json', '--colours', stops.join(','), '--',
+    'x'.repeat(stops.length)], { encoding: 'utf8' });
+  return JSON.parse(json).map(({ color }) => color.slice(1));
+}
+
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
@@ -91,11 +132,14 @@ async function expectToolMarkup(page, text, choices = {}) {
   const shown = await readPage(page);
   const what = `${JSON.stringify(text)} with ${JSON.stringify(choices)}`;
   assert.equal(shown.text, text);
-  assert.deepEqual(bytes(shown.markup), toolMarkup(text, choices), `markup of ${what}`);
+  // A format whose reader mixes the colours takes the stops' colours alone, without positions.
+  const { space, hue, format, skipSpaces } = choices;
+  const stops = mixedByReader(format) ? choices.stops.map((stop) => stop.trim().replace(/\s+[\d.]+%$/, '')) : choices.stops;
+  assert.deepEqual(bytes(shown.markup), toolMarkup(text, { ...choices, stops }), `markup of ${what}`);
   // The preview's letters and colours are the window's markup's, as the format shows them; a
   // letter left plain is in the preview's own colour.
-  const { stops, space, hue, format, skipSpaces } = choices;
-  const letters = shownLetters(toolMarkup(text, { stops, space, hue, skipSpaces }).toString('utf8'), format)
+  const letters = shownLetters(toolMarkup(text, mixedByReader(format) ? { stops } : { stops, space, hue, skipSpaces })
+    .toString('utf8'), format, mixedByReader(format) ? stopColours(stops) : [])
     .map(({ letter, colour }) => ({ letter, colour: colour ?? shown.previewColour }));
   assert.deepEqual(shown.preview.map(({ letter, colour }) => ({ letter, colour })), letters, `preview of ${what}`);
   assert.ok(shown.preview.every(({ tag, elements }) => tag === 'SPAN' && elements === 0), 'letters are plain text');
@@ -165,8 +209,9 @@ test('markup, clipboard and preview equal the tool\'s as a text is typed or past
   // Its title is the window's caption, the minor version in three digits: 3.97 as 3.097.
   const [, major, minor] = toolVersion().match(/^Tintwright (\d+)\.(\d+)\./);
   assert.equal(await page.title(), `Tintwright ${major}.${minor.padStart(3, '0')}`);
-  // One file, small enough to send anywhere.
-  assert.ok(statSync(new URL(pageUrl)).size <= 300 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
+  // One file, small enough to send anywhere: the engine, with the tool's own command line, its
+  // Unicode tables and every format and shape, is most of it.
+  assert.ok(statSync(new URL(pageUrl)).size <= 400 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
 });
 
 test('seeded random texts, stops, spaces and formats equal the tool\'s', async () => {
@@ -215,12 +260,13 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
 
   let i = 0;
   for (const { stops, format, space, hue, texts } of groups) {
-    const expected = toolLines(texts, { stops, format, space, hue });
-    const font = toolLines(texts, { stops, space, hue });
+    const mix = mixedByReader(format) ? {} : { space, hue };
+    const expected = toolLines(texts, { stops, format, ...mix });
+    const font = toolLines(texts, { stops, ...mix });
     texts.forEach((text, k) => {
       const what = `text ${i}: ${JSON.stringify({ text, stops, format, space, hue })}`;
       assert.deepEqual(bytes(results[i].markup), expected[k], what);
-      assert.deepEqual(results[i].preview, shownLetters(font[k].toString('utf8'), format), what);
+      assert.deepEqual(results[i].preview, shownLetters(font[k].toString('utf8'), format, stops), what);
       ++i;
     });
   }
@@ -506,7 +552,7 @@ const pageState = fc.record({
     '\u{1F44D}\u{1F3FD}', '\u{1F1EB}\u{1F1F7}', 'Ж', '`'), maxLength: 30 }),
   stops: fc.array(fc.tuple(fc.stringMatching(/^[0-9A-F]{6}$/), fc.option(fc.integer({ min: 0, max: 10000 }))),
     { minLength: 2, maxLength: 5 }),
-  format: fc.constantFrom(...formats, 'custom'),
+  format: fc.constantFrom(...formats.filter((format) => !mixedByReader(format)), 'custom'),
   custom: fc.constantFrom('{letter}', '<{RRGGBB}>{letter}', '{r},{g},{b}:{letter}{{}}', '*'),
   decorations: fc.subarray(decorationNames),
   skipSpaces: fc.boolean(),
@@ -786,7 +832,7 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
   const text = 'Tint ``` <&>\\\u00a7 \u00e9\x1b';
   const stops = ['FF0000', '00FF00', '0000FF'];
   const rows = formats.flatMap((format) => [{ format }, { format, decorations: ['bold', 'underline'] },
-    { format, skipSpaces: true }]);
+    ...(mixedByReader(format) ? [] : [{ format, skipSpaces: true }])]);
   rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
     { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
     { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
@@ -1059,8 +1105,8 @@ test('Copy command gives the tool\'s command line, which writes the page\'s mark
 
 test('the preview looks like each format\'s destination, and the meter counts the markup as the destination does', async () => {
   const { page } = session;
-  const looks = { 'mc-hex': 'chat', 'mc-x': 'chat', 'mc-section': 'chat', minimessage: 'chat', 'mc-json': 'chat',
-    discord: 'code', ansi: 'terminal', ansi256: 'terminal' };
+  const looks = { 'mc-hex': 'chat', 'mc-x': 'chat', 'mc-section': 'chat', minimessage: 'chat', 'minimessage-gradient': 'chat',
+    'mc-json': 'chat', discord: 'code', ansi: 'terminal', ansi256: 'terminal' };
   const text = 'Tintwright <&> \u00e9 \u{1F44D}\u{1F3FD} end';
   await textBox(page).fill(text);
   for (const format of [...formats, 'custom']) {
