@@ -555,6 +555,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   };
   const std::string* format = valueOf(Setting::Format);
   const bool custom = format != nullptr && IsNamed(*format, kCustomFormatChoice);
+  const std::string* lines = valueOf(Setting::Lines);
+  const bool linesOn = lines != nullptr && *lines == "1";
   Settings& settings = page.settings;
   bool derivedGiven = false;
   // A value refused is the error; the others are still read, so that the controls show what
@@ -576,6 +578,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     }
     if (info.setting == Setting::Format && custom) continue;
     derivedGiven = derivedGiven || IsDerived(info);
+    // With several lines the text holds its line breaks, as standard input would.
+    if (info.setting == Setting::Text && linesOn) {
+      settings.text = *value;
+      settings.given.set(static_cast<std::size_t>(Setting::Text));
+      continue;
+    }
     if (auto error = ApplySetting(settings, info.setting, *value); error && !refused) refused = std::move(error);
   }
   if (!custom) page.idle.push_back(Setting::Custom);
@@ -678,6 +686,11 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   const auto say = [&read](const std::string& sentence) {
     if (read.said.empty()) read.said = sentence;
   };
+  // Several lines, asked for anywhere in the address, let the text hold line breaks.
+  bool linesOn = false;
+  for (const auto& [key, value] : pairs) {
+    if (key == InfoOf(Setting::Lines).key) linesOn = value == "1";
+  }
   for (const auto& [key, value] : pairs) {
     const SettingInfo* info = SettingKeyed(key);
     if (info == nullptr) {
@@ -686,13 +699,17 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
     }
     std::erase_if(taken, [info](const auto& entry) { return entry.first == info; });
     Settings alone;
+    if (info->setting == Setting::Text && linesOn) {
+      taken.emplace_back(info, value);
+      continue;
+    }
     const bool customChoice = info->setting == Setting::Format && IsNamed(value, kCustomFormatChoice);
     if (auto error = customChoice ? std::nullopt : ApplySetting(alone, info->setting, value)) {
       ignore(key);
       say(error->message);
       continue;
     }
-    if (info->setting == Setting::Text && HoldsLineBreak(value)) {
+    if (info->setting == Setting::Text && !linesOn && HoldsLineBreak(value)) {
       ignore(key);
       say("the text box holds one line, and this text holds a line break");
       continue;
@@ -838,6 +855,17 @@ std::string CommandOf(const Settings& settings) {
   // printf is built into the shells, so that a text longer than one argument of a program may
   // be (128 KiB on Linux) still goes in whole.
   const std::string text = settings.text.value_or("");
+  if (settings.lines) {
+    // Each line given to printf, which writes it and a line feed; a line feed at the very end
+    // starts no further line, as the lines are read.
+    std::string arguments;
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      arguments += " " + ShellWord(PrintfArgument(std::string_view(text).substr(start, end - start)));
+      start = end + 1;
+    }
+    return (arguments.empty() ? std::string("printf ''") : "printf '%b\\n'" + arguments) + " | " + command;
+  }
   if (text == "-" || text.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos ||
       text.size() > kMostArgumentBytes) {
     return "printf '%b\\n' " + ShellWord(PrintfArgument(text)) + " | " + command;
