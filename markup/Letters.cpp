@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace tintwright {
 
 bool LetterBoundaries::StartsLetterSlow(char32_t codePoint) {
@@ -57,6 +59,23 @@ bool IsWhiteSpaceCodePoint(char32_t c) {
 }
 
 }  // namespace
+
+std::size_t TerminalColumns(std::string_view letter) {
+  std::size_t columns = 0;
+  for (std::size_t pos = 0; pos < letter.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(letter.substr(pos));
+    const char32_t c = decoded.codePoint;
+    std::size_t width = 1;  // a control character's picture, U+FFFD for C1
+    if (c == U'\t') {
+      width = 0;
+    } else if (decoded.valid && c >= 0xA0) {
+      width = static_cast<std::size_t>(std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(c))));
+    }
+    columns = std::max(columns, width);
+    pos += decoded.length;
+  }
+  return columns;
+}
 
 bool IsWhiteSpace(std::string_view letter) {
   if (letter.empty()) return false;

@@ -97,4 +97,9 @@ bool IsValidUtf8(std::string_view text);
 // tab, a no-break space, an ideographic space...). A space with a mark on it is not.
 bool IsWhiteSpace(std::string_view letter);
 
+// The columns a terminal gives a letter as the terminal formats write it: its widest code
+// point's (East Asian wide letters and emoji 2, marks 0), a control character drawn as its
+// picture 1. A tab is the caller's to place: 0.
+std::size_t TerminalColumns(std::string_view letter);
+
 }  // namespace tintwright

@@ -48,6 +48,24 @@ class MarkupWriter {
   char* EndParts(char* out);
   static constexpr std::size_t kEndBound = 2 * kMostColourBytes;
 
+  // A line whose letters' colours are given, none for a letter left plain, written letter by
+  // letter in bounded room however long, as a line in parts is: BeginColoured, then
+  // WriteColoured for each next run of its letters with their colours, into room for
+  // PartBound(letters), then EndParts.
+  void BeginColoured();
+  char* WriteColoured(char* out, std::span<const std::string_view> letters,
+                      std::span<const std::optional<Components>> colours);
+
+  // Lines whose colours come round a cycle, as the frames of a line in motion do, each colour's
+  // pieces worked out once for all of them: SetCycle, then WriteCycle for each such line, whose
+  // every letter is coloured, the first with cycle[first] and each next one with the colour
+  // step (0 or 1) on round the cycle, into room for CycleBound(letters). Only where
+  // WritesCycles(): a format whose pieces do not depend on the letters before them.
+  bool WritesCycles() const;
+  void SetCycle(std::span<const Components> cycle, std::size_t step);
+  std::size_t CycleBound(std::span<const std::string_view> letters) const;
+  char* WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first);
+
   // The colour of each letter of a line of letterCount letters, none of them left plain.
   std::span<const Components> Colours(std::size_t letterCount) { return RenderedFor(letterCount).colours; }
   // The colour of each letter of a line of these letters, none for a letter left plain.
@@ -82,6 +100,8 @@ class MarkupWriter {
   // A letter in each of its places, escaped as the format escapes letters.
   char* PutLetter(char* out, std::string_view letter, const LetterState& state);
   LetterState NextState(std::string_view letter);
+  // The next letter of a line written letter by letter, in state, with the piece before it.
+  char* PutNext(char* out, std::string_view letter, const LetterState& state);
 
   MarkupOptions options_;
   std::size_t letterSlots_ = 1;  // the places each letter is written in
@@ -103,6 +123,20 @@ class MarkupWriter {
   } parts_;
   std::string tailPiece_;  // between two letters past the ramp, worked out once
   bool tailPieceReady_ = false;
+
+  // The cycle set last: for each of its colours the pieces before a line's first letter, between
+  // a letter and the next, after a line's last letter, all in text (spare bytes after them).
+  struct CyclePieceAt {
+    std::uint32_t start, size;
+  };
+  struct Cycle {
+    std::string text;
+    std::vector<CyclePieceAt> open, between, close;
+    std::size_t period = 0;
+    std::size_t step = 0;
+    std::size_t mostOpenClose = 0;  // the most bytes an open and a close piece take together
+    std::size_t mostBetween = 0;
+  } cycle_;
 };
 
 }  // namespace tintwright
