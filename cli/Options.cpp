@@ -84,6 +84,8 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
   ToolOptions options;
   options.action = settings.action;
   options.markup = MarkupOptionsOf(settings);
+  options.frames = FrameOptionsOf(settings);
+  options.playRounds = settings.playRounds;
   options.text = settings.text;
   options.presetsAsJson = settings.Given(Setting::Format);
   return {std::move(options), {}};
@@ -198,6 +200,7 @@ std::string DefaultOf(const SettingInfo& info) {
   switch (info.setting) {
     case Setting::From: return "#" + HexOf(defaults.stops.front().colour);
     case Setting::To: return "#" + HexOf(defaults.stops.back().colour);
+    case Setting::Delay: return SettingValue(defaults, info.setting);
     default:
       return info.kind == SettingKind::Name && info.setting != Setting::Preset ? SettingValue(defaults, info.setting) : "";
   }
@@ -256,7 +259,11 @@ std::string PresetListing(bool asJson) {
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
-  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false}, {}};
+  if (HelpAsked(args)) {
+    ToolOptions help;
+    help.action = ToolAction::Help;
+    return {std::move(help), {}};
+  }
   return Parse(args);
 }
 

@@ -15,6 +15,8 @@ namespace tintwright {
 struct ToolOptions {
   ToolAction action = ToolAction::Colour;
   MarkupOptions markup;
+  FrameOptions frames;              // how each line's markup goes out
+  std::size_t playRounds = 0;       // --play: the rounds each line plays; 0 not played
   std::optional<std::string> text;  // none: each line of standard input
   bool presetsAsJson = false;       // --list-presets --format json
 };
