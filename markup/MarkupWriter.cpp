@@ -404,6 +404,9 @@ bool MarkupWriter::WritesCycles() const {
 void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
   assert(WritesCycles() && !cycle.empty() && step <= 1);
   Cycle& c = cycle_;
+  // Lines of one length in one motion have the same cycle: its pieces are kept.
+  if (c.step == step && std::equal(cycle.begin(), cycle.end(), c.colours.begin(), c.colours.end())) return;
+  c.colours.assign(cycle.begin(), cycle.end());
   c.text.clear();
   c.open.clear();
   c.between.clear();

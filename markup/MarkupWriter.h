@@ -130,6 +130,7 @@ class MarkupWriter {
     std::uint32_t start, size;
   };
   struct Cycle {
+    std::vector<Components> colours;
     std::string text;
     std::vector<CyclePieceAt> open, between, close;
     std::size_t period = 0;
