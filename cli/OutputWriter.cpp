@@ -12,11 +12,25 @@ namespace tintwright {
 namespace {
 
 // Where written ends inside a control sequence (ESC [, parameters, then a final byte from @ to
-// ~), the rest of it from unwritten, which follows it; empty where it ends on a whole one. The
-// tool writes each sequence in one piece, so its start is among the last bytes written and its
-// rest among the next.
+// ~) or inside a character's UTF-8, the rest of it from unwritten, which follows it; empty
+// where it ends on a whole one. The tool writes each sequence and letter in one piece, so a
+// cut one starts among the last bytes written and ends among the next.
 std::string CutSequenceRest(std::string_view written, std::string_view unwritten) {
   constexpr std::size_t kLongestSequence = 64;
+  // A character cut after its lead byte or some of its continuation bytes.
+  std::size_t continuations = 0;
+  while (continuations < 3 && continuations < written.size() &&
+         (static_cast<unsigned char>(written[written.size() - 1 - continuations]) & 0xC0) == 0x80) {
+    ++continuations;
+  }
+  if (continuations < written.size()) {
+    const auto lead = static_cast<unsigned char>(written[written.size() - 1 - continuations]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > continuations + 1) {
+      const std::size_t missing = std::min(length - continuations - 1, unwritten.size());
+      return std::string(unwritten.substr(0, missing));
+    }
+  }
   const std::size_t from = written.size() > kLongestSequence ? written.size() - kLongestSequence : 0;
   const std::size_t escape = written.rfind('\x1b');
   if (escape == std::string_view::npos || escape < from) return {};

@@ -36,9 +36,9 @@ class OutputWriter {
   // but it is no failure.
   void StopOn(const volatile std::sig_atomic_t* stop) { stop_ = stop; }
   bool Stopped() const { return stopped_; }
-  // Ends output that was stopped, or failed, on a whole escape sequence: writes the rest of a
-  // control sequence (ESC [ ... final byte) that the stop cut, then tail, giving up on a
-  // destination that takes nothing for a second.
+  // Ends output that was stopped, or failed, on a whole escape sequence and a whole character:
+  // writes the rest of a control sequence (ESC [ ... final byte) or of a character's UTF-8 that
+  // the stop cut, then tail, giving up on a destination that takes nothing for a second.
   void EndCut(std::string_view tail);
 
  private:
