@@ -81,14 +81,7 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     if (auto error = ApplySetting(settings, Setting::Text, operands[0])) return Refused(std::move(error->message));
   }
 
-  ToolOptions options;
-  options.action = settings.action;
-  options.markup = MarkupOptionsOf(settings);
-  options.frames = FrameOptionsOf(settings);
-  options.playRounds = settings.playRounds;
-  options.text = settings.text;
-  options.presetsAsJson = settings.Given(Setting::Format);
-  return {std::move(options), {}};
+  return {ToolOptionsOf(settings), {}};
 }
 
 // A table's lines of --help: each name in a column as wide as the longest, then what it is.
@@ -256,6 +249,17 @@ std::string PresetListing(bool asJson) {
     listing.append(preset.name).append(width + 2 - preset.name.size(), ' ').append(preset.stops).append("\n");
   }
   return listing;
+}
+
+ToolOptions ToolOptionsOf(const Settings& settings) {
+  ToolOptions options;
+  options.action = settings.action;
+  options.markup = MarkupOptionsOf(settings);
+  options.frames = FrameOptionsOf(settings);
+  options.playRounds = settings.playRounds;
+  options.text = settings.text;
+  options.presetsAsJson = settings.Given(Setting::Format);
+  return options;
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {

@@ -21,6 +21,9 @@ struct ToolOptions {
   bool presetsAsJson = false;       // --list-presets --format json
 };
 
+// The options settings give the tool's run. Precondition: CheckSettings(settings) found nothing.
+ToolOptions ToolOptionsOf(const Settings& settings);
+
 // The command line read: the options, or the usage error that stops it, in one line.
 struct ParsedArguments {
   std::optional<ToolOptions> options;

@@ -379,6 +379,13 @@ bool ForTerminal(const MarkupOptions& options) {
 
 }  // namespace
 
+int WriteText(const Settings& settings, OutputWriter& out, OutputWriter& errors) {
+  const ToolOptions options = ToolOptionsOf(settings);
+  const int status = ColourText(settings.text.value_or(""), Run{options, out, errors, nullptr});
+  out.Flush();
+  return status;
+}
+
 int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
             Screen* screen) {
   const ParsedArguments parsed = ParseArguments(args);

@@ -20,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+#include "cli/OutputWriter.h"
+#include "cli/Tool.h"
 #include "markup/ColourSpace.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/OutputFormat.h"
@@ -1282,6 +1284,41 @@ TEST(MarkupTool, PlayStoppedLeavesTheTerminalAsFound) {
     EXPECT_TRUE(result.out.starts_with("\x1b[?25l"));
     EXPECT_TRUE(result.out.ends_with("\x1b[?25h\x1b[0m")) << result.out.substr(result.out.size() - 30);
     EXPECT_TRUE(EndsWhole(result.out));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the page's Markup box holds for a set of settings is what the tool writes for them.
+TEST(MarkupTool, WriteTextIsTheToolsOutput) {
+  using tintwright::Setting;
+  const std::vector<std::vector<std::pair<Setting, std::string>>> cases{
+      {{Setting::Text, "Hi there"}, {Setting::Animate, "left"}, {Setting::Format, "mc-hex"}, {Setting::Decorations, "bold"}},
+      {{Setting::Text, "a\"b:c"}, {Setting::Yaml, "on"}, {Setting::Delay, "150"}, {Setting::Animate, "whole"}},
+      {{Setting::Text, "ab cd"}, {Setting::Format, "discord"}, {Setting::Animate, "right"}, {Setting::SkipSpaces, "1"}},
+      {{Setting::Text, "ab"}, {Setting::Quote, "json"}, {Setting::Format, "bbcode"}},
+      {{Setting::Text, ""}, {Setting::Animate, "left"}, {Setting::Format, "json"}},
+  };
+  for (const auto& values : cases) {
+    tintwright::Settings settings;
+    std::vector<std::string> args;
+    for (const auto& [setting, value] : values) {
+      ASSERT_FALSE(tintwright::ApplySetting(settings, setting, value));
+      const std::string option = "--" + std::string(tintwright::InfoOf(setting).name);
+      if (setting == Setting::Decorations) args.push_back("--" + value);
+      else if (tintwright::InfoOf(setting).kind == tintwright::SettingKind::Flag) args.push_back(option);
+      else if (setting != Setting::Text) args.push_back(option + "=" + value);
+    }
+    ASSERT_FALSE(tintwright::CheckSettings(settings));
+    args.push_back("--");
+    args.push_back(*settings.text);
+    std::string out, said;
+    tintwright::OutputWriter output(out), errors(said);
+    EXPECT_EQ(tintwright::WriteText(settings, output, errors), 0);
+    EXPECT_EQ(out, RunTool(args).out) << args.front();
+    EXPECT_EQ(said, "");
   }
 }
 
