@@ -26,6 +26,7 @@ bool LineReader::ReadSome() {
   }
   ssize_t got;
   do {
+    if (stop_ != nullptr && *stop_ != 0) return false;
     got = read(fd_, buffer_ + kept_, kBufferSize - kept_);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {

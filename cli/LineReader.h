@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 
 #include "cli/LineAssembler.h"
@@ -21,6 +22,9 @@ class LineReader {
   bool MoreReady() const;
   // The errno of a failed read, 0 if none.
   int Error() const { return error_; }
+  // From now on a read cut short by a signal ends the reading, nothing more handed on, once
+  // *stop is set (by the signal's handler).
+  void StopOn(const volatile std::sig_atomic_t* stop) { stop_ = stop; }
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
@@ -30,6 +34,7 @@ class LineReader {
   bool regularFile_;  // always has more ready until its end
   std::size_t kept_ = 0;  // bytes of a code point cut by the last read, at the buffer's front
   int error_ = 0;
+  const volatile std::sig_atomic_t* stop_ = nullptr;
   char buffer_[kBufferSize];
 };
 

@@ -95,11 +95,9 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     }
     options.notice = "random colours " + colours + "; --seed " + std::to_string(seed) + " gives them again";
   }
-  options.action = settings.action;
-  options.markup = MarkupOptionsOf(settings);
-  options.text = settings.text;
-  options.presetsAsJson = settings.Given(Setting::Format);
-  return {std::move(options), {}};
+  ToolOptions tool = ToolOptionsOf(settings);
+  tool.notice = std::move(options.notice);
+  return {std::move(tool), {}};
 }
 
 // A table's lines of --help: each name in a column as wide as the longest, then what it is; a
@@ -219,6 +217,7 @@ std::string DefaultOf(const SettingInfo& info) {
   switch (info.setting) {
     case Setting::From: return "#" + HexOf(defaults.stops.front().colour);
     case Setting::To: return "#" + HexOf(defaults.stops.back().colour);
+    case Setting::Delay: return SettingValue(defaults, info.setting);
     default:
       return info.kind == SettingKind::Name && info.setting != Setting::Preset ? SettingValue(defaults, info.setting) : "";
   }
@@ -279,8 +278,23 @@ std::string PresetListing(bool asJson) {
   return listing;
 }
 
+ToolOptions ToolOptionsOf(const Settings& settings) {
+  ToolOptions options;
+  options.action = settings.action;
+  options.markup = MarkupOptionsOf(settings);
+  options.frames = FrameOptionsOf(settings);
+  options.playRounds = settings.playRounds;
+  options.text = settings.text;
+  options.presetsAsJson = settings.Given(Setting::Format);
+  return options;
+}
+
 ParsedArguments ParseArguments(std::span<const std::string_view> args) {
-  if (HelpAsked(args)) return {ToolOptions{ToolAction::Help, {}, {}, false, {}}, {}};
+  if (HelpAsked(args)) {
+    ToolOptions help;
+    help.action = ToolAction::Help;
+    return {std::move(help), {}};
+  }
   return Parse(args);
 }
 

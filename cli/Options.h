@@ -15,10 +15,15 @@ namespace tintwright {
 struct ToolOptions {
   ToolAction action = ToolAction::Colour;
   MarkupOptions markup;
+  FrameOptions frames;              // how each line's markup goes out
+  std::size_t playRounds = 0;       // --play: the rounds each line plays; 0 not played
   std::optional<std::string> text;  // none: each line of standard input
   bool presetsAsJson = false;       // --list-presets --format json
   std::string notice;               // said on standard error before the markup: the seed drawn
 };
+
+// The options settings give the tool's run. Precondition: CheckSettings(settings) found nothing.
+ToolOptions ToolOptionsOf(const Settings& settings);
 
 // The command line read: the options, or the usage error that stops it, in one line.
 struct ParsedArguments {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -30,6 +31,16 @@ class OutputWriter {
   // The errno of the first failed write, 0 if none.
   int Error() const { return error_; }
 
+  // From now on the writing stops once *stop is set (by a signal's handler): at the next write,
+  // or where the signal cut one short. Everything after that is dropped, as after a failure,
+  // but it is no failure.
+  void StopOn(const volatile std::sig_atomic_t* stop) { stop_ = stop; }
+  bool Stopped() const { return stopped_; }
+  // Ends output that was stopped, or failed, on a whole escape sequence and a whole character:
+  // writes the rest of a control sequence (ESC [ ... final byte) or of a character's UTF-8 that
+  // the stop cut, then tail, giving up on a destination that takes nothing for a second.
+  void EndCut(std::string_view tail);
+
  private:
   static constexpr std::size_t kChunkSize = std::size_t{1} << 17;
 
@@ -40,6 +51,9 @@ class OutputWriter {
   std::size_t used_ = 0;
   std::size_t flushed_ = 0;  // buffer_[0 .. flushed_) has been written out
   int error_ = 0;
+  const volatile std::sig_atomic_t* stop_ = nullptr;
+  bool stopped_ = false;
+  std::string cutRest_;  // what completes the control sequence the stop cut, if it cut one
 };
 
 }  // namespace tintwright

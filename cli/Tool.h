@@ -4,13 +4,25 @@
 #include <string_view>
 
 #include "cli/OutputWriter.h"
+#include "cli/Screen.h"
+#include "markup/Settings.h"
 
 namespace tintwright {
 
 // Runs tintwright-markup on its command line (without the program's name): reads the lines of
 // input, a file descriptor (-1: none, an empty input), writes the markup to out and every
 // message to errors, and returns the exit status: 0, 1 when a line was refused or input or
-// output failed, 2 on a usage error.
-int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors);
+// output failed, 2 on a usage error, 128 plus the signal's number when a stop signal cut it
+// short. screen is the terminal and the signals around the run (null: none, as in the page):
+// --play needs it, and with it a terminal format's output ends whole however the run does.
+int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
+            Screen* screen = nullptr);
+
+// Writes settings' text (empty where it has none) to out as the tool writes its TEXT for
+// those settings: its markup, or its frames one a line, or its TAB animation, quoted where
+// asked, each line ended by a line feed; says what it refuses on errors. The page's Markup box
+// is this, so that it holds the tool's bytes. Returns the exit status the tool would.
+// Precondition: CheckSettings(settings) found nothing.
+int WriteText(const Settings& settings, OutputWriter& out, OutputWriter& errors);
 
 }  // namespace tintwright

@@ -14,9 +14,18 @@
 //   GenerateMarkup writes the same line, framed where the format frames its output; with two
 //   stops and 50 letters, the font format is the window's markup; a writer that has written
 //   other lines writes as a fresh one does.
+// - In motion (left, right or whole), each frame of a line's first 24 letters has the colours
+//   of the loop model built here from the still colours, and reads back as any line does;
+//   written from the cycle's pieces it is the frame written letter by letter; frame 0 of left
+//   and right is the still line where the line has no more letters than colours. Each frame
+//   quoted for YAML (nothing raw that YAML 1.1 would read otherwise) and JSON reads back to it.
+// - The tool's own --yaml, on the text's first lines, is each line's head and then the frames
+//   --animate writes, each reading back to its frame; each line --quote json writes reads back
+//   to the line unquoted. A line whose frames would pass 10,000,000 letters gives none.
 // Input: byte 0 the stop count, three bytes per stop, the space and hue mode (bit 4: skip
-// spaces, bit 5: a width byte follows), the letter bound, the decorations (top three bits: the
-// letters in each part), then the text (ill-formed bytes read as U+FFFD).
+// spaces, bit 5: a width byte follows, bits 6 and 7: the motion), the letter bound, the
+// decorations (top three bits: the letters in each part), then the text (ill-formed bytes read
+// as U+FFFD).
 
 #include <algorithm>
 #include <array>
@@ -31,12 +40,19 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "cli/OutputWriter.h"
+#include "cli/Tool.h"
 #include "fuzz/FuzzSupport.h"
 #include "markup/ColorRamp.h"
+#include "markup/ColourSpace.h"
 #include "markup/ColourStops.h"
+#include "markup/GenerateFrames.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/Letters.h"
 #include "markup/MarkupWriter.h"
+#include "markup/QuotedLines.h"
 #include "markup/Recolour.h"
 
 #include <utf8proc.h>
@@ -853,6 +869,262 @@ const OutputFormat& CodesOnly(const OutputFormat& format) {
   return format;
 }
 
+// --- Lines in motion.
+
+// A YAML double-quoted scalar's inside read back, each escape as YAML 1.2 has it; no character
+// left raw that a YAML document may not hold, or that a YAML 1.1 reader takes for a line break
+// or a byte-order mark, and no quote left raw.
+std::string ReadYamlQuoted(std::string_view quoted) {
+  Cursor in(quoted, "a YAML scalar");
+  std::string out;
+  while (!in.AtEnd()) {
+    const char ch = in.Take();
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"') in.Fail("a raw quote in a YAML scalar");
+    if (ch != '\\') {
+      in.Expect(byte == '\t' || (byte >= 0x20 && byte != 0x7F), "a raw control character in a YAML scalar");
+      out += ch;
+      continue;
+    }
+    const char escaped = in.Take();
+    const std::string_view from = "0abtnvfre \"/\\NLP";
+    const char32_t to[] = {0, 7, 8, 9, 10, 11, 12, 13, 0x1B, ' ', '"', '/', '\\', 0x85, 0x2028, 0x2029};
+    if (const std::size_t at = from.find(escaped); at != std::string_view::npos) {
+      AppendUtf8(out, to[at]);
+      continue;
+    }
+    const int digits = escaped == 'x' ? 2 : escaped == 'u' ? 4 : escaped == 'U' ? 8 : 0;
+    in.Expect(digits != 0, "an escape YAML does not have");
+    char32_t code = 0;
+    for (int k = 0; k < digits; ++k) {
+      const char digit = in.Take();
+      const std::string_view hex = "0123456789ABCDEF";
+      const std::size_t value = hex.find(static_cast<char>(digit >= 'a' && digit <= 'f' ? digit - 'a' + 'A' : digit));
+      in.Expect(value != std::string_view::npos, "an escape without its hex digits");
+      code = code * 16 + static_cast<char32_t>(value);
+    }
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+// Whether text's raw characters are all ones YAML 1.1 and 1.2 both read as themselves inside a
+// double-quoted scalar.
+bool RawForYaml(std::string_view quoted) {
+  for (std::size_t i = 0; i < quoted.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(quoted.substr(i));
+    const char32_t c = decoded.codePoint;
+    if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF) return false;
+    i += decoded.length;
+  }
+  return true;
+}
+
+// text quoted for YAML and for JSON, each read back to text.
+void CheckQuoted(std::string_view text) {
+  const std::string yaml = QuotedLine(text, LineQuote::Yaml);
+  Check(yaml.size() >= 2 && yaml.front() == '"' && yaml.back() == '"', "a YAML scalar without its quotes");
+  const std::string_view inside = std::string_view(yaml).substr(1, yaml.size() - 2);
+  Check(RawForYaml(inside), "a character left raw that YAML 1.1 does not read as itself");
+  Check(ReadYamlQuoted(inside) == text, "a YAML scalar that reads back otherwise");
+  const std::string json = QuotedLine(text, LineQuote::Json);
+  Cursor in(json, "a JSON string");
+  Check(JsonString(in) == text && in.AtEnd(), "a JSON string that reads back otherwise");
+}
+
+// Lets FrameWriter write a frame into a string, each piece into exactly the room it asks for.
+struct TextSink {
+  std::string& text;
+  std::unique_ptr<char[]> room;
+  std::size_t size = 0;
+  char* Room(std::size_t bound) {
+    room = std::make_unique<char[]>(bound);
+    size = bound;
+    return room.get();
+  }
+  void Done(char* begin, char* end, bool) {
+    Check(end >= begin && end <= room.get() + size, "a frame longer than the room it asks for");
+    text.append(begin, end);
+  }
+};
+
+// The frames of a line in motion against the loop model: the still line's colours c over its
+// coloured letters (or the width's ramp), the loop up them and back, letter i of frame f at
+// loop[(i + f) mod P], loop[(i - f) mod P] or loop[f mod P]. Each frame read back by the
+// format's reader, written from the cycle's pieces as letter by letter, and quoted; frame 0 of
+// left and right is the still line where the line has no more letters than colours.
+void CheckFrames(const MarkupOptions& options, std::span<const std::string_view> letters, unsigned long long line,
+                 const std::string& stillLine, Motion motion, bool everyFrame) {
+  // The loop runs up the ramp the line's colours come from and back: over the coloured letters'
+  // runs, a width's, or a fold's own R colours. Each letter stands on it at its run, which with a
+  // fold is its place on the fold (its column moved on by the shift), unfolded.
+  const bool columns = options.width != 0 || options.repeat != 0;
+  const std::size_t group = options.group;
+  std::size_t coloured = 0;
+  for (const std::string_view letter : letters) coloured += options.skipSpaces && IsSpaceLetter(letter) ? 0 : 1;
+  const std::size_t runs = ((options.width != 0 ? options.width : coloured) + group - 1) / group;
+  const std::size_t rampLength = options.repeat != 0 ? options.repeat : runs;
+  const std::vector<Components> c = rampLength == 0 ? std::vector<Components>() : LetterColours(options.gradient, rampLength);
+  std::vector<std::optional<std::size_t>> places;
+  bool frameZeroStill = true;
+  std::uint64_t column = 0;
+  std::size_t step = 0;
+  for (const std::string_view letter : letters) {
+    const std::uint64_t place = columns ? column : step;
+    column = ColumnAfter(column, letter);
+    if (options.skipSpaces && IsSpaceLetter(letter)) {
+      places.emplace_back();
+      continue;
+    }
+    ++step;
+    if (options.repeat != 0) {
+      const long long period = 2 * static_cast<long long>(options.repeat) - 2;
+      const long long at = static_cast<long long>(place) + options.shift * static_cast<long long>(line);
+      const long long g = static_cast<long long>(group);
+      const long long run = at >= 0 ? at / g : -((-at + g - 1) / g);
+      places.emplace_back(static_cast<std::size_t>((run % period + period) % period));
+    } else {
+      places.emplace_back(static_cast<std::size_t>(place / group));
+      frameZeroStill = frameZeroStill && place / group < rampLength;
+    }
+  }
+  std::vector<Components> loopModel = c;
+  for (std::size_t k = c.size(); k + 2 < 2 * c.size(); ++k) loopModel.push_back(c[2 * c.size() - 2 - k]);
+  const std::size_t period = std::max<std::size_t>(loopModel.size(), 1);
+
+  MarkupWriter writer(options);
+  const LineLoop loop = LoopOf(writer, letters, motion, line);
+  Check(loop.Frames() == period, "a loop of another period than the model's");
+  FrameWriter frames(writer, letters, loop);
+  MarkupWriter byLetter(options);
+  for (std::size_t f = 0; f < period; ++f) {
+    if (!everyFrame && f > 1 && f + 1 < period) continue;
+    std::vector<std::optional<Components>> expected;
+    for (const auto& place : places) {
+      if (!place) {
+        expected.emplace_back();
+        continue;
+      }
+      const std::size_t i = *place;
+      const std::size_t k = motion == Motion::Left    ? (i + f) % period
+                            : motion == Motion::Right ? (i % period + period - f % period) % period
+                                                      : f % period;
+      expected.emplace_back(loopModel[k]);
+    }
+    std::string frame;
+    TextSink sink{frame};
+    frames.Write(f, sink);
+    CheckLine(options.format, options.PaintOf(), options.gradient.stops, frame, letters, expected);
+    std::string letterByLetter;
+    byLetter.BeginColoured();
+    TextSink other{letterByLetter};
+    char* begin = other.Room(byLetter.PartBound(letters));
+    other.Done(begin, byLetter.WriteColoured(begin, letters, expected), false);
+    begin = other.Room(MarkupWriter::kEndBound);
+    other.Done(begin, byLetter.EndParts(begin), true);
+    Check(frame == letterByLetter, "a frame from the cycle's pieces is not the frame written letter by letter");
+    if (f == 0 && motion != Motion::Whole && frameZeroStill) {
+      Check(frame == stillLine, "frame 0 is not the still line");
+    }
+    if (f < 4) CheckQuoted(frame);
+  }
+}
+
+// The tool's own TAB animation of the text's lines, read back line by line to the frames
+// --animate writes for them, and its quoted lines to the lines unquoted.
+std::string RunOn(const std::vector<std::string>& given, const std::string& text) {
+  int in[2];
+  if (pipe(in) != 0) std::abort();
+  const std::string fed = text.substr(0, 60000);  // what a pipe takes without a reader
+  if (write(in[1], fed.data(), fed.size()) != static_cast<ssize_t>(fed.size())) std::abort();
+  close(in[1]);
+  const std::vector<std::string_view> args(given.begin(), given.end());
+  std::string out, said;
+  OutputWriter output(out), errors(said);
+  RunTool(args, in[0], output, errors);
+  close(in[0]);
+  return out;
+}
+
+std::vector<std::string> OutputLines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = out.find('\n', at);
+    Check(end != std::string::npos, "output that does not end with a line feed");
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool skipSpaces, std::size_t width, Motion motion,
+                     const std::string& text) {
+  std::vector<std::string> args;
+  std::string colours;
+  for (const ColourStop& stop : gradient.stops) {
+    char hex[8];
+    const Components c = ComponentsOf(stop.colour);
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c.red, c.green, c.blue);
+    colours += (colours.empty() ? "" : ",") + std::string(hex);
+  }
+  args.push_back("--colours=" + colours);
+  args.push_back("--space=" + std::string(NameOf(gradient.space)));
+  if (HasHue(gradient.space)) args.push_back("--hue=" + std::string(NameOf(gradient.hue)));
+  for (const DecorationInfo& info : DecorationTable()) {
+    if (decorations.Has(info.decoration)) args.push_back("--" + std::string(info.name));
+  }
+  if (skipSpaces) args.emplace_back("--skip-spaces");
+  if (width != 0) args.push_back("--width=" + std::to_string(width));
+  args.push_back("--animate=" + std::string(NameOf(motion)));
+  std::vector<std::string> mcHex = args;
+  mcHex.emplace_back("--format=mc-x");
+  const std::vector<std::string> frames = OutputLines(RunOn(mcHex, text));
+  std::vector<std::string> yaml = mcHex;
+  yaml.emplace_back("--yaml=fuzz");
+  const std::vector<std::string> animation = OutputLines(RunOn(yaml, text));
+  // Each line's head, then its frames, which together are the frames --animate writes.
+  std::size_t frame = 0;
+  unsigned long long number = 0;
+  for (std::size_t i = 0; i < animation.size(); ++i) {
+    if (!animation[i].starts_with("  - ")) {
+      ++number;
+      const std::string name = "\"fuzz" + (number > 1 ? "-" + std::to_string(number) : std::string()) + "\":";
+      Check(animation[i] == name && i + 2 < animation.size() && animation[i + 1] == "  change-interval: 100" &&
+                animation[i + 2] == "  texts:",
+            "a TAB animation without its head");
+      i += 2;
+      continue;
+    }
+    const std::string_view quoted = std::string_view(animation[i]).substr(4);
+    Check(quoted.size() >= 2 && quoted.front() == '"' && quoted.back() == '"', "a frame without its quotes");
+    Check(frame < frames.size() && ReadYamlQuoted(quoted.substr(1, quoted.size() - 2)) == frames[frame++],
+          "a TAB animation's frame that reads back otherwise");
+  }
+  Check(frame == frames.size(), "a TAB animation without every frame");
+  // The narrowest width whose loop makes the first line's frames too many: the line is refused
+  // before anything of it is written. (A longer first line keeps the width, whose ramp the
+  // tool works out, small enough for the fuzzer's pace.)
+  const std::string first = text.substr(0, text.find('\n'));
+  const std::size_t count = SplitLetters(first).size();
+  const std::size_t wide = kMostFrameLetters / std::max<std::size_t>(count, 1) / 2 + 2;
+  if (count >= 400 && wide <= MaxLettersLimit && count * LoopPeriod(wide) > kMostFrameLetters) {
+    std::vector<std::string> refused = mcHex;
+    refused.push_back("--width=" + std::to_string(wide));
+    Check(RunOn(refused, first + "\n").empty(), "a line whose frames are too many, written");
+  }
+  // Quoted, in a format of the web.
+  std::vector<std::string> span = args;
+  span.emplace_back("--format=span");
+  const std::vector<std::string> plain = OutputLines(RunOn(span, text));
+  span.emplace_back("--quote=json");
+  const std::vector<std::string> quoted = OutputLines(RunOn(span, text));
+  Check(quoted.size() == plain.size(), "quoted lines that are not the lines");
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    Cursor in(quoted[i], "a JSON string");
+    Check(JsonString(in) == plain[i] && in.AtEnd(), "a quoted line that reads back otherwise");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -893,6 +1165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> letters = SplitLetters(text, bound);
   const std::vector<std::string_view> prefix(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
   const std::vector<std::optional<Components>> shaped = ExpectedColours(gradient, letters, shape);
+  // In motion, the first few letters: their frames grow with their square.
+  const Motion motion = static_cast<Motion>(1 + (mode >> 6) % 3);
+  const std::vector<std::string_view> moving(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(letters.size(), 24)));
   for (const OutputFormat& format : OutputFormats()) {
     const bool tag = !format.gradientOpen.empty();
     MarkupOptions options;
@@ -927,6 +1202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fuzz::Written(writer, letters, partSize, shape.line, "formats") == line, "a reused writer writes otherwise than a fresh one");
     MarkupWriter fresh(options);
     Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
+
+    // Every frame in a few formats each time, the first, second and last in the others (a
+    // reader's own gradient has no motion).
+    if (!tag) {
+      MarkupWriter still(options);
+      const bool everyFrame = (static_cast<std::size_t>(&format - OutputFormats().data()) + mode) % 4 == 0;
+      CheckFrames(options, moving, shape.line, fuzz::Written(still, moving, partSize, shape.line, "formats"), motion,
+                  everyFrame);
+    }
 
     if (shape.line == 0) {
       const GeneratedMarkup generated = GenerateMarkup(text, options);
@@ -971,6 +1255,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  // The tool's own frames, TAB animations and quoted lines, on the first lines of the text.
+  std::string lines;
+  for (std::size_t at = 0, count = 0; at < text.size() && count < 3; ++count) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines += fuzz::ValidUtf8(text.substr(at, std::min<std::size_t>(end - at, 40))) + "\n";
+    at = end + 1;
+  }
+  CheckToolFrames(gradient, Decorations::FromBits(decorationBits & kEveryDecoration.Bits()), shape.skipSpaces, shape.width, motion,
+                  lines);
+
   // The window's markup, from its own ramp: each of the first 50 letters in a font tag.
   if (stopCount == 2 && gradient.space == ColourSpace::Srgb) {
     const TColor from = gradient.stops[0].colour, to = gradient.stops[1].colour;

@@ -8,7 +8,10 @@
 //   no decorations, a format that shows the decorations asked, a count in range, TEXT one line,
 //   a fold or a width but not both, a shift only over a fold, a highlight and --recolour only in
 //   formats that do them, no shapes with a format that leaves the colours to its reader, random
-//   stops alone, and a seed drawn from the clock said with the colours it gives.
+//   stops alone, and a seed drawn from the clock said with the colours it gives; a TAB animation
+//   in mc-hex or mc-x at an interval TAB takes, a play in ansi or ansi256, never both, and quotes
+//   only around lines that are not documents of their own.
+// - An option whose value may be left out (--play) takes it only after '='.
 // Input: a list of words. Each starts with a byte: a raw word follows (up to a NUL), or an
 // operand, or an option from the table with its spelling and, if it takes one, its value, raw
 // or one of a few sound ones.
@@ -41,6 +44,7 @@ struct Word {
   const ScannedName* named = nullptr;  // null with Kind::Option: -h
   std::string value;              // the raw word, the operand, or the option's value
   std::uint8_t spelling = 0;
+  bool valueGiven = false;        // an option's value, where it may be left out
 };
 
 std::vector<const ScannedName*> TableOptions() {
@@ -74,11 +78,16 @@ std::string SoundValue(const ScannedName& option, std::uint8_t pick) {
   static const std::vector<std::string> kStops = {"red,blue", "#f00,lime 25%,blue", "red 0%,gold 50%,teal 100%",
                                                   "red 50%,blue 40%", "red"};
   static const std::vector<std::string> kCustom = {"{letter}", "<{RRGGBB}>{letter}", "{r},{g},{b}", "x", "{{}}"};
+  static const std::vector<std::string> kNames = {"on", "tab-list_2", "123", "a b", std::string(65, 'n'), "-"};
   const SettingInfo& info = InfoOf(ToolOptionTable().meanings[static_cast<std::size_t>(option.id)].first);
+  if (info.setting == Setting::Delay) {
+    const std::int64_t delays[] = {100, 50, 60000, 10, 120, 9, 60001, 250};
+    return std::to_string(delays[pick % 8]);
+  }
   switch (info.kind) {
     case SettingKind::Colour: return kColours[pick % kColours.size()];
     case SettingKind::Stops: return kStops[pick % kStops.size()];
-    case SettingKind::Text: return kCustom[pick % kCustom.size()];
+    case SettingKind::Text: return info.setting == Setting::Yaml ? kNames[pick % kNames.size()] : kCustom[pick % kCustom.size()];
     case SettingKind::Count: {
       const std::int64_t counts[] = {info.least, info.most, info.most + 1, info.least - 1, (info.least + info.most) / 2};
       return pick % 7 == 6 ? "07" : std::to_string(counts[pick % 5]);
@@ -108,9 +117,11 @@ std::vector<Word> ReadWords(FuzzInput& input) {
     } else {
       const std::size_t index = input.Byte() % (table.size() + 1);
       Word word{Word::Kind::Option, index < table.size() ? table[index] : nullptr, {}, input.Byte()};
-      if (word.named != nullptr && word.named->value == HasValue::Required) {
+      if (word.named != nullptr && word.named->value != HasValue::No) {
         const std::uint8_t source = input.Byte();
-        word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(*word.named, source / 2);
+        // A value that may be left out is, now and then.
+        word.valueGiven = word.named->value == HasValue::Required || source % 3 != 2;
+        if (word.valueGiven) word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(*word.named, source / 2);
       }
       words.push_back(std::move(word));
     }
@@ -135,9 +146,9 @@ std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shif
     const std::size_t shortest = ShortestAbbreviation(word.named);
     const std::size_t length = spelling % 2 == 0 ? name.size() : shortest + spelling / 4 % (name.size() - shortest + 1);
     std::string option = "--" + std::string(name.substr(0, length));
-    if (word.named->value != HasValue::Required) {
+    if (word.named->value == HasValue::No || !word.valueGiven) {
       argv.push_back(option);
-    } else if (spelling / 2 % 2 == 0) {
+    } else if (word.named->value == HasValue::Optional || spelling / 2 % 2 == 0) {  // an optional one only so
       argv.push_back(option + "=" + word.value);
     } else {
       argv.push_back(option);
@@ -186,6 +197,9 @@ std::string Described(const ToolOptions& options) {
       text += ":" + std::to_string(static_cast<int>(piece.part)) + piece.text;
     }
   }
+  const FrameOptions& f = options.frames;
+  text += "|" + std::string(NameOf(f.motion)) + "|" + f.yamlName + "|" + std::to_string(f.delay) + "|" +
+          std::string(NameOf(f.quote)) + "|" + std::to_string(options.playRounds);
   return text + "|" + (options.text ? "text:" + *options.text : "lines");
 }
 
@@ -227,6 +241,21 @@ void CheckOutcome(const Outcome& outcome) {
             "a seed drawn and not said with its colours");
     }
     Check(!options.text || options.text->find_first_of("\r\n") == std::string::npos, "TEXT with a line break");
+    // Motion: TAB's animations in mc-hex or mc-x at its intervals, a terminal's in ansi or
+    // ansi256, neither with the other nor quoted, and quotes only around lines that are not
+    // documents of their own.
+    const FrameOptions& f = options.frames;
+    const std::string_view format = m.format.name;
+    const bool yaml = !f.yamlName.empty(), play = options.playRounds != 0;
+    Check(!yaml || IsTabAnimationName(f.yamlName), "an animation name TAB does not take");
+    Check(!yaml || (!m.custom && (format == "mc-hex" || format == "mc-x")), "a TAB animation in another format");
+    Check(!yaml || (f.delay % 50 == 0 && f.delay >= 50 && f.delay <= 60000), "a change-interval TAB does not take");
+    Check(!play || (!m.custom && (format == "ansi" || format == "ansi256")), "a play in another format");
+    Check(!play || (options.playRounds <= 100 && f.delay >= 10 && f.delay <= 60000), "a play's rounds or delay out of range");
+    Check(!(yaml && play), "a TAB animation played");
+    Check(f.quote == LineQuote::None ||
+              (!yaml && !play && (m.custom || (m.format.escape != LetterEscape::Json && m.format.outputOpen.empty()))),
+          "quotes around a document, a TAB animation or a play");
     return;
   }
   const std::string prefix = std::string(kProgram) + ": ";

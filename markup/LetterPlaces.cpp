@@ -52,11 +52,16 @@ std::uint64_t LetterPlacing::PhaseOf(std::uint64_t line) const {
   return MultiplyModulo(step, line % period, period);
 }
 
-std::size_t LetterPlacing::EntryAt(std::uint64_t phase, std::uint64_t place) const {
-  if (repeat == 0) return static_cast<std::size_t>(std::min<std::uint64_t>(place / group, SIZE_MAX - 1));
+std::uint64_t LetterPlacing::RunAt(std::uint64_t phase, std::uint64_t place) const {
+  if (repeat == 0) return place / group;
   const std::uint64_t period = static_cast<std::uint64_t>(group) * (2 * repeat - 2);
-  const auto run = static_cast<std::size_t>((place % period + phase) % period / group);
-  return run < repeat ? run : 2 * repeat - 2 - run;
+  return (place % period + phase) % period / group;
+}
+
+std::size_t LetterPlacing::EntryAt(std::uint64_t phase, std::uint64_t place) const {
+  const std::uint64_t run = RunAt(phase, place);
+  if (repeat == 0) return static_cast<std::size_t>(std::min<std::uint64_t>(run, SIZE_MAX - 1));
+  return static_cast<std::size_t>(run < repeat ? run : 2 * repeat - 2 - run);
 }
 
 EntryWalker::EntryWalker(const LetterPlacing& placing, std::uint64_t phase)

@@ -52,6 +52,9 @@ struct LetterPlacing {
   // The same in two steps, the first once a line: what the line's number adds to each place.
   std::uint64_t PhaseOf(std::uint64_t line) const;
   std::size_t EntryAt(std::uint64_t phase, std::uint64_t place) const;
+  // The run of place before it is folded: with repeat R, 0 .. 2R - 3 round the fold; without,
+  // place / group. A motion moves the colours along these runs.
+  std::uint64_t RunAt(std::uint64_t phase, std::uint64_t place) const;
 };
 
 // Walks a line's places in order, giving each one's entry as LetterPlacing::EntryAt does, with

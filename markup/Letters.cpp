@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace tintwright {
 
 bool LetterBoundaries::StartsLetterSlow(char32_t codePoint) {

@@ -112,6 +112,26 @@ char* PutTerminalSafe(char* p, std::string_view letter, int* backticks) {
   return p;
 }
 
+// A letter escaped as escape asks, for every escape but Discord's, which counts backticks.
+template <LetterEscape escape>
+char* PutLetterAs(char* p, std::string_view letter) {
+  static_assert(escape != LetterEscape::Discord);
+  if constexpr (escape == LetterEscape::Html) {
+    return PutHtmlEscaped(p, letter);
+  } else if constexpr (escape == LetterEscape::Json) {
+    return PutJsonEscaped(p, letter);
+  } else if constexpr (escape == LetterEscape::MiniMessage) {
+    return PutMiniMessageEscaped(p, letter);
+  } else if (letter.size() == 1 && (escape == LetterEscape::None || !IsActingByte(letter.front()))) {
+    *p++ = letter.front();
+    return p;
+  } else if constexpr (escape == LetterEscape::Terminal) {
+    return PutTerminalSafe(p, letter, nullptr);
+  } else {
+    return Put(p, letter.data(), letter.size());
+  }
+}
+
 // Writes the letters with the pieces of text between them. piece(i) is text[starts[i] ..
 // starts[i + 1]); each letter is written slots times, each time followed by the next piece.
 template <LetterEscape escape>
@@ -121,13 +141,7 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
   int backticks = 0;
   for (const std::string_view letter : letters) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      if constexpr (escape == LetterEscape::Html) {
-        p = PutHtmlEscaped(p, letter);
-      } else if constexpr (escape == LetterEscape::Json) {
-        p = PutJsonEscaped(p, letter);
-      } else if constexpr (escape == LetterEscape::MiniMessage) {
-        p = PutMiniMessageEscaped(p, letter);
-      } else if constexpr (escape == LetterEscape::Discord) {
+      if constexpr (escape == LetterEscape::Discord) {
         if (letter.size() == 1 && !IsActingByte(letter.front()) && letter.front() != '`') {
           *p++ = letter.front();
           backticks = 0;
@@ -135,12 +149,8 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
           if (starts[1] != starts[0]) backticks = 0;  // the colour code before it broke the run
           p = PutTerminalSafe(p, letter, &backticks);
         }
-      } else if (letter.size() == 1 && (escape == LetterEscape::None || !IsActingByte(letter.front()))) {
-        *p++ = letter.front();
-      } else if constexpr (escape == LetterEscape::Terminal) {
-        p = PutTerminalSafe(p, letter, nullptr);
       } else {
-        p = Put(p, letter.data(), letter.size());
+        p = PutLetterAs<escape>(p, letter);
       }
       ++starts;
       p = PutInStrides(p, text + starts[0], starts[1] - starts[0]);
@@ -154,6 +164,24 @@ char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_
               std::span<const std::string_view> letters) {
   // One place for each letter is the rule; the compiler then drops the inner loop.
   return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters) : PutLetters<escape>(p, text, starts, slots, letters);
+}
+
+// The letters of a line whose colours come round a cycle: the first letter takes colour k of
+// it, each next one the colour step (0 or 1) on. open, between and close hold each colour's
+// pieces: before a line's first letter, between a letter of it and the next letter's colour,
+// after a line's last letter.
+template <LetterEscape escape, typename Piece>
+char* PutCycle(char* p, const char* text, const Piece* open, const Piece* between, const Piece* close,
+               std::size_t period, std::size_t k, std::size_t step, std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text + open[k].start, open[k].size);
+  p = PutLetterAs<escape>(p, letters.front());
+  for (const std::string_view letter : letters.subspan(1)) {
+    p = PutInStrides(p, text + between[k].start, between[k].size);
+    k += step;
+    if (k == period) k = 0;
+    p = PutLetterAs<escape>(p, letter);
+  }
+  return PutInStrides(p, text + close[k].start, close[k].size);
 }
 
 // One letter escaped as escape asks, for lines written letter by letter.
@@ -539,6 +567,91 @@ char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters
   return p;
 }
 
+void MarkupWriter::BeginColoured() {
+  parts_ = {};
+  parts_.givenColours = true;
+}
+
+char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> letters,
+                                  std::span<const std::optional<Components>> colours) {
+  assert(parts_.givenColours && letters.size() == colours.size());
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const LetterState state = colours[i] ? LetterState{true, *colours[i]} : LetterState{};
+    char* const pieceStart = p;
+    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+    if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
+    p = PutLetter(p, letters[i], state);
+    parts_.started = true;
+    parts_.previousGiven = state;
+    if (state.coloured) parts_.active = state.colour;
+  }
+  return p;
+}
+
+bool MarkupWriter::WritesCycles() const {
+  return options_.custom ? letterSlots_ == 1 : options_.format.escape != LetterEscape::Discord;
+}
+
+void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
+  assert(WritesCycles() && !cycle.empty() && step <= 1);
+  Cycle& c = cycle_;
+  // Lines of one length in one motion have the same cycle: its pieces are kept.
+  if (c.step == step && std::equal(cycle.begin(), cycle.end(), c.colours.begin(), c.colours.end())) return;
+  c.colours.assign(cycle.begin(), cycle.end());
+  c.text.clear();
+  c.open.clear();
+  c.between.clear();
+  c.close.clear();
+  c.period = cycle.size();
+  c.step = step;
+  c.mostOpenClose = c.mostBetween = 0;
+  // Room for a line's opening, which may carry its decorations, beside a letter's pieces.
+  std::vector<char> room(3 * kMostColourBytes + lineOpen_.size());
+  char* const buffer = room.data();
+  const auto add = [&c, buffer](std::vector<CyclePieceAt>& into, char* end) {
+    const auto size = static_cast<std::uint32_t>(end - buffer);
+    into.push_back({static_cast<std::uint32_t>(c.text.size()), size});
+    c.text.append(buffer, end);
+    return std::size_t{size};
+  };
+  for (std::size_t k = 0; k < cycle.size(); ++k) {
+    const LetterState here{true, cycle[k]};
+    const LetterState next{true, cycle[step == 0 || k + 1 == cycle.size() ? (step == 0 ? k : 0) : k + 1]};
+    const std::size_t open = add(c.open, PutBetween(buffer, nullptr, &here, nullptr));
+    const std::size_t close = add(c.close, PutBetween(buffer, &here, nullptr, nullptr));
+    c.mostOpenClose = std::max(c.mostOpenClose, open + close);
+    c.mostBetween = std::max(c.mostBetween, add(c.between, PutBetween(buffer, &here, &next, &here.colour)));
+  }
+  c.text.append(kCopyStride, '\0');
+}
+
+std::size_t MarkupWriter::CycleBound(std::span<const std::string_view> letters) const {
+  if (letters.empty()) return options_.format.emptyLine.size();
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return cycle_.mostOpenClose + (letters.size() - 1) * cycle_.mostBetween + letterBytes * perByte + kCopyStride;
+}
+
+char* MarkupWriter::WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first) {
+  if (letters.empty()) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), out);
+  const Cycle& c = cycle_;
+  const char* text = c.text.data();
+  const auto put = [&]<LetterEscape escape>() {
+    return PutCycle<escape>(out, text, c.open.data(), c.between.data(), c.close.data(), c.period, first, c.step, letters);
+  };
+  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+    case LetterEscape::None: return put.template operator()<LetterEscape::None>();
+    case LetterEscape::Html: return put.template operator()<LetterEscape::Html>();
+    case LetterEscape::Json: return put.template operator()<LetterEscape::Json>();
+    case LetterEscape::MiniMessage: return put.template operator()<LetterEscape::MiniMessage>();
+    case LetterEscape::Terminal: return put.template operator()<LetterEscape::Terminal>();
+    case LetterEscape::Discord: break;
+  }
+  assert(false);
+  return out;
+}
+
 std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) const {
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
@@ -550,6 +663,7 @@ std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) c
 char* MarkupWriter::EndParts(char* p) {
   if (!parts_.started) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
   parts_.started = false;
+  if (parts_.givenColours) return PutBetween(p, &parts_.previousGiven, nullptr, nullptr);
   if (parts_.pieces != nullptr) {
     if (parts_.previous == kPlain) {
       p = std::copy(plainClose_.begin(), plainClose_.end(), p);
@@ -598,6 +712,34 @@ std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<c
   }
   parts_ = {};
   return colours;
+}
+
+MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::string_view> letters,
+                                                        std::uint64_t line) {
+  std::size_t coloured = 0;
+  if (!placing_.CountsColumns()) {
+    const std::size_t counted = std::min(letters.size(), MaxLettersLimit);
+    for (std::size_t i = 0; i < counted; ++i) coloured += options_.skipSpaces && IsWhiteSpace(letters[i]) ? 0 : 1;
+  }
+  MotionPlaces motion;
+  // A line without a letter to colour has no colours to move.
+  if (const std::size_t length = placing_.RampLength(coloured, MaxLettersLimit); length != 0) {
+    const Ramp ramp = RampOf(length);
+    motion.colours.assign(ramp->begin(), ramp->end());
+  }
+  const std::uint64_t phase = placing_.PhaseOf(line);
+  std::uint64_t column = 0, count = 0;
+  for (const std::string_view letter : letters) {
+    const std::uint64_t place = placing_.CountsColumns() ? column : count;
+    column = NextColumn(column, letter);
+    if (options_.skipSpaces && IsWhiteSpace(letter)) {
+      motion.places.emplace_back();
+      continue;
+    }
+    ++count;
+    motion.places.emplace_back(placing_.RunAt(phase, place));
+  }
+  return motion;
 }
 
 }  // namespace tintwright

@@ -54,6 +54,36 @@ class MarkupWriter {
   char* EndParts(char* out);
   static constexpr std::size_t kEndBound = 2 * kMostColourBytes;
 
+  // A line whose letters' colours are given, none for a letter left plain, written letter by
+  // letter in bounded room however long, as a line in parts is: BeginColoured, then
+  // WriteColoured for each next run of its letters with their colours, into room for
+  // PartBound(letters), then EndParts.
+  void BeginColoured();
+  char* WriteColoured(char* out, std::span<const std::string_view> letters,
+                      std::span<const std::optional<Components>> colours);
+
+  // Lines whose colours come round a cycle, as the frames of a line in motion do, each colour's
+  // pieces worked out once for all of them: SetCycle, then WriteCycle for each such line, whose
+  // every letter is coloured, the first with cycle[first] and each next one with the colour
+  // step (0 or 1) on round the cycle, into room for CycleBound(letters). Only where
+  // WritesCycles(): a format whose pieces do not depend on the letters before them.
+  bool WritesCycles() const;
+  void SetCycle(std::span<const Components> cycle, std::size_t step);
+  std::size_t CycleBound(std::span<const std::string_view> letters) const;
+  char* WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first);
+
+  // The colour of each letter of a line of letterCount letters, none of them left plain.
+  std::span<const Components> Colours(std::size_t letterCount) { return RenderedFor(letterCount).colours; }
+  // What a motion moves round on line number line made of these letters: the colours its loop
+  // runs up and back over (the ramp: with --repeat, the fold's own), and where each letter
+  // stands on that loop, its run (none for a letter left plain): unfolded round the fold with
+  // --repeat, so that the motion moves the very colours the line shows still.
+  struct MotionPlaces {
+    std::vector<Components> colours;
+    std::vector<std::optional<std::uint64_t>> places;
+  };
+  MotionPlaces MotionPlacesOf(std::span<const std::string_view> letters, std::uint64_t line);
+
   // The colour of each letter of line number line made of these letters, none for a letter left
   // plain; for a format that leaves the colours to its reader, the colour the reader shows.
   std::vector<std::optional<Components>> LetterColoursOf(std::span<const std::string_view> letters,
@@ -156,11 +186,28 @@ class MarkupWriter {
     std::size_t coloured = 0;   // coloured letters so far
     bool started = false;
     std::size_t previous = kPlain;  // the entry of the letter before, if started
+    bool givenColours = false;      // BeginColoured: each letter's colour is given, not placed
+    LetterState previousGiven;      // then the letter before's
     std::optional<Components> active;
     int backticks = 0;
   } parts_;
   std::string tailPiece_;  // between two letters past the ramp, worked out once
   bool tailPieceReady_ = false;
+
+  // The cycle set last: for each of its colours the pieces before a line's first letter, between
+  // a letter and the next, after a line's last letter, all in text (spare bytes after them).
+  struct CyclePieceAt {
+    std::uint32_t start, size;
+  };
+  struct Cycle {
+    std::vector<Components> colours;
+    std::string text;
+    std::vector<CyclePieceAt> open, between, close;
+    std::size_t period = 0;
+    std::size_t step = 0;
+    std::size_t mostOpenClose = 0;  // the most bytes an open and a close piece take together
+    std::size_t mostBetween = 0;
+  } cycle_;
 };
 
 }  // namespace tintwright

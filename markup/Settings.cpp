@@ -48,9 +48,17 @@ std::vector<Choice> BackgroundChoices() {
 std::vector<Choice> PlaceholderChoices() {
   return ChoicesOf(CustomPlaceholders(), [](const Placeholder& p) { return p.gives; });
 }
+std::vector<Choice> MotionChoices() {
+  return ChoicesOf(MotionNames(), [](const MotionName& m) { return m.description; });
+}
+std::vector<Choice> QuoteChoices() {
+  return ChoicesOf(LineQuoteNames(), [](const LineQuoteName& q) { return q.description; });
+}
 
 constexpr std::int64_t kMostLetters = static_cast<std::int64_t>(MaxLettersLimit);
 constexpr std::int64_t kMostCustom = static_cast<std::int64_t>(kMostCustomBytes);
+constexpr std::int64_t kMostTabName = static_cast<std::int64_t>(kMostTabNameBytes);
+constexpr std::int64_t kMostDelay = static_cast<std::int64_t>(kMostTabInterval);
 
 using K = SettingKind;
 // The order of this table is the order of Setting, and of every list of the settings.
@@ -117,6 +125,27 @@ const SettingInfo kCatalogue[] = {
      "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
      "colours (with --width or --repeat it still takes its column)",
      "Leave spaces uncoloured", true, false},
+    {Setting::Animate, "animate", "", 0, "a", K::Name, "MOTION", 0, 0, MotionChoices, "motions",
+     "write each line as the frames of its colours' motion, one frame a line: with R colours, a loop of 2R-2 "
+     "frames up the colours and back",
+     "Motion", true, true},
+    {Setting::Delay, "delay", "", 0, "m", K::Count, "MS", 10, kMostDelay, nullptr, "delay",
+     "the time between two frames, {least} to {most} milliseconds, for --play and --yaml; with --yaml a multiple "
+     "of 50",
+     "Delay (ms)", true, false},
+    {Setting::Play, "play", "", 0, "", K::Count, "ROUNDS", 1, 100, nullptr, "round count",
+     "play each line in place on a terminal, ROUNDS times round its frames ({least} to {most}; 1 without ROUNDS), "
+     "then leave it still; in ansi (the default) or ansi256, moving left unless --animate says otherwise",
+     "", true, false, true},
+    {Setting::Yaml, "yaml", "", 0, "y", K::Text, "NAME", 0, kMostTabName, nullptr, "",
+     "write each line's frames as an animation of the TAB plugin's animations.yml named NAME, the next lines' "
+     "NAME-2, NAME-3...: 1 to {most} letters, digits, _ or -; in mc-hex (the default) or mc-x, moving left unless "
+     "--animate says otherwise",
+     "TAB animation name", true, false},
+    {Setting::Quote, "quote", "", 0, "", K::Name, "LANGUAGE", 0, 0, QuoteChoices, "quotings",
+     "put each line of output in quotes for a configuration file, in any format whose lines are not documents of "
+     "their own (not json, mc-json or discord):",
+     "", true, true},
     {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, BackgroundChoices, "",
      "the colour the preview shows the letters on", "Preview background", false, false},
     {Setting::Dark, "dark", "", 0, "n", K::Flag, "", 0, 0, nullptr, "",
@@ -185,20 +214,24 @@ std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std:
 }
 
 std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std::string_view value) {
-  const std::optional<std::int64_t> count = WholeNumber(value);
+  // An option whose value may be left out stands for its least without it.
+  const std::optional<std::int64_t> count = value.empty() && info.valueOptional ? info.least : WholeNumber(value);
   if (!count || *count < info.least || *count > info.most) {
     return SettingError{info.setting, "invalid " + std::string(info.noun) + " " + Quoted(value) +
                                           ": give a whole number from " + std::to_string(info.least) + " to " +
                                           std::to_string(info.most)};
   }
+  const auto n = static_cast<std::size_t>(*count);
   switch (info.setting) {
-    case Setting::Letters: s.letters = static_cast<std::size_t>(*count); break;
-    case Setting::Width: s.width = static_cast<std::size_t>(*count); break;
-    case Setting::Repeat: s.repeat = static_cast<std::size_t>(*count); break;
+    case Setting::Letters: s.letters = n; break;
+    case Setting::Width: s.width = n; break;
+    case Setting::Repeat: s.repeat = n; break;
     case Setting::Shift: s.shift = *count; break;
-    case Setting::Group: s.group = static_cast<std::size_t>(*count); break;
-    case Setting::Random: s.random = static_cast<std::size_t>(*count); break;
+    case Setting::Group: s.group = n; break;
+    case Setting::Random: s.random = n; break;
     case Setting::Seed: s.seed = static_cast<std::uint32_t>(*count); break;
+    case Setting::Delay: s.delay = n; break;
+    case Setting::Play: s.playRounds = n; break;
     default: break;
   }
   return std::nullopt;
@@ -227,6 +260,18 @@ std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std:
     case Setting::Hue:
       if (const std::optional<HueMode> hue = HueModeNamed(value)) {
         s.hue = *hue;
+        return std::nullopt;
+      }
+      break;
+    case Setting::Animate:
+      if (const std::optional<Motion> motion = MotionNamed(value)) {
+        s.motion = *motion;
+        return std::nullopt;
+      }
+      break;
+    case Setting::Quote:
+      if (const std::optional<LineQuote> quote = LineQuoteNamed(value)) {
+        s.quote = *quote;
         return std::nullopt;
       }
       break;
@@ -260,6 +305,14 @@ std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std:
     if (!parsed.format) return SettingError{info.setting, parsed.error};
     s.custom = std::move(parsed.format);
     s.customText = value;
+    return std::nullopt;
+  }
+  if (info.setting == Setting::Yaml) {
+    if (!IsTabAnimationName(value)) {
+      return SettingError{info.setting, "invalid animation name " + Quoted(value) + ": give 1 to " +
+                                            std::to_string(info.most) + " letters, digits, '_' or '-'"};
+    }
+    s.yamlName = value;
     return std::nullopt;
   }
   if (value.find_first_of("\r\n") != std::string_view::npos) {
@@ -334,6 +387,22 @@ std::optional<SettingError> CheckHue(const Settings& s) {
                                         " space has none; give it with --space " + polar};
 }
 
+// The format lines are written in: the one given, else --yaml's or --play's own, else the default.
+constexpr std::string_view kYamlFormats[] = {"mc-hex", "mc-x"};
+constexpr std::string_view kPlayFormats[] = {"ansi", "ansi256"};
+OutputFormat FormatOf(const Settings& s) {
+  if (Has(s, Setting::Format) || s.custom) return s.format;
+  if (!s.yamlName.empty()) return *OutputFormatNamed(kYamlFormats[0]);
+  if (s.playRounds != 0) return *OutputFormatNamed(kPlayFormats[0]);
+  return s.format;
+}
+
+// The motion given, else --yaml's and --play's own.
+Motion MotionOf(const Settings& s) {
+  if (Has(s, Setting::Animate) || (s.yamlName.empty() && s.playRounds == 0)) return s.motion;
+  return Motion::Left;
+}
+
 // A custom format stands in for the format, and shows no decorations; a format shows its own.
 std::optional<SettingError> CheckStyle(const Settings& s) {
   if (s.custom) {
@@ -345,7 +414,7 @@ std::optional<SettingError> CheckStyle(const Settings& s) {
         return SettingError{Setting::Decorations, "--custom shows no decorations: leave out --" + std::string(info.name)};
       }
     }
-  } else if (std::string error = UnshownDecorationError(s.format, s.decorations); !error.empty()) {
+  } else if (std::string error = UnshownDecorationError(FormatOf(s), s.decorations); !error.empty()) {
     return SettingError{Setting::Decorations, std::move(error)};
   }
   return std::nullopt;
@@ -391,33 +460,99 @@ std::optional<SettingError> CheckRandom(const Settings& s) {
   return std::nullopt;
 }
 
+// "a or b", as a rule names the formats it takes.
+template <std::size_t N>
+std::string EitherOf(const std::string_view (&names)[N]) {
+  std::string either;
+  for (std::size_t i = 0; i < N; ++i) either.append(i == 0 ? "" : i + 1 == N ? " or " : ", ").append(names[i]);
+  return either;
+}
+
+template <std::size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// What a format's lines are when --quote would put them in quotes: whole documents already
+// (JSON values, or lines inside one message).
+bool WritesDocuments(const OutputFormat& format) {
+  return format.escape == LetterEscape::Json || !format.outputOpen.empty();
+}
+
+// --yaml and --play: the formats each writes, and the time between frames each takes.
+std::optional<SettingError> CheckFrames(const Settings& s) {
+  const bool yaml = !s.yamlName.empty(), play = s.playRounds != 0;
+  if (yaml && play) {
+    return SettingError{Setting::Play, "--play plays lines on a terminal and --yaml writes them to a file: give one "
+                                       "of them"};
+  }
+  if (Has(s, Setting::Delay) && !yaml && !play) {
+    return SettingError{Setting::Delay, "--delay sets the time between the frames of --yaml or --play: give it with "
+                                        "one of them"};
+  }
+  if (yaml || play) {
+    const std::string option = yaml ? "--yaml" : "--play";
+    const std::string formats = yaml ? EitherOf(kYamlFormats) : EitherOf(kPlayFormats);
+    const std::string instead = yaml ? "" : ": write the frames with --animate instead";
+    if (s.custom) return SettingError{Setting::Custom, option + " writes " + formats + "; it takes no --custom" + instead};
+    const std::string_view name = FormatOf(s).name;
+    if (yaml ? !IsOneOf(name, kYamlFormats) : !IsOneOf(name, kPlayFormats)) {
+      return SettingError{Setting::Format, option + " writes " + formats + "; it takes no --format " +
+                                               std::string(name) + instead};
+    }
+  }
+  if (yaml && (s.delay % kTabIntervalStep != 0 || s.delay < kTabIntervalStep)) {
+    return SettingError{Setting::Delay, "--delay with --yaml is TAB's change-interval, a multiple of " +
+                                            std::to_string(kTabIntervalStep) + " from " +
+                                            std::to_string(kTabIntervalStep) + " to " +
+                                            std::to_string(kMostTabInterval) + ": " + std::to_string(s.delay) +
+                                            " is not"};
+  }
+  return std::nullopt;
+}
+
 // What only some formats do: paint backgrounds, be read back out of coloured text, and leave the
 // colours to their reader.
 std::optional<SettingError> CheckFormatShapes(const Settings& s) {
   const bool custom = s.custom.has_value();
-  if (s.highlight && (custom || !s.format.highlights)) {
+  const OutputFormat format = FormatOf(s);
+  if (s.highlight && (custom || !format.highlights)) {
     return SettingError{Setting::Highlight, "--highlight paints the colours behind the letters, which only " +
                                                 FormatsWhere([](const OutputFormat& f) { return f.highlights; }) +
-                                                " can do; the " + (custom ? std::string("custom") : std::string(s.format.name)) +
+                                                " can do; the " + (custom ? std::string("custom") : std::string(format.name)) +
                                                 " format cannot"};
   }
-  if (s.recolour && (custom || !Recolours(s.format))) {
+  if (s.recolour && (custom || !Recolours(format))) {
     return SettingError{Setting::Recolour, "--recolour takes out the codes a format writes among the letters, and the " +
-                                               (custom ? std::string("custom") : std::string(s.format.name)) +
+                                               (custom ? std::string("custom") : std::string(format.name)) +
                                                " format's cannot be told from letters; give it with " +
                                                FormatsWhere([](const OutputFormat& f) { return Recolours(f); })};
   }
-  if (custom || s.format.gradientOpen.empty()) return std::nullopt;
-  const std::string says = "the " + std::string(s.format.name) + " format leaves the colours to the server, which computes them itself: ";
+  if (custom || format.gradientOpen.empty()) return std::nullopt;
+  const std::string says = "the " + std::string(format.name) + " format leaves the colours to the server, which computes them itself: ";
   for (const ColourStop& stop : s.stops) {
     if (stop.position) return SettingError{Setting::Colours, says + "give its stops no positions"};
   }
   if (s.space != ColourSpace::Srgb) return SettingError{Setting::Space, says + "leave --space at srgb"};
   const std::pair<Setting, bool> shapes[] = {{Setting::Width, s.width != 0},   {Setting::SkipSpaces, s.skipSpaces},
                                               {Setting::Repeat, s.repeat != 0}, {Setting::Shift, Has(s, Setting::Shift)},
-                                              {Setting::Group, s.group != 1},    {Setting::Highlight, s.highlight}};
+                                              {Setting::Group, s.group != 1},    {Setting::Highlight, s.highlight},
+                                              {Setting::Animate, MotionOf(s) != Motion::None}};
   for (const auto& [setting, given] : shapes) {
     if (given) return SettingError{setting, says + "give it no --" + std::string(InfoOf(setting).name)};
+  }
+  return std::nullopt;
+}
+
+std::optional<SettingError> CheckQuote(const Settings& s) {
+  if (s.quote == LineQuote::None) return std::nullopt;
+  const std::string quote = "--quote " + std::string(NameOf(s.quote));
+  if (!s.yamlName.empty()) return SettingError{Setting::Quote, "--yaml quotes its frames itself: leave out --quote"};
+  if (s.playRounds != 0) return SettingError{Setting::Quote, "--play writes to a terminal: leave out --quote"};
+  const OutputFormat format = FormatOf(s);
+  if (!s.custom && WritesDocuments(format)) {
+    return SettingError{Setting::Quote, "the " + std::string(format.name) +
+                                            " format's lines are whole documents already: leave out --quote"};
   }
   return std::nullopt;
 }
@@ -490,13 +625,15 @@ std::optional<SettingError> CheckSettings(const Settings& settings) {
   if (auto error = CheckShape(settings)) return error;
   if (auto error = CheckRandom(settings)) return error;
   if (auto error = CheckFormatShapes(settings)) return error;
+  if (auto error = CheckFrames(settings)) return error;
+  if (auto error = CheckQuote(settings)) return error;
   return CheckListing(settings);
 }
 
 MarkupOptions MarkupOptionsOf(const Settings& s) {
   MarkupOptions options;
   options.gradient = {StopsOf(s), s.space, s.hue};
-  options.format = s.format;
+  options.format = FormatOf(s);
   options.decorations = s.decorations;
   options.custom = s.custom;
   options.maxLetters = s.letters;
@@ -509,6 +646,8 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
   options.recolour = s.recolour;
   return options;
 }
+
+FrameOptions FrameOptionsOf(const Settings& s) { return {MotionOf(s), s.yamlName, s.delay, s.quote}; }
 
 std::string SettingValue(const Settings& s, Setting setting) {
   const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -536,6 +675,11 @@ std::string SettingValue(const Settings& s, Setting setting) {
     case Setting::Recolour: return flag(s.recolour);
     case Setting::Lines: return flag(s.lines);
     case Setting::SkipSpaces: return flag(s.skipSpaces);
+    case Setting::Animate: return std::string(NameOf(s.motion));
+    case Setting::Delay: return std::to_string(s.delay);
+    case Setting::Play: return count(s.playRounds, 0);
+    case Setting::Yaml: return s.yamlName;
+    case Setting::Quote: return std::string(NameOf(s.quote));
     case Setting::Background: return "#" + HexOf(s.background);
     case Setting::Dark: return flag(s.dark);
     case Setting::Help: return flag(s.action == ToolAction::Help);
@@ -593,7 +737,7 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   // A format that leaves the colours to its reader takes no shape and no mix of its own.
   const bool readerMixes = !custom && !settings.format.gradientOpen.empty();
   const Setting shapes[] = {Setting::Space, Setting::Width, Setting::SkipSpaces, Setting::Repeat, Setting::Shift,
-                            Setting::Group, Setting::Highlight};
+                            Setting::Group, Setting::Highlight, Setting::Animate};
   const auto idle = [&page](Setting setting) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) == page.idle.end()) page.idle.push_back(setting);
   };
@@ -612,6 +756,10 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   } else if (settings.dark) {
     idle(Setting::Background);
   }
+  // The page's delay is its preview's, which needs no --yaml or --play; without a motion it
+  // does nothing.
+  const bool still = MotionOf(settings) == Motion::None;
+  if (still) idle(Setting::Delay);
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
     if (shown.Has(info.decoration)) page.shownDecorations.push_back(info.name);
@@ -633,12 +781,18 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       for (ColourStop& stop : settings.stops) stop.position.reset();
       settings.space = fresh.space, settings.hue = fresh.hue, settings.width = fresh.width;
       settings.skipSpaces = fresh.skipSpaces, settings.repeat = fresh.repeat, settings.shift = fresh.shift;
-      settings.group = fresh.group, settings.highlight = fresh.highlight;
+      settings.group = fresh.group, settings.highlight = fresh.highlight, settings.motion = fresh.motion;
       for (const Setting shape : shapes) leaveOut(shape);
       leaveOut(Setting::Hue);
     }
+    if (still) {
+      settings.delay = Settings{}.delay;
+      settings.given.reset(static_cast<std::size_t>(Setting::Delay));
+    }
   }
-  page.error = refused ? std::move(refused) : CheckSettings(settings);
+  Settings checked = settings;
+  if (!still) checked.given.reset(static_cast<std::size_t>(Setting::Delay));
+  page.error = refused ? std::move(refused) : CheckSettings(checked);
   if (page.error) return page;
   if (derivedGiven) {
     SettingValues own;
@@ -834,6 +988,8 @@ std::string CommandOf(const Settings& settings) {
     const bool preset = !PresetOf(settings).empty();
     if (info.setting == (preset ? Setting::Colours : Setting::Preset)) continue;
     if (info.setting == Setting::Format && settings.custom) continue;
+    // The delay the page's preview plays at is no business of the tool's but for --yaml.
+    if (info.setting == Setting::Delay && settings.yamlName.empty() && settings.playRounds == 0) continue;
     const std::string value = info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
     // A custom format is given even where it writes nothing: without it the format would be the default.
     const bool always = info.setting == Setting::Custom && settings.custom;
@@ -848,8 +1004,12 @@ std::string CommandOf(const Settings& settings) {
         }
         break;
       default:
-        add(option);
-        add(ShellWord(value));
+        if (info.valueOptional) {  // its value only ever after '='
+          add(option + "=" + ShellWord(value));
+        } else {
+          add(option);
+          add(ShellWord(value));
+        }
     }
   }
   // printf is built into the shells, so that a text longer than one argument of a program may

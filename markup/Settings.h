@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/GenerateFrames.h"
 #include "markup/GenerateMarkup.h"
 
 namespace tintwright {
@@ -39,6 +40,11 @@ enum class Setting : std::uint8_t {
   Recolour,
   Lines,
   SkipSpaces,
+  Animate,
+  Delay,
+  Play,
+  Yaml,
+  Quote,
   Background,
   Dark,
   Help,
@@ -123,6 +129,11 @@ struct Settings {
   bool recolour = false;
   bool lines = false;  // the page's text box takes several lines
   bool skipSpaces = false;
+  Motion motion = Motion::None;     // as given: --yaml and --play move left unless told
+  std::size_t delay = kDefaultDelay;
+  std::size_t playRounds = 0;       // 0: not played
+  std::string yamlName;             // empty: no TAB animation
+  LineQuote quote = LineQuote::None;
   TColor background = kPreviewBackground;
   bool dark = false;
   ToolAction action = ToolAction::Colour;
@@ -148,6 +159,10 @@ std::optional<SettingError> CheckSettings(const Settings& settings);
 
 // The markup's options the settings give. Precondition: CheckSettings(settings) found nothing.
 MarkupOptions MarkupOptionsOf(const Settings& settings);
+
+// How each line's markup goes out, as the settings say (see FrameOptions). Precondition as
+// MarkupOptionsOf's.
+FrameOptions FrameOptionsOf(const Settings& settings);
 
 // A setting's value as ApplySetting reads it back to the same: "" for a flag that is off, a
 // count or colour left unset, or the text when there is none.

@@ -129,6 +129,7 @@ std::map<std::string, std::string> Fillings() {
       {"NAME_CASES", NameCases()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
+      {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},
       {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
   };

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include <tuple>
 #include <vector>
 
+#include "cli/OutputWriter.h"
+#include "cli/Tool.h"
 #include "markup/ColourSpace.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/OutputFormat.h"
@@ -492,7 +495,108 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"minimessage_gradient_space", {"--format=minimessage-gradient", "--space=oklab", "a"}, "", "",
                    UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
                               "itself: leave --space at srgb"),
-                   2}),
+                   2},
+        // Motion: red, purple, blue over three letters loop red, purple, blue, purple.
+        Invocation{"animate_left", {"--animate", "left", "--format=mc-hex", "abc"}, "",
+                   "&#ff0000a&#800080b&#0000ffc\n&#800080a&#0000ffb&#800080c\n"
+                   "&#0000ffa&#800080b&#ff0000c\n&#800080a&#ff0000b&#800080c\n",
+                   "", 0},
+        Invocation{"animate_right", {"--an=Right", "--format=mc-hex", "abc"}, "",
+                   "&#ff0000a&#800080b&#0000ffc\n&#800080a&#ff0000b&#800080c\n"
+                   "&#0000ffa&#800080b&#ff0000c\n&#800080a&#0000ffb&#800080c\n",
+                   "", 0},
+        Invocation{"animate_whole", {"--animate=whole", "--format=mc-hex", "abc"}, "",
+                   "&#ff0000a&#ff0000b&#ff0000c\n&#800080a&#800080b&#800080c\n"
+                   "&#0000ffa&#0000ffb&#0000ffc\n&#800080a&#800080b&#800080c\n",
+                   "", 0},
+        Invocation{"animate_none_is_still", {"--animate=none", "ab"}, "", kAb + "\n", "", 0},
+        Invocation{"animate_one_letter_one_frame", {"--animate=left", "x"}, "", Fragment("FF0000", "x") + "\n", "", 0},
+        Invocation{"animate_empty_line", {"--animate=left", "--format=json"}, "\n", "[]\n", "", 0},
+        // Spaces left plain take no place in the loop; a width's colours loop over its columns.
+        Invocation{"animate_skip_spaces", {"--animate=left", "--skip-spaces", "--format=mc-hex", "a b"}, "",
+                   "&#ff0000a &#0000ffb\n&#0000ffa &#ff0000b\n", "", 0},
+        Invocation{"animate_width", {"--animate=left", "--width=3", "--format=mc-hex", "ab"}, "",
+                   "&#ff0000a&#800080b\n&#800080a&#0000ffb\n&#0000ffa&#800080b\n&#800080a&#ff0000b\n", "", 0},
+        Invocation{"animate_discord_one_block", {"--animate=whole", "--format=discord"}, "ab\nb\n",
+                   "```ansi\n\x1b[0;31mab\x1b[0m\n\x1b[0;34mab\x1b[0m\n\x1b[0;31mb\x1b[0m\n```\n", "", 0},
+        Invocation{"animate_custom", {"--animate=left", "--custom={r}:{letter};", "ab"}, "", "255:a;0:b;\n0:a;255:b;\n",
+                   "", 0},
+        // A refused line gives no frame.
+        Invocation{"animate_refused_line", {"--animate=left", "--format=mc-hex"}, "\xff\nab\n",
+                   "&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n", "tintwright-markup: line 1: not valid UTF-8\n", 1},
+        // TAB's animations: a name that YAML would read as a boolean stays a string; a line
+        // refused is left out, the next keeping its number.
+        Invocation{"yaml", {"--yaml", "on", "ab"}, "",
+                   "\"on\":\n  change-interval: 100\n  texts:\n  - \"&#ff0000a&#0000ffb\"\n  - \"&#0000ffa&#ff0000b\"\n",
+                   "", 0},
+        Invocation{"yaml_lines", {"--y=x", "--format=MC-X", "--delay=250", "--bold"}, "ab\n\xff\nb\n",
+                   "\"x\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb\"\n"
+                   "  - \"&x&0&0&0&0&f&f&la&x&f&f&0&0&0&0&lb\"\n"
+                   "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
+                   "tintwright-markup: line 2: not valid UTF-8\n", 1},
+        Invocation{"yaml_escapes", {"--yaml=e", "--animate=none", "--colours=#000,#000"}, "\"\\\x1b\t\u0085\u2028\n",
+                   "\"e\":\n  change-interval: 100\n  texts:\n"
+                   "  - \"&#000000\\\"&#000000\\\\&#000000\\e&#000000\\t&#000000\\N&#000000\\L\"\n",
+                   "", 0},
+        Invocation{"quote_yaml", {"--format=mc-hex", "--quote=yaml", "--skip-spaces"}, "a: b\n\xff\n",
+                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"\"\n", "tintwright-markup: line 2: not valid UTF-8\n", 1},
+        Invocation{"quote_json", {"--format=mc-hex", "--q", "JSON", "a\"\\"}, "",
+                   "\"&#ff0000a&#800080\\\"&#0000ff\\\\\"\n", "", 0},
+        Invocation{"quote_frames", {"--format=bbcode", "--quote=json", "--animate=left", "a\""}, "",
+                   "\"[color=#FF0000]a[/color][color=#0000FF]\\\"[/color]\"\n"
+                   "\"[color=#0000FF]a[/color][color=#FF0000]\\\"[/color]\"\n",
+                   "", 0},
+        // Their rules, and the abbreviations the tool took before them.
+        Invocation{"preset_abbreviated", {"--pr=grey-scale", "ab"}, "", Fragment("000000", "a") + Fragment("FFFFFF", "b") + "\n",
+                   "", 0},
+        Invocation{"p_is_ambiguous", {"--p", "fire", "ab"}, "", "",
+                   UsageError("option '--p' is ambiguous; possibilities: '--preset' '--play'"), 2},
+        Invocation{"unknown_motion", {"--animate", "up", "a"}, "", "",
+                   UsageError("invalid argument 'up' for '--animate'; valid motions are none, left, right, whole"), 2},
+        Invocation{"delay_alone", {"--delay=100", "--animate=left", "a"}, "", "",
+                   UsageError("--delay sets the time between the frames of --yaml or --play: give it with one of them"),
+                   2},
+        Invocation{"yaml_delay_step", {"--yaml=a", "--delay=120", "a"}, "", "",
+                   UsageError("--delay with --yaml is TAB's change-interval, a multiple of 50 from 50 to 60000: 120 is "
+                              "not"),
+                   2},
+        Invocation{"yaml_delay_least", {"--yaml=a", "--delay=10", "a"}, "", "",
+                   UsageError("--delay with --yaml is TAB's change-interval, a multiple of 50 from 50 to 60000: 10 is "
+                              "not"),
+                   2},
+        Invocation{"delay_most", {"--yaml=a", "--delay=60050", "a"}, "", "",
+                   UsageError("invalid delay '60050': give a whole number from 10 to 60000"), 2},
+        Invocation{"yaml_format", {"--yaml=a", "--format=span", "a"}, "", "",
+                   UsageError("--yaml writes mc-hex or mc-x; it takes no --format span"), 2},
+        Invocation{"yaml_custom", {"--yaml=a", "--custom={letter}", "a"}, "", "",
+                   UsageError("--yaml writes mc-hex or mc-x; it takes no --custom"), 2},
+        Invocation{"yaml_name", {"--yaml", "tab list", "a"}, "", "",
+                   UsageError("invalid animation name 'tab list': give 1 to 64 letters, digits, '_' or '-'"), 2},
+        Invocation{"yaml_name_too_long", {"--yaml", std::string(65, 'n'), "a"}, "", "",
+                   UsageError("invalid animation name '" + std::string(65, 'n') +
+                              "': give 1 to 64 letters, digits, '_' or '-'"),
+                   2},
+        Invocation{"yaml_and_play", {"--yaml=a", "--play", "a"}, "", "",
+                   UsageError("--play plays lines on a terminal and --yaml writes them to a file: give one of them"), 2},
+        Invocation{"play_without_terminal", {"--play", "a"}, "", "",
+                   UsageError("--play plays lines on a terminal, and standard output is none: write the frames with "
+                              "--animate instead"),
+                   2},
+        Invocation{"play_format", {"--play=2", "--format=mc-hex", "a"}, "", "",
+                   UsageError("--play writes ansi or ansi256; it takes no --format mc-hex: write the frames with "
+                              "--animate instead"),
+                   2},
+        Invocation{"play_rounds", {"--play=101", "a"}, "", "",
+                   UsageError("invalid round count '101': give a whole number from 1 to 100"), 2},
+        // ROUNDS only ever after '=': the next word is the text.
+        Invocation{"play_rounds_apart", {"--play", "3", "a"}, "", "",
+                   UsageError("more than one TEXT given; quote a text that holds spaces"), 2},
+        Invocation{"quote_document", {"--quote=yaml", "--format=json", "a"}, "", "",
+                   UsageError("the json format's lines are whole documents already: leave out --quote"), 2},
+        Invocation{"quote_discord", {"--quote=json", "--format=discord", "a"}, "", "",
+                   UsageError("the discord format's lines are whole documents already: leave out --quote"), 2},
+        Invocation{"quote_yaml_frames", {"--quote=yaml", "--yaml=a", "a"}, "", "",
+                   UsageError("--yaml quotes its frames itself: leave out --quote"), 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a seed the clock gives one, said on standard error with the colours, and that seed
@@ -960,6 +1064,406 @@ TEST(MarkupTool, MemoryStaysBoundedWritingAWholeHugeLine) {
     EXPECT_LT(huge.maxResidentKb - small.maxResidentKb, 8 * 1024)
         << format << ": resident " << huge.maxResidentKb << " KiB against " << small.maxResidentKb
         << " KiB for a short line";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A json line's letters' colours, #RRGGBB or empty for a letter left plain. The texts below
+// hold no quote or backslash, so that each item reads plainly.
+std::vector<std::string> JsonColours(const std::string& line) {
+  std::vector<std::string> colours;
+  for (std::size_t at = 0; (at = line.find("{\"letter\":\"", at)) != std::string::npos;) {
+    const std::size_t end = line.find('}', at);
+    const std::size_t colour = line.find("\"color\":\"", at);
+    colours.push_back(colour < end ? line.substr(colour + 9, 7) : "");
+    at = end;
+  }
+  return colours;
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Each motion's frames against the loop model, built here from the tool's own still colours:
+// c[0..R-1] over the coloured letters (or the width's ramp), the loop up and back without its
+// ends, and each frame's letter i at loop[(i + f) mod P], loop[(i - f) mod P] or loop[f mod P].
+TEST(MarkupTool, FramesFollowTheLoop) {
+  const std::vector<std::vector<std::string>> settings{
+      {},
+      {"--colours", "red,gold 30%,teal 80%,navy"},
+      {"--space=oklch", "--hue=longer", "--colours=hotpink,lime,#123"},
+      {"--preset=rainbow", "--skip-spaces"},
+      {"--width=7"},
+      {"--width=4", "--skip-spaces"},
+  };
+  for (const std::vector<std::string>& given : settings) {
+    for (const std::string text : {"x", "Ab c dE", "colours  that loop", " a b "}) {
+      std::vector<std::string> args = given;
+      args.push_back("--format=json");
+      const auto still = JsonColours(RunTool(args, text + "\n").out);
+      std::size_t width = 0;
+      for (const std::string& arg : given) {
+        if (arg.starts_with("--width=")) width = std::stoul(arg.substr(8));
+      }
+      std::vector<std::string> c;
+      std::vector<std::optional<std::size_t>> places;
+      for (std::size_t i = 0; i < still.size(); ++i) {
+        if (still[i].empty()) {
+          places.emplace_back();
+          continue;
+        }
+        places.emplace_back(width != 0 ? i : c.size());
+        if (width == 0) c.push_back(still[i]);
+      }
+      if (width != 0) {
+        std::vector<std::string> ramp = args;
+        ramp.erase(std::remove(ramp.begin(), ramp.end(), "--skip-spaces"), ramp.end());
+        c = JsonColours(RunTool(ramp, std::string(width, 'x') + "\n").out);
+      }
+      std::vector<std::string> loop = c;
+      for (std::size_t k = c.size(); k + 2 < 2 * c.size(); ++k) loop.push_back(c[2 * c.size() - 2 - k]);
+      const std::size_t period = loop.size() <= 1 ? 1 : loop.size();
+      for (const std::string motion : {"left", "right", "whole"}) {
+        SCOPED_TRACE(text + " " + motion + " " + (given.empty() ? "" : given.front()));
+        std::vector<std::string> moving = args;
+        moving.push_back("--animate=" + motion);
+        const ToolResult result = RunTool(moving, text + "\n");
+        ASSERT_EQ(result.status, 0);
+        const std::vector<std::string> frames = Lines(result.out);
+        ASSERT_EQ(frames.size(), period);
+        for (std::size_t f = 0; f < period; ++f) {
+          std::vector<std::string> expected;
+          for (const auto& place : places) {
+            if (!place) {
+              expected.emplace_back();
+              continue;
+            }
+            const std::size_t i = *place;
+            const std::size_t k = motion == "left" ? (i + f) % period
+                                  : motion == "right" ? (i % period + period - f % period) % period
+                                                      : f % period;
+            expected.push_back(loop[k]);
+          }
+          EXPECT_EQ(JsonColours(frames[f]), expected) << "frame " << f;
+        }
+        // Frame 0 of left and right is the still line, where the line has no more letters
+        // than colours.
+        if (motion != "whole" && (width == 0 || text.size() <= width)) EXPECT_EQ(JsonColours(frames[0]), still);
+      }
+    }
+  }
+}
+
+// A line's frames hold at most 10,000,000 letters: exactly that many are written, one more and
+// nothing is, in little memory; a line past a ramp's letters is refused whatever its frames.
+TEST(MarkupTool, FramesAreBounded) {
+  // --width 501: a loop of 1,000 colours, so 10,000 letters make 10,000,000 in the frames.
+  const std::vector<std::string> args{"--width=501", "--animate=left", "--custom={letter}"};
+  const ToolResult exact = RunTool(args, [&, sent = false](std::string& chunk) mutable {
+    if (sent) return false;
+    chunk = std::string(10000, 'x') + "\n";
+    return sent = true;
+  }, Destination::Counted);
+  EXPECT_EQ(exact.status, 0);
+  EXPECT_EQ(exact.err, "");
+  EXPECT_EQ(exact.outBytes, 1000u * 10001u);
+  const ToolResult over = RunTool(args, std::string(10001, 'x') + "\nab\n");
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, "tintwright-markup: line 1: its frames would hold more than 10000000 letters; nothing is "
+                      "written for it\n");
+  EXPECT_EQ(over.out.size(), 1000u * 3u);  // the next line's frames
+  // Without a width, a line of n letters has 2n - 2 frames: 2,237 letters are too many.
+  const ToolResult small = RunTool({"--animate=left"}, "ab\n");
+  const ToolResult square = RunTool({"--animate=left", "--format=mc-hex"}, std::string(2237, 'x') + "\n");
+  EXPECT_EQ(square.status, 1);
+  EXPECT_EQ(square.out, "");
+  EXPECT_LT(square.maxResidentKb - small.maxResidentKb, 8 * 1024);
+  const ToolResult text = RunTool({"--animate=whole", std::string(2237, 'x')});
+  EXPECT_EQ(text.err, "tintwright-markup: TEXT: its frames would hold more than 10000000 letters; nothing is written "
+                      "for it\n");
+  const ToolResult longLine = RunTool({"--animate=left", "--width=2"}, std::string(100001, 'x') + "\nab\n");
+  EXPECT_EQ(longLine.status, 1);
+  EXPECT_EQ(longLine.err, "tintwright-markup: line 1 has more than 100000 letters, the most a line in motion takes; "
+                          "nothing is written for it\n");
+  EXPECT_EQ(longLine.out, Fragment("FF0000", "a") + Fragment("0000FF", "b") + "\n" + Fragment("0000FF", "a") +
+                              Fragment("FF0000", "b") + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether out is a terminal format's output left as found: every ESC starts a whole SGR or
+// cursor sequence, and the last thing written resets the colours.
+::testing::AssertionResult EndsWhole(const std::string& out) {
+  for (std::size_t at = 0; (at = out.find('\x1b', at)) != std::string::npos; ++at) {
+    std::size_t end = at + 1;
+    if (end < out.size() && out[end] == '[') {
+      ++end;
+      while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';' || out[end] == '?')) ++end;
+    }
+    if (end >= out.size() || !(out[end] == 'm' || out[end] == 'h' || out[end] == 'l' || out[end] == 'A' || out[end] == 'J')) {
+      return ::testing::AssertionFailure() << "a sequence cut at byte " << at << " of " << out.size() << ": "
+                                           << out.substr(at, 24);
+    }
+  }
+  if (!out.ends_with("\x1b[0m")) return ::testing::AssertionFailure() << "no reset at the end: " << out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
+  // No character cut either.
+  for (std::size_t at = 0; at < out.size();) {
+    const auto lead = static_cast<unsigned char>(out[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (at + k >= out.size() || (static_cast<unsigned char>(out[at + k]) & 0xC0) != 0x80) {
+        return ::testing::AssertionFailure() << "a character cut at byte " << at << " of " << out.size();
+      }
+    }
+    at += length;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The tool on endless input (a line of NULs that never ends), its output into a pipe of one
+// page that is left full for a moment, so that the tool is blocked partway through a write, at
+// a place its arguments move, when signal comes.
+ToolResult StoppedMidWrite(const std::vector<std::string>& args, int signal, const char* input = "/dev/zero") {
+  int out[2];
+  if (pipe(out) != 0 || fcntl(out[0], F_SETPIPE_SZ, 4096) < 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open(input, O_RDONLY), 0);
+    dup2(out[1], 1);
+    dup2(open("/dev/null", O_WRONLY), 2);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv{const_cast<char*>(TOOL_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(TOOL_PATH, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  // Once the pipe holds as much as it takes, the tool waits in write(2).
+  for (int waited = 0, held = 0, before = -1; waited < 2000 && (held == 0 || held != before); ++waited) {
+    before = held;
+    usleep(5000);
+    if (ioctl(out[0], FIONREAD, &held) != 0) break;
+  }
+  kill(pid, signal);
+  ToolResult result;
+  char buffer[65536];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Cut short by SIGINT, SIGTERM or SIGHUP, a terminal format ends its output on a whole sequence
+// and a reset, and the tool ends by the signal, as a shell then reports with 128 plus its number.
+TEST(MarkupTool, StopSignalsLeaveSequencesWhole) {
+  // Each set of colours and decorations puts the place the pipe is full elsewhere: in a
+  // sequence, in a letter, between them.
+  const std::vector<std::vector<std::string>> shifts{
+      {"--bold"}, {"--underline"}, {"--bold", "--underline"}, {"--colours=#010101,#FFFFFF"}, {"--colours=#000,#00F"}};
+  for (const std::string format : {"ansi", "ansi256", "discord"}) {
+    for (std::vector<std::string> args : shifts) {
+      SCOPED_TRACE(format + " " + args.front());
+      args.push_back("--format=" + format);
+      if (format == "discord" && args.front() == "--bold") args.push_back("--width=9");  // colours that change
+      const ToolResult result = StoppedMidWrite(args, SIGINT);
+      EXPECT_EQ(result.status, 128 + SIGINT);
+      EXPECT_GE(result.out.size(), 4096u);
+      EXPECT_TRUE(EndsWhole(result.out));
+    }
+  }
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    const ToolResult result = StoppedMidWrite({"--format=ansi", "--underline"}, signal);
+    EXPECT_EQ(result.status, 128 + signal);
+    EXPECT_TRUE(EndsWhole(result.out));
+  }
+  // Frames too, of lines that end.
+  char lines[] = "/tmp/tintwright-lines-XXXXXX";
+  const int file = mkstemp(lines);
+  ASSERT_GE(file, 0);
+  const std::string line = std::string(60, 'x') + "\n";
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(write(file, line.data(), line.size()), ssize_t(line.size()));
+  close(file);
+  const ToolResult frames = StoppedMidWrite({"--format=ansi", "--animate=left", "--bold"}, SIGINT, lines);
+  unlink(lines);
+  EXPECT_EQ(frames.status, 128 + SIGINT);
+  EXPECT_GE(frames.out.size(), 4096u);
+  EXPECT_TRUE(EndsWhole(frames.out));
+  // Another format ends at once, as it always has.
+  EXPECT_EQ(StoppedMidWrite({"--format=mc-hex"}, SIGINT).status, 128 + SIGINT);
+}
+
+// A run waiting for its next line at a terminal, stopped there.
+TEST(MarkupTool, StopSignalWhileWaitingForALine) {
+  int terminal = -1, childEnd = -1;
+  ASSERT_EQ(openpty(&terminal, &childEnd, nullptr, nullptr, nullptr), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(childEnd, 0);
+    dup2(childEnd, 1);
+    close(terminal);
+    close(childEnd);
+    execl(TOOL_PATH, TOOL_PATH, "--format=ansi", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(childEnd);
+  ASSERT_EQ(write(terminal, "ab\n", 3), 3);
+  std::string out;
+  char buffer[4096];
+  while (out.find("\x1b[0m") == std::string::npos) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  usleep(100000);
+  kill(pid, SIGINT);
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_TRUE(out.ends_with("\x1b[0m\r\n\x1b[0m")) << out;
+}
+
+// The tool playing on a terminal of columns by rows, the pty's own; signal, if any, sent after
+// waitMs. Returns what the terminal was sent (the pty's CR before each LF dropped) and the
+// status.
+ToolResult Played(const std::vector<std::string>& args, unsigned short columns, unsigned short rows, int signal = 0,
+                  int waitMs = 0) {
+  int terminal = -1, childEnd = -1;
+  winsize size{rows, columns, 0, 0};
+  if (openpty(&terminal, &childEnd, nullptr, nullptr, &size) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(childEnd, 1);
+    close(terminal);
+    close(childEnd);
+    std::vector<char*> argv{const_cast<char*>(TOOL_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(TOOL_PATH, argv.data());
+    _exit(127);
+  }
+  close(childEnd);
+  ToolResult result;
+  char buffer[4096];
+  if (signal != 0) {
+    // Playing by now: the cursor hidden and a frame drawn.
+    while (result.out.find("\x1b[?25l\r") == std::string::npos) {
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;
+      result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    usleep(static_cast<useconds_t>(waitMs) * 1000);
+    kill(pid, signal);
+  }
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
+  close(terminal);
+  for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;) result.out.replace(at, 2, "\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string Ansi(const std::vector<std::string>& args, const std::string& text) {
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"--format=ansi", text});
+  std::string out = RunTool(all).out;
+  out.pop_back();
+  return out;
+}
+
+// Each frame drawn over the line's rows, the cursor hidden meanwhile, then the line still.
+TEST(MarkupTool, PlaysALineInPlace) {
+  const std::string hide = "\x1b[?25l", show = "\x1b[?25h";
+  const ToolResult once = Played({"--play", "--delay=10", "abc"}, 80, 24);
+  EXPECT_EQ(once.status, 0);
+  const std::vector<std::string> frames = Lines(RunTool({"--format=ansi", "--animate=left", "abc"}).out);
+  ASSERT_EQ(frames.size(), 4u);
+  std::string expected = hide;
+  for (const std::string& frame : frames) expected += "\r" + frame;
+  EXPECT_EQ(once.out, expected + "\r" + Ansi({}, "abc") + "\n" + show);
+  // Twice round, right, in ansi256.
+  const ToolResult twice = Played({"--play=2", "--delay=10", "--animate=right", "--format=ansi256", "ab"}, 80, 24);
+  EXPECT_EQ(twice.status, 0);
+  EXPECT_EQ(std::count(twice.out.begin(), twice.out.end(), '\r'), 2 * 2 + 1);
+  // 25 letters on 10 columns: three rows to go back over.
+  const std::string line(25, 'x');
+  const ToolResult wrapped = Played({"--play", "--delay=10", "--colours=red,blue"}, 10, 24);
+  const ToolResult tall = Played({"--play", "--delay=10", line}, 10, 2);
+  EXPECT_EQ(tall.out, Ansi({}, line) + "\n");  // taller than the screen: once, still
+  const ToolResult three = Played({"--play", "--delay=10", line}, 10, 24);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(three.out.begin(), three.out.end(), '\r')), 2 * 25 - 2 + 1);
+  std::size_t ups = 0;
+  for (std::size_t at = 0; (at = three.out.find("\r\x1b[2A", at)) != std::string::npos; ++at) ++ups;
+  EXPECT_EQ(ups, 2 * 25 - 2);  // every frame but the first, and the still line
+  EXPECT_TRUE(three.out.ends_with("\r\x1b[2A" + Ansi({}, line) + "\n" + show));
+  // Wide letters wrap a row early: 5 of them on 9 columns take two rows.
+  const ToolResult wide = Played({"--play", "--delay=10", "\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d"}, 9, 24);
+  EXPECT_NE(wide.out.find("\r\x1b[1A"), std::string::npos);
+  (void)wrapped;
+}
+
+// However play ends, the cursor is shown and the colours reset.
+TEST(MarkupTool, PlayStoppedLeavesTheTerminalAsFound) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const ToolResult result = Played({"--play=100", "--delay=20", "Hello, world"}, 80, 24, signal, 300);
+    EXPECT_EQ(result.status, 128 + signal);
+    EXPECT_TRUE(result.out.starts_with("\x1b[?25l"));
+    EXPECT_TRUE(result.out.ends_with("\x1b[?25h\x1b[0m")) << result.out.substr(result.out.size() - 30);
+    EXPECT_TRUE(EndsWhole(result.out));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the page's Markup box holds for a set of settings is what the tool writes for them.
+TEST(MarkupTool, WriteTextIsTheToolsOutput) {
+  using tintwright::Setting;
+  const std::vector<std::vector<std::pair<Setting, std::string>>> cases{
+      {{Setting::Text, "Hi there"}, {Setting::Animate, "left"}, {Setting::Format, "mc-hex"}, {Setting::Decorations, "bold"}},
+      {{Setting::Text, "a\"b:c"}, {Setting::Yaml, "on"}, {Setting::Delay, "150"}, {Setting::Animate, "whole"}},
+      {{Setting::Text, "ab cd"}, {Setting::Format, "discord"}, {Setting::Animate, "right"}, {Setting::SkipSpaces, "1"}},
+      {{Setting::Text, "ab"}, {Setting::Quote, "json"}, {Setting::Format, "bbcode"}},
+      {{Setting::Text, ""}, {Setting::Animate, "left"}, {Setting::Format, "json"}},
+  };
+  for (const auto& values : cases) {
+    tintwright::Settings settings;
+    std::vector<std::string> args;
+    for (const auto& [setting, value] : values) {
+      ASSERT_FALSE(tintwright::ApplySetting(settings, setting, value));
+      const std::string option = "--" + std::string(tintwright::InfoOf(setting).name);
+      if (setting == Setting::Decorations) args.push_back("--" + value);
+      else if (tintwright::InfoOf(setting).kind == tintwright::SettingKind::Flag) args.push_back(option);
+      else if (setting != Setting::Text) args.push_back(option + "=" + value);
+    }
+    ASSERT_FALSE(tintwright::CheckSettings(settings));
+    args.push_back("--");
+    args.push_back(*settings.text);
+    std::string out, said;
+    tintwright::OutputWriter output(out), errors(said);
+    EXPECT_EQ(tintwright::WriteText(settings, output, errors), 0);
+    EXPECT_EQ(out, RunTool(args).out) << args.front();
+    EXPECT_EQ(said, "");
   }
 }
 

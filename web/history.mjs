@@ -43,10 +43,10 @@ export function keepUndoSteps(box) {
   };
 
   box.addEventListener('keydown', (event) => {
-    const key = event.key.toLowerCase();
-    if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'z' && key !== 'y')) return;
+    const key = event.key.toUpperCase();
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'Z' && key !== 'Y')) return;
     event.preventDefault();
-    if (key === 'z' && !event.shiftKey) undo();
+    if (key === 'Z' && !event.shiftKey) undo();
     else redo();
   });
   box.addEventListener('beforeinput', (event) => {

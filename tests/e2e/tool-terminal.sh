@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# tintwright-markup at a real terminal, as a person uses it: tmux runs an interactive bash on a
+# server of its own, keys are sent to it and its screen read back, cell by cell with their
+# colours. --play hides the cursor while a line plays and leaves the line on the screen in the
+# colours the still line has; Ctrl+C ends it with status 130 and SIGTERM with 143, the cursor
+# shown again both times; Ctrl+Z shows it before the tool stops and fg hides it again. A run
+# streaming ansi stopped by Ctrl+C leaves the shell's next line uncoloured.
+# Usage: tool-terminal.sh TOOL
+set -euo pipefail
+tool=$(realpath "$1")
+socket=tintwright-test-$$
+failures=0
+term() { tmux -L "$socket" "$@"; }
+trap 'term kill-server 2>/dev/null || true' EXIT
+
+term -f /dev/null new-session -d -x 100 -y 30 "env -i PATH=$PATH TERM=xterm-256color bash --norc --noprofile -i"
+term set-option -g status off
+# The shell's prompt, plain, and nothing else on the screen.
+term send-keys "PS1='$ '; clear" Enter
+
+fail() {
+  echo "FAIL: $*"
+  term capture-pane -p | sed 's/^/  | /'
+  failures=$((failures + 1))
+}
+screen() { term capture-pane -p; }
+cursor_shown() { [ "$(term display-message -p '#{cursor_flag}')" = 1 ]; }
+cursor_hidden() { [ "$(term display-message -p '#{cursor_flag}')" = 0 ]; }
+shows() { screen | grep -qF -- "$1"; }
+# Whether a line of the screen starts with text (the tool's own line, not the command's).
+starts() { screen | grep -q "^$1"; }
+# Waits up to twenty seconds for a command to succeed: the machine may be busy.
+eventually() {
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+# Types a command line and Enter, after clearing the screen.
+type_line() {
+  term send-keys "clear" Enter
+  eventually sh -c "[ \"\$(tmux -L $socket capture-pane -p | grep -c .)\" -le 1 ]" || true
+  term send-keys -l "$1"
+  term send-keys Enter
+}
+# The tool's process: the shell's child that runs it.
+tool_pid() { pgrep -P "$(term display-message -p '#{pane_pid}')" -f "$tool" | head -n 1; }
+
+eventually shows '$' || fail "no prompt"
+
+# The last line of the screen that holds text, but for the command lines that name it, with
+# its colours: captured alone, so that tmux writes every attribute its first cell has.
+coloured_line() {
+  local number
+  number=$(screen | grep -nF -- "$1" | grep -v ':\$ ' | tail -n 1 | cut -d: -f1)
+  [ -z "$number" ] || term capture-pane -p -e -S $((number - 1)) -E $((number - 1))
+}
+
+# Played, then left as the still line is written: cell for cell the same colours.
+played_still() {
+  local text='Hello, moving world' played still
+  type_line "'$tool' --play=2 --delay=40 --preset=rainbow '$text'; echo \"rc=\$?\""
+  eventually cursor_hidden || { fail "the cursor is not hidden while the line plays"; return; }
+  eventually starts 'rc=' || { fail "the play did not end"; return; }
+  starts 'rc=0' || { fail "play ended with another status than 0"; return; }
+  cursor_shown || { fail "the cursor is hidden after the play"; return; }
+  played=$(coloured_line "$text")
+  type_line "'$tool' --format=ansi --preset=rainbow '$text'"
+  eventually shows "$text" || { fail "no still line"; return; }
+  still=$(coloured_line "$text")
+  [ -n "$played" ] && [ "$played" = "$still" ] || { fail "the played line's colours are not the still line's:
+  $(printf '%s' "$played" | cat -v)
+  $(printf '%s' "$still" | cat -v)"; return; }
+  echo "ok: played, then left in the still line's colours"
+}
+
+# Ctrl+C: status 130, the cursor shown. The shell gives up the rest of a command line whose
+# command Ctrl+C ended, so the status is asked for after it.
+interrupted() {
+  type_line "'$tool' --play=100 --delay=30 'Stop me'"
+  eventually cursor_hidden || { fail "the cursor is not hidden while the line plays"; return; }
+  term send-keys C-c
+  term send-keys 'echo "rc=$?"' Enter
+  eventually starts 'rc=' || { fail "Ctrl+C did not end the play"; return; }
+  starts 'rc=130' || { fail "Ctrl+C ended the play with another status than 130"; return; }
+  cursor_shown || { fail "the cursor is hidden after Ctrl+C"; return; }
+  echo "ok: Ctrl+C ends the play with 130, the cursor shown"
+}
+
+# SIGTERM: status 143, the cursor shown.
+terminated() {
+  local pid
+  type_line "'$tool' --play=100 --delay=30 'Terminate me'; echo \"rc=\$?\""
+  eventually cursor_hidden || { fail "the cursor is not hidden while the line plays"; return; }
+  pid=$(tool_pid)
+  [ -n "$pid" ] && kill -TERM "$pid"
+  eventually starts 'rc=' || { fail "SIGTERM did not end the play"; return; }
+  starts 'rc=143' || { fail "SIGTERM ended the play with another status than 143"; return; }
+  cursor_shown || { fail "the cursor is hidden after SIGTERM"; return; }
+  echo "ok: SIGTERM ends the play with 143, the cursor shown"
+}
+
+# Ctrl+Z: the cursor shown while stopped; fg: hidden again, and the play goes on.
+suspended() {
+  type_line "'$tool' --play=100 --delay=30 'Suspend me'"
+  eventually cursor_hidden || { fail "the cursor is not hidden while the line plays"; return; }
+  term send-keys C-z
+  eventually shows 'Stopped' || { fail "Ctrl+Z did not stop the tool"; return; }
+  cursor_shown || { fail "the cursor is hidden while the tool is stopped"; return; }
+  term send-keys "fg" Enter
+  eventually cursor_hidden || { fail "the cursor is not hidden again after fg"; return; }
+  term send-keys C-c
+  eventually cursor_shown || { fail "the cursor is hidden after Ctrl+C"; return; }
+  echo "ok: Ctrl+Z shows the cursor, fg hides it again"
+}
+
+# A line streamed in ansi, underlined, stopped by Ctrl+C halfway: the next line is plain.
+streamed() {
+  local plain after
+  type_line "echo plain-line"
+  eventually shows 'plain-line' || { fail "no line from echo"; return; }
+  plain=$(coloured_line 'plain-line')
+  type_line "tr '\\0' x </dev/zero | '$tool' --format=ansi --underline --bold"
+  sleep 1
+  term send-keys C-c
+  sleep 0.5
+  term send-keys "echo plain-line" Enter
+  eventually shows 'plain-line' || { fail "no line from echo after the stream"; return; }
+  after=$(coloured_line 'plain-line')
+  [ -n "$plain" ] && [ "$after" = "$plain" ] || { fail "the line after the stream is not plain:
+  $(printf '%s' "$after" | cat -v)
+  $(printf '%s' "$plain" | cat -v)"; return; }
+  echo "ok: a stream stopped by Ctrl+C leaves the next line plain"
+}
+
+eventually shows '$' || fail "no prompt"
+played_still
+interrupted
+terminated
+suspended
+streamed
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
