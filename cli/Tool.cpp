@@ -352,7 +352,8 @@ int ColourText(const std::string& text, const Run& run) {
   return status;
 }
 
-int ColourLines(const Run& run, int input) {
+// The lines of input: a file descriptor read as it fills, or, without one (-1), text.
+int ColourLines(const Run& run, int input, std::string_view text = {}) {
   const MarkupOptions& options = run.options.markup;
   MarkupOutput markup(options, run.options.frames, run.out, run.errors);
   const auto player = PlayerOf(run, markup);
@@ -363,8 +364,14 @@ int ColourLines(const Run& run, int input) {
   // With --recolour, each line's codes are taken out before it is cut into letters.
   std::optional<Recolourer> recolourer;
   if (options.recolour) recolourer.emplace(options.format, lines);
+  ByteSink& sink = recolourer ? static_cast<ByteSink&>(*recolourer) : lines;
+  if (input < 0) {
+    sink.Feed(text, true);
+    markup.End();
+    return colourer.AnyRefused() ? 1 : 0;
+  }
   // On the heap: its buffer is more than the page's whole stack.
-  const auto reader = std::make_unique<LineReader>(input, recolourer ? static_cast<ByteSink&>(*recolourer) : lines);
+  const auto reader = std::make_unique<LineReader>(input, sink);
   if (run.screen != nullptr) reader->StopOn(run.screen->StopFlag());
   // Whoever reads the output line by line gets each line before the tool waits for more input.
   while (reader->ReadSome() && !run.out.Failed() && !run.out.Stopped()) {
@@ -389,7 +396,9 @@ bool ForTerminal(const MarkupOptions& options) {
 
 int WriteText(const Settings& settings, OutputWriter& out, OutputWriter& errors) {
   const ToolOptions options = ToolOptionsOf(settings);
-  const int status = ColourText(settings.text.value_or(""), Run{options, out, errors, nullptr});
+  const Run run{options, out, errors, nullptr};
+  const int status = settings.lines ? ColourLines(run, -1, settings.text.value_or(""))
+                                    : ColourText(settings.text.value_or(""), run);
   out.Flush();
   return status;
 }

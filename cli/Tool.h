@@ -19,7 +19,7 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
             Screen* screen = nullptr);
 
 // Writes settings' text (empty where it has none) to out as the tool writes its TEXT for
-// those settings: its markup, or its frames one a line, or its TAB animation, quoted where
+// those settings, or, with settings.lines, as it writes that text given on its input: its markup, or its frames one a line, or its TAB animation, quoted where
 // asked, each line ended by a line feed; says what it refuses on errors. The page's Markup box
 // is this, so that it holds the tool's bytes. Returns the exit status the tool would.
 // Precondition: CheckSettings(settings) found nothing.
