@@ -1012,12 +1012,12 @@ void CheckFrames(const MarkupOptions& options, std::span<const std::string_view>
       expected.emplace_back(loopModel[k]);
     }
     std::string frame;
-    TextSink sink{frame};
+    TextSink sink{frame, nullptr};
     frames.Write(f, sink);
     CheckLine(options.format, options.PaintOf(), options.gradient.stops, frame, letters, expected);
     std::string letterByLetter;
     byLetter.BeginColoured();
-    TextSink other{letterByLetter};
+    TextSink other{letterByLetter, nullptr};
     char* begin = other.Room(byLetter.PartBound(letters));
     other.Done(begin, byLetter.WriteColoured(begin, letters, expected), false);
     begin = other.Room(MarkupWriter::kEndBound);

@@ -1155,7 +1155,9 @@ TEST(MarkupTool, FramesFollowTheLoop) {
         }
         // Frame 0 of left and right is the still line, where the line has no more letters
         // than colours.
-        if (motion != "whole" && (width == 0 || text.size() <= width)) EXPECT_EQ(JsonColours(frames[0]), still);
+        if (motion != "whole" && (width == 0 || text.size() <= width)) {
+          EXPECT_EQ(JsonColours(frames[0]), still);
+        }
       }
     }
   }
