@@ -713,6 +713,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     if (value == nullptr && custom && info.setting == Setting::Custom) value = &kNone;
     // An empty count is one left unset.
     if (value == nullptr || ((IsDerived(info) || info.kind == K::Count) && value->empty())) continue;
+    // A control's empty animation name is none; only a command line can give an empty one.
+    if (info.setting == Setting::Yaml && value->empty() && reading != Reading::Command) continue;
     if (info.setting == Setting::Custom && !custom) {
       // Read as a command line would be, a custom format beside another is refused.
       if (reading == Reading::Command && !value->empty()) {
@@ -756,9 +758,16 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   } else if (settings.dark) {
     idle(Setting::Background);
   }
-  // The page's delay is its preview's, which needs no --yaml or --play; without a motion it
-  // does nothing.
-  const bool still = MotionOf(settings) == Motion::None;
+  // A TAB animation is written in the formats TAB reads; in any other the name does nothing.
+  const bool tabFormat = !custom && IsOneOf(FormatOf(settings).name, kYamlFormats);
+  if (!tabFormat) idle(Setting::Yaml);
+  if (!tabFormat && reading == Reading::Controls) {
+    settings.yamlName.clear();
+    settings.given.reset(static_cast<std::size_t>(Setting::Yaml));
+  }
+  // The page's delay is its preview's, which needs no --yaml or --play; without a motion or a
+  // TAB animation it does nothing.
+  const bool still = MotionOf(settings) == Motion::None && settings.yamlName.empty();
   if (still) idle(Setting::Delay);
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {

@@ -18,9 +18,12 @@
 #include "cli/OutputWriter.h"
 #include "cli/Tool.h"
 #include "markup/ColourStops.h"
+#include "markup/GenerateFrames.h"
 #include "markup/GenerateMarkup.h"
 #include "markup/LengthMeter.h"
 #include "markup/Letters.h"
+#include "markup/MarkupWriter.h"
+#include "markup/Motion.h"
 #include "markup/RandomColours.h"
 #include "markup/Settings.h"
 #include "markup/TextLimits.h"
@@ -158,18 +161,24 @@ class Notes {
 };
 
 // One result, kept until the page releases it: the markup with each letter's length in the
-// page's string and preview colour, and what the page shows beside it (notes).
+// page's string and preview colour, and what the page shows beside it (notes). With motion,
+// each line's loop, from which the preview's colours of any frame are worked out in place.
 struct PageMarkup {
   std::string markup;
+  std::string letterText;  // the letters one after another, without the line breaks between lines
   std::vector<std::uint32_t> letterUnits;
   std::vector<TColor> letterColours;  // 0x00BBGGRR
   Notes notes;
   std::vector<TColor> letterTextColours;  // highlighted: the text's colour on each letter's, else kNoColour
   std::vector<std::uint32_t> lineStarts;  // where each line's letters start
+  std::vector<LineLoop> loops;            // with motion, one a line
+  std::uint32_t frames = 1;               // the most frames of any line
+  Components (*shown)(Components) = nullptr;
+  bool highlight = false;
 };
 
-// Where the page finds a PageMarkup's parts: ten 32-bit words it reads in place, rather than
-// asking part by part.
+// Where the page finds a PageMarkup's parts: thirteen 32-bit words it reads in place, rather
+// than asking part by part.
 struct PageView {
   std::uint32_t markup;
   std::uint32_t markupSize;
@@ -181,7 +190,18 @@ struct PageView {
   std::uint32_t letterTextColours;  // letterCount of them
   std::uint32_t lineCount;
   std::uint32_t lineStarts;         // lineCount of them
+  std::uint32_t letterText;
+  std::uint32_t letterTextSize;
+  std::uint32_t frames;
 };
+
+// Puts a letter's colour (none: left plain) in the preview's words at i, as the format's
+// reader shows it, and the text's colour on it where the letters are highlighted.
+void PutPreviewColour(PageMarkup& page, std::size_t i, const std::optional<Components>& colour) {
+  const std::optional<Components> seen = colour && page.shown ? page.shown(*colour) : colour;
+  page.letterColours[i] = seen ? PreviewColor(*seen) : kNoColour;
+  page.letterTextColours[i] = seen && page.highlight ? PreviewColor(TextColourOn(*seen)) : kNoColour;
+}
 
 // The name a look goes by in the page's style.
 std::string_view LookName(Look look) {
@@ -195,19 +215,21 @@ std::string_view LookName(Look look) {
 }
 
 // The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
-// a text. "error": the setting's value or a rule refused, and the tool's sentence; "idle": a
+// a text. "error": the setting's value or a rule refused, or the text the tool refuses to move
+// (noted on the motion), and the tool's sentence; "idle": a
 // setting whose control does nothing now; "offered": a setting with the names its control
 // offers now; "value": a setting with the value its control shows; "look": how the preview
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
-void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup) {
+void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, std::string_view refusal = {}) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
     notes.Add(kind);
     notes.Add(setting);
     notes.Add(text);
   };
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
+  if (!refusal.empty()) note("error", InfoOf(Setting::Animate).name, std::string(refusal));
   for (const Setting setting : page.idle) note("idle", InfoOf(setting).name, "");
   std::string offered;
   for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
@@ -215,10 +237,41 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup) {
   for (const auto& [setting, value] : page.shown) note("value", InfoOf(setting).name, value);
   const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
   note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
-  if (page.error) return;
+  if (page.error || !refusal.empty()) return;
   const LengthMeasure measure = MeasureMarkup(markup, page.settings.format, page.settings.custom.has_value());
   for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
+}
+
+// The tool's output for the page's settings, as the Markup box holds it: without the last line
+// feed. Where the tool refuses the text, none, and refusal gets the tool's words without its name.
+std::string ToolText(const Settings& settings, std::string& refusal) {
+  std::string written, said;
+  OutputWriter out(written);
+  OutputWriter errors(said);
+  if (WriteText(settings, out, errors) != 0) {
+    errors.Flush();
+    std::string_view message = said;
+    if (const std::size_t colon = message.find(": "); colon != std::string_view::npos) message.remove_prefix(colon + 2);
+    while (message.ends_with('\n')) message.remove_suffix(1);
+    refusal = message;
+    return {};
+  }
+  if (written.ends_with('\n')) written.pop_back();
+  return written;
+}
+
+// Each line's loop, for the preview to play: the letters' colours still, and the places they
+// take on the loop, as the tool's frames move them.
+void AddLoops(PageMarkup& result, const MarkupLetters& generated, const MarkupOptions& options, Motion motion) {
+  MarkupWriter writer(options);
+  const std::span<const std::string_view> letters(generated.letters);
+  for (std::size_t line = 0; line < generated.lineStarts.size(); ++line) {
+    const std::size_t begin = generated.lineStarts[line];
+    const std::size_t end = line + 1 < generated.lineStarts.size() ? generated.lineStarts[line + 1] : letters.size();
+    result.loops.push_back(LoopOf(writer, letters.subspan(begin, end - begin), motion, line));
+    result.frames = std::max(result.frames, static_cast<std::uint32_t>(result.loops.back().Frames()));
+  }
 }
 
 PageMarkup* Generate(const SettingValues& values, Reading reading) {
@@ -234,17 +287,26 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   // as the tool colours the lines of its standard input.
   const std::string text = page.settings.text.value_or("");
   MarkupLetters generated = GenerateMarkupLetters(text, options, page.settings.lines);
-  result->markup = std::move(generated.markup);
-  AddNotes(result->notes, page, result->markup);
-  result->letterUnits.reserve(generated.letters.size());
-  result->letterColours.reserve(generated.letters.size());
-  for (std::size_t i = 0; i < generated.letters.size(); ++i) {
+  // Frames, a TAB animation and quoted lines are the tool's own writing: the box holds its bytes.
+  const FrameOptions frames = FrameOptionsOf(page.settings);
+  const bool toolWritten = frames.motion != Motion::None || !frames.yamlName.empty() || frames.quote != LineQuote::None;
+  std::string refusal;
+  result->markup = toolWritten ? ToolText(page.settings, refusal) : std::move(generated.markup);
+  AddNotes(result->notes, page, result->markup, refusal);
+  if (!refusal.empty()) return result;
+  result->shown = options.custom ? nullptr : options.format.shown;
+  result->highlight = options.highlight;
+  const std::size_t count = generated.letters.size();
+  result->letterUnits.reserve(count);
+  result->letterColours.resize(count);
+  result->letterTextColours.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    result->letterText.append(generated.letters[i]);
     result->letterUnits.push_back(Utf16Length(generated.letters[i]));
-    result->letterColours.push_back(generated.shown[i] ? PreviewColor(*generated.shown[i]) : kNoColour);
-    const bool highlighted = !generated.textColours.empty() && generated.textColours[i];
-    result->letterTextColours.push_back(highlighted ? PreviewColor(*generated.textColours[i]) : kNoColour);
+    PutPreviewColour(*result, i, generated.colours[i]);
   }
   for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
+  if (frames.motion != Motion::None) AddLoops(*result, generated, options, frames.motion);
   return result;
 }
 
@@ -405,11 +467,26 @@ EMSCRIPTEN_KEEPALIVE PageMarkup* tw_generate(const Slice* pairs, std::size_t cou
            static_cast<std::uint32_t>(page->notes.Text().size()),
            AddressOf(page->letterTextColours.data()),
            static_cast<std::uint32_t>(page->lineStarts.size()),
-           AddressOf(page->lineStarts.data())};
+           AddressOf(page->lineStarts.data()),
+           AddressOf(page->letterText.data()),
+           static_cast<std::uint32_t>(page->letterText.size()),
+           page->frames};
   return page;
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_release(PageMarkup* page) { delete page; }
+
+// Puts the letters' colours in frame (any number: each line goes round its own loop) in the
+// words the result's view points at, in place of those before.
+EMSCRIPTEN_KEEPALIVE void tw_frame_colours(PageMarkup* page, std::uint32_t frame) {
+  std::vector<std::optional<Components>> colours;
+  for (std::size_t line = 0; line < page->loops.size(); ++line) {
+    const LineLoop& loop = page->loops[line];
+    loop.FrameColours(frame % loop.Frames(), colours);
+    const std::size_t begin = page->lineStarts[line];
+    for (std::size_t j = 0; j < colours.size(); ++j) PutPreviewColour(*page, begin + j, colours[j]);
+  }
+}
 
 // The words that stand for no value: a letter's colour where it has none, a stop's position.
 EMSCRIPTEN_KEEPALIVE TColor tw_no_colour() { return kNoColour; }

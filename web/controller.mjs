@@ -72,13 +72,16 @@ function addressWriter(fragmentNow) {
   };
 }
 
-// Runs the page over parts: { elements, engine, status, panel, preview, steps (the text box's
-// undo steps) }.
+// Runs the page over parts: { elements, engine, status, panel, preview, player (the motion's),
+// steps (the text box's undo steps) }.
 export class PageController {
   constructor(parts) {
     Object.assign(this, parts);
     this.text = parts.panel.operand().place;
     this.stops = parts.panel.stopsEditor();
+    this.lines = parts.panel.marked('multiline');  // the control that lets the text box take several lines
+    this.delay = parts.panel.marked('frameDelay');  // the time between the preview's frames
+    this.several = false;  // whether the text box takes several lines now
     this.problem = null;  // what the status line says is wrong, until it is put right
     this.markup = '';     // the whole markup, which the Markup box may hold only the start of
     this.sayMeter = throttledSaying(parts.elements.meterSaid);
@@ -93,19 +96,53 @@ export class PageController {
   // changed: the setting whose control changed, where that control holds no setting of its
   // own and only puts others in place.
   update(changed = null) {
+    // A change the page makes to the text box on its way is part of this update.
+    if (this.updating) return;
+    this.updating = true;
+    try {
+      this.fitTextBox();
+      this.refresh(changed);
+    } finally {
+      this.updating = false;
+    }
+  }
+
+  refresh(changed) {
     const values = this.panel.values(changed);
-    const result = this.engine.generate(values);
+    const result = this.engine.generate(values, { frames: true });
     this.panel.show(result.notes);
     this.showMarkup(result.markup ?? '');
     this.showCommand(result.markup === null ? '' : this.engine.command(this.panel.values()));
     this.showMeter(result.notes);
     this.preview.setLook(result.notes.find(({ kind }) => kind === 'look')?.text ?? 'paper');
     this.preview.show(result.letters, this.panel.chosenNames());
+    this.player.show(result.frames, Number(this.delay?.get() || this.delay?.setting.fallback));
     const problem = this.stops?.read().problem ?? result.notes.find(({ kind }) => kind === 'error')?.text ?? null;
     this.status.changed();
     if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
     this.problem = problem;
     this.address.schedule();
+  }
+
+  // Makes the text box take several lines, or one, as asked. Back to one line, it keeps the
+  // text's first line, as a step Ctrl+Z takes back.
+  fitTextBox() {
+    const several = this.lines?.get() === '1';
+    if (several === this.several) return;
+    this.several = several;
+    const { text } = this;
+    text.classList.toggle('several', several);
+    text.rows = several ? 6 : 1;
+    const { firstLine, count } = this.engine.lines(text.value);
+    if (several || count <= 1) return;
+    const focused = document.activeElement;
+    text.focus();
+    text.select();
+    this.steps.endStep();
+    if (!document.execCommand('insertText', false, text.value.slice(0, firstLine))) text.value = text.value.slice(0, firstLine);
+    this.steps.endStep();
+    focused?.focus();
+    this.status.notice(`Kept the first line of ${count.toLocaleString('en')}`);
   }
 
   showMarkup(markup) {
@@ -185,6 +222,15 @@ export class PageController {
     this.update();
   }
 
+  // New random colours, as many as there are stops (two to sixteen), from a seed drawn here:
+  // the address keeps the colours.
+  randomColours() {
+    const count = Math.min(Math.max(this.stops.stops().length, 2), 16);
+    const [seed] = crypto.getRandomValues(new Uint32Array(1));
+    this.stops.set(this.engine.parseStops(this.engine.randomStops(count, seed)).stops);
+    this.update();
+  }
+
   reverse() {
     this.stops.set(this.engine.reverseStops(this.stops.stops()));
     this.update();
@@ -201,9 +247,10 @@ export class PageController {
   listen() {
     const { elements, text } = this;
     const on = (element, type, handle) => element.addEventListener(type, handle);
-    // Enter in the text box copies the markup.
+    // Enter in the text box copies the markup; in several lines, it starts a new one.
     on(document, 'keydown', (event) => {
       if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (this.several) return;
       if (event.isComposing || event.target !== text) return;
       event.preventDefault();
       this.copyMarkup();
@@ -212,6 +259,7 @@ export class PageController {
     on(elements.copyLink, 'click', () => this.copyLink());
     on(elements.copyCommand, 'click', () => this.copyCommand());
     on(elements.clear, 'click', () => this.clear());
+    on(elements.random, 'click', () => this.randomColours());
     on(elements.reverse, 'click', () => this.reverse());
     on(elements.swap, 'click', () => this.swap());
     on(window, 'hashchange', () => this.restore());

@@ -177,29 +177,52 @@ export class Engine {
     return this.module._tw_new_stop_colour(a, b) >>> 0;
   }
 
+  // count random colour stops drawn from seed (a 32-bit number), as the tool's --random --seed
+  // draws them, written as the tool takes them.
+  randomStops(count, seed) {
+    return readString(this.module, this.module._tw_random_stops(count, seed));
+  }
+
   // The markup of settings (a Map of each setting's name to its value, as its control holds
   // it) as the tool writes it, and the letters of the text with the colours the preview gives
-  // them (readGenerated): { markup, letters, notes: [{ kind, setting, text }] }. A note says
-  // what the engine refused ('error', with its sentence), a setting that does nothing now
+  // them (readGenerated): { markup, letters, frames, notes: [{ kind, setting, text }] }. A note
+  // says what the engine refused ('error', with its sentence), a setting that does nothing now
   // ('idle'), the names a setting's control offers now ('offered', separated by commas), or a
   // value a control shows ('value'). Without markup, markup is null. Strictly, a setting that
   // can do nothing beside the others (a hue in a space without one) is refused, as the tool
-  // refuses it.
-  generate(settings, { strictly = false } = {}) {
+  // refuses it. With motion, frames is the most frames of any line; asked for frames, the
+  // engine keeps them, and frameColours gives any frame's colours until the next such call.
+  generate(settings, { strictly = false, frames = false } = {}) {
     const m = this.module;
     const texts = [...settings].flat();
-    const text = settings.get(this.operand()) ?? '';
+    if (frames) this.releaseFrames();
     return this.withTexts(texts, (pairs, count) => {
-      const view = m._malloc(10 * 4);
+      const view = m._malloc(ViewWords * 4);
       try {
         const generated = m._tw_generate(pairs, count / 2, strictly, view);
-        const result = readGenerated(m, view, text, this.none);
-        m._tw_release(generated);
+        const result = readGenerated(m, view, this.none);
+        if (frames && result.frames > 1) this.moving = { handle: generated, view: readView(m, view) };
+        else m._tw_release(generated);
         return result;
       } finally {
         m._free(view);
       }
     });
+  }
+
+  // The colours of the letters of the last result with motion in frame (0 and up, each line
+  // going round its own loop): { colours, textColours }, TColors as in its letters.
+  frameColours(frame) {
+    const m = this.module;
+    const { handle, view } = this.moving;
+    m._tw_frame_colours(handle, frame);
+    return { colours: m.HEAPU32.slice(view.letterColours, view.letterColours + view.count),
+      textColours: m.HEAPU32.slice(view.letterTextColours, view.letterTextColours + view.count) };
+  }
+
+  releaseFrames() {
+    if (this.moving) this.module._tw_release(this.moving.handle);
+    this.moving = null;
   }
 
   // The name of the setting that is the text.
@@ -265,28 +288,48 @@ function readStops(m, at, count, none) {
     { colour: words[2 * i], position: words[2 * i + 1] === none.position ? null : words[2 * i + 1] }));
 }
 
-// The result whose ten words lie at view (PageView): the markup, the letters, the notes and
-// the lines. The letters are { text, count, starts (where each letter starts in text, then where
-// the last ends), colours (TColors), textColours (highlighted: the text's colour on each; else
-// none), none (the colour word of a letter without one), lineStarts (the first letter of each
-// line) }.
-function readGenerated(m, view, text, none) {
-  const words = m.HEAPU32;
-  const [markupAt, markupSize, count, unitsAt, coloursAt, notesAt, notesSize] = words.subarray(view >>> 2, (view >>> 2) + 7);
+// The 32-bit words of a result's view (PageView): where its parts lie in the module's memory.
+const ViewWords = 13;
+const ViewFields = ['markup', 'markupSize', 'count', 'units', 'letterColours', 'notes', 'notesSize', 'letterTextColours',
+  'lineCount', 'lineStarts', 'letterText', 'letterTextSize', 'frames'];
+
+// The view's words by name; the places of arrays of words as indices of HEAPU32.
+function readView(m, view) {
+  const words = m.HEAPU32.subarray(view >>> 2, (view >>> 2) + ViewWords);
+  const read = Object.fromEntries(ViewFields.map((field, i) => [field, words[i]]));
+  for (const field of ['units', 'letterColours', 'letterTextColours', 'lineStarts']) read[field] >>>= 2;
+  return read;
+}
+
+// The result whose view lies at view: the markup, the letters, the notes and the frames. The
+// letters are { text (the letters one after another), count, starts (where each letter starts
+// in text, then where the last ends), colours (TColors), textColours (highlighted: the text's
+// colour on each; else none), none (the colour word of a letter without one), lineStarts (the
+// first letter of each line) }.
+function readGenerated(m, view, none) {
+  const read = readView(m, view);
+  const bytes = m.HEAPU8;
   // The notes' texts, each ended by a unit separator.
-  const texts = decoder.decode(m.HEAPU8.subarray(notesAt, notesAt + notesSize)).split('\x1f').slice(0, -1);
+  const texts = decoder.decode(bytes.subarray(read.notes, read.notes + read.notesSize)).split('\x1f').slice(0, -1);
   const notes = Array.from({ length: texts.length / 3 }, (_, i) => (
     { kind: texts[3 * i], setting: texts[3 * i + 1], text: texts[3 * i + 2] }));
   if (notes.some(({ kind }) => kind === 'error')) {
-    return { markup: null, letters: { text, count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), none }, notes };
+    const letters = { text: '', count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0),
+      textColours: new Uint32Array(0), lineStarts: new Uint32Array(0), none: none.colour };
+    return { markup: null, letters, frames: 1, notes };
   }
-  const markup = decoder.decode(m.HEAPU8.subarray(markupAt, markupAt + markupSize));
+  const words = m.HEAPU32;
+  const markup = decoder.decode(bytes.subarray(read.markup, read.markup + read.markupSize));
+  const text = decoder.decode(bytes.subarray(read.letterText, read.letterText + read.letterTextSize));
   // Each letter is the next piece of the text, of the length the engine measured.
-  const units = words.subarray(unitsAt >>> 2, (unitsAt >>> 2) + count);
+  const { count } = read;
+  const units = words.subarray(read.units, read.units + count);
   const starts = new Uint32Array(count + 1);
   for (let i = 0; i < count; ++i) starts[i + 1] = starts[i] + units[i];
-  const colours = words.slice(coloursAt >>> 2, (coloursAt >>> 2) + count);
-  return { markup, letters: { text, count, starts, colours, none: none.colour }, notes };
+  const letters = { text, count, starts, colours: words.slice(read.letterColours, read.letterColours + count),
+    textColours: words.slice(read.letterTextColours, read.letterTextColours + count),
+    lineStarts: words.slice(read.lineStarts, read.lineStarts + read.lineCount), none: none.colour };
+  return { markup, letters, frames: read.frames, notes };
 }
 
 // The letters of a result as a list: [{ letter, colour (a TColor, or null for none) }].

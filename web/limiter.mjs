@@ -1,9 +1,12 @@
-// Keeps the text box to one line within the engine's limits, as the window's text box does.
-// A change that does not fit is stopped before the browser makes it, and what fits of it goes
-// in instead as one undo step of its own. A typed letter that does not fit is refused; a paste
-// or a drop keeps as many letters of its first line as fit, in place of the selection.
+// Keeps the text box within the engine's limits, and to one line unless several lines are
+// asked for, as the window's text box does. A change that does not fit is stopped before the
+// browser makes it, and what fits of it goes in instead as one undo step of its own. A typed
+// letter that does not fit is refused; a paste or a drop keeps as many letters of it (of its
+// first line, in one line) as fit, in place of the selection.
 
 // Changes to the text box that insert text, checked before the browser makes them.
+// Shift+Enter and the like, refused in one line.
+const LineBreaks = new Set(['insertLineBreak', 'insertParagraph']);
 const Insertions = new Set(
   ['insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop', 'insertFromYank']);
 
@@ -18,15 +21,20 @@ function changedRange(old, value, caret) {
   return { before: value.slice(0, begin), inserted: value.slice(begin, caret), after: value.slice(caret) };
 }
 
-// A change about to insert text: what fits of its first line goes in instead, as one undo step.
+// A change about to insert text: what fits of it (of its first line, in one line) goes in
+// instead, as one undo step.
 function cutInsertion(event, box, engine, limit, steps) {
+  if (LineBreaks.has(event.inputType) && !limit.several() && event.cancelable) {
+    event.preventDefault();
+    return;
+  }
   if (!Insertions.has(event.inputType) || event.isComposing || !event.cancelable) return;
   const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
   if (data === null) return;
   const { selectionStart: from, selectionEnd: to, value } = box;
   const before = value.slice(0, from);
   const after = value.slice(to);
-  const lines = engine.lines(data);
+  const lines = limit.several() ? { firstLine: data.length, count: 1 } : engine.lines(data);
   const line = data.slice(0, lines.firstLine);
   const kept = line.slice(0, engine.fittingLength(before, line, after));
   if (kept.length === data.length) return;
@@ -48,21 +56,23 @@ function cutInsertion(event, box, engine, limit, steps) {
 // cost of its undo history.
 function cutChange(box, engine, limit) {
   const value = box.value;
-  if (engine.fits(value)) {
+  const fits = (text) => engine.fits(text) && (limit.several() || engine.lines(text).count <= 1);
+  if (fits(value)) {
     limit.accepted = value;
     return;
   }
   const old = limit.accepted;
   const { before, inserted, after } = changedRange(old, value, box.selectionEnd ?? value.length);
-  const kept = inserted.slice(0, engine.fittingLength(before, inserted, after));
-  if (engine.fits(before + kept + after)) {
+  const line = limit.several() ? inserted : inserted.slice(0, engine.lines(inserted).firstLine);
+  const kept = line.slice(0, engine.fittingLength(before, line, after));
+  if (fits(before + kept + after)) {
     box.value = limit.accepted = before + kept + after;
     box.setSelectionRange(before.length + kept.length, before.length + kept.length);
   } else {
     box.value = old;
     box.setSelectionRange(before.length, before.length);
   }
-  limit.notice(value, kept !== '', 1);
+  limit.notice(engine.fits(value) ? null : value, kept !== '', limit.several() ? 1 : engine.lines(inserted).count);
 }
 
 const count = (number) => number.toLocaleString('en');
@@ -79,9 +89,11 @@ function boundPassed(limit, kept, limits) {
 }
 
 // Keeps box within engine's limits; notice(message) says when a change was cut or refused.
-// steps keeps the box's undo steps, so that what goes in for a change is a step of its own.
-export function limitTextBox(box, engine, notice, steps) {
+// steps keeps the box's undo steps, so that what goes in for a change is a step of its own;
+// several() says whether the box takes several lines now.
+export function limitTextBox(box, engine, notice, steps, several) {
   const limit = {
+    several,
     // The text box's value after the last change that was let through.
     accepted: box.value,
     // Says what became of a change of lines lines: only its first line kept, and cut to fit

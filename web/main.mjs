@@ -6,6 +6,7 @@ import { PageController } from './controller.mjs';
 import { Engine } from './engine.mjs';
 import { keepUndoSteps } from './history.mjs';
 import { limitTextBox } from './limiter.mjs';
+import { MotionPlayer } from './motion.mjs';
 import { Preview } from './preview.mjs';
 import { SettingsPanel } from './settings.mjs';
 import { statusLine } from './status.mjs';
@@ -29,11 +30,14 @@ function startPage(engine) {
   const panel = new SettingsPanel(document, engine, (setting) => page.update(setting.key === '' ? setting : null));
   const text = panel.operand().place;
   const steps = keepUndoSteps(text);
-  limitTextBox(text, engine, (message) => status.notice(message), steps);
-  const elements = Object.fromEntries(['markup', 'command', 'meter', 'copy', 'clear', 'reverse', 'swap'].map((id) => [id, byId(id)]));
+  limitTextBox(text, engine, (message) => status.notice(message), steps, () => page?.several ?? false);
+  const ids = ['markup', 'command', 'meter', 'copy', 'clear', 'random', 'reverse', 'swap'];
+  const elements = Object.fromEntries(ids.map((id) => [id, byId(id)]));
   Object.assign(elements, { copyLink: byId('copy-link'), copyCommand: byId('copy-command'), meterSaid: byId('meter-said') });
   const names = engine.catalogue().settings.filter(({ kind }) => kind === 'names').flatMap(({ choices }) => choices.map(({ name }) => name));
-  page = new PageController({ elements, engine, status, panel, steps, preview: new Preview(byId('preview'), names) });
+  const preview = new Preview(byId('preview'), names);
+  const player = new MotionPlayer(byId('play'), (frame) => engine.frameColours(frame), (colours) => preview.recolour(colours));
+  page = new PageController({ elements, engine, status, panel, steps, preview, player });
   page.restore();
 
   const versions = engine.versions();

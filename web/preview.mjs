@@ -38,13 +38,25 @@ class LetterWidths {
 }
 
 // Where each row starts: letters in order, broken where the next letter would pass width,
-// after the last space of the row where there is one, as text wraps.
+// after the last space of the row where there is one, as text wraps, and where each line
+// starts (lineStarts), an empty line taking a row of its own.
 function wrap(letters, widthOf, width) {
-  const starts = [0];
+  const starts = [];
+  const lineStarts = letters.lineStarts.length > 0 ? letters.lineStarts : [0];
+  lineStarts.forEach((begin, line) => {
+    const end = line + 1 < lineStarts.length ? lineStarts[line + 1] : letters.count;
+    wrapLine(letters, widthOf, width, begin, end, starts);
+  });
+  return starts;
+}
+
+// Adds the starts of the rows of letters [begin, end) to starts.
+function wrapLine(letters, widthOf, width, begin, end, starts) {
+  starts.push(begin);
   let x = 0;
   let afterSpace = -1;  // the letter after the row's last space
   let fromSpace = 0;    // the width of the row from there
-  for (let i = 0; i < letters.count; ++i) {
+  for (let i = begin; i < end; ++i) {
     const w = widthOf(i);
     const isSpace = letters.isSpace(i);
     if (x + w > width && i > starts.at(-1) && !isSpace) {
@@ -64,7 +76,14 @@ function wrap(letters, widthOf, width) {
       fromSpace = 0;
     }
   }
-  return starts;
+}
+
+// Gives span letter i's colours: its own, or, highlighted, the text's on its own.
+function paint(span, letters, i) {
+  const { colours, textColours, none } = letters;
+  const highlighted = textColours !== undefined && textColours.length > i && textColours[i] !== none;
+  span.style.color = highlighted ? cssOf(textColours[i]) : colours[i] !== none ? cssOf(colours[i]) : '';
+  span.style.backgroundColor = highlighted ? cssOf(colours[i]) : '';
 }
 
 // The row that letter stands in: the last whose start is at most letter.
@@ -88,7 +107,8 @@ export class Preview {
     this.rows = document.createElement('div');
     this.rows.className = 'rows';
     element.replaceChildren(this.rows);
-    this.letters = { text: '', count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), none: 0 };
+    this.letters = { text: '', count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), lineStarts: [], none: 0 };
+    this.spans = [];  // the letters' spans made, from letter this.firstMade on
     this.widths = null;
     this.rowStarts = [0];
     this.shown = null;  // the rows made: [first, last)
@@ -108,11 +128,19 @@ export class Preview {
   }
 
   // Shows letters ({ text, count, starts: each letter's first UTF-16 unit in text and the
-  // end, colours: TColors, none: the colour of none }) with decorations (names).
+  // end, colours: TColors, textColours: highlighted, the text's TColors on them, lineStarts:
+  // each line's first letter, none: the colour of none }) with decorations (names).
   show(letters, decorations) {
     this.letters = letters;
     for (const name of this.names) this.element.classList.toggle(name, decorations.includes(name));
     this.layOut();
+  }
+
+  // Gives the letters other colours ({ colours, textColours }), as a frame of motion does: only
+  // the letters made are painted again.
+  recolour({ colours, textColours }) {
+    this.letters = { ...this.letters, colours, textColours };
+    this.spans.forEach((span, k) => paint(span, this.letters, this.firstMade + k));
   }
 
   // Puts the letters in look: "paper" and a CSS colour or "shade"; "chat", "code" or "terminal".
@@ -147,7 +175,8 @@ export class Preview {
     this.laidOutWidth = this.contentWidth();
     const { text, starts, count } = this.letters;
     const widths = this.widths;
-    this.rowStarts = wrap({ count, isSpace: (i) => starts[i + 1] - starts[i] === 1 && text.charCodeAt(starts[i]) === 32 },
+    const isSpace = (i) => starts[i + 1] - starts[i] === 1 && text.charCodeAt(starts[i]) === 32;
+    this.rowStarts = wrap({ count, lineStarts: this.letters.lineStarts, isSpace },
       (i) => widths.of(text, starts[i], starts[i + 1]), Math.max(this.laidOutWidth, 1));
     this.rows.style.height = `${this.rowStarts.length * this.lineHeight}px`;
     if (topRow > 0) this.element.scrollTop = rowOf(this.rowStarts, topLetter) * this.lineHeight;
@@ -165,7 +194,9 @@ export class Preview {
     if (this.shown && this.shown[0] === first && this.shown[1] === last) return;
     this.shown = [first, last];
     const made = document.createDocumentFragment();
-    const { text, starts, colours, count, none } = this.letters;
+    const { text, starts, count } = this.letters;
+    this.spans = [];
+    this.firstMade = this.rowStarts[first] ?? 0;
     for (let row = first; row < last; ++row) {
       const line = made.appendChild(document.createElement('div'));
       line.className = 'preview-row';
@@ -174,7 +205,8 @@ export class Preview {
       for (let i = this.rowStarts[row]; i < end; ++i) {
         const span = line.appendChild(document.createElement('span'));
         span.textContent = text.slice(starts[i], starts[i + 1]);  // as text, never read as markup
-        if (colours[i] !== none) span.style.color = cssOf(colours[i]);
+        paint(span, this.letters, i);
+        this.spans.push(span);
       }
     }
     this.rows.replaceChildren(made);

@@ -116,7 +116,7 @@ function countControl(place, setting, { changed }) {
 // A text field: the place itself where it is one (the text box), else one under a heading.
 function textControl(place, setting, { changed, newId }) {
   let field = place;
-  if (!(place instanceof HTMLInputElement)) {
+  if (!place.matches('input, textarea')) {
     const heading = document.createElement('label');
     heading.className = 'heading';
     heading.textContent = setting.label;
@@ -169,6 +169,11 @@ export class SettingsPanel {
   // The control of the setting that is the text, and of the one that is the colour stops.
   operand() {
     return [...this.controls.values()].find(({ setting }) => setting.operand);
+  }
+
+  // The control whose place is marked with data-mark (a camel-cased name), if any.
+  marked(mark) {
+    return [...this.controls.values()].find(({ place }) => place.dataset[mark] !== undefined) ?? null;
   }
 
   stopsEditor() {

@@ -21,6 +21,7 @@ const fc = createRequire(`${process.env.TINTWRIGHT_NODE_MODULES}/`)('fast-check'
 const Keys = Object.freeze({
   text: 't', stops: 'c', format: 'f', custom: 'u', decorations: 'd', space: 's', hue: 'h', skipSpaces: 'w',
   background: 'b', dark: 'n', repeat: 'r', shift: 'k', group: 'g', highlight: 'i', recolour: 'o', lines: 'l',
+  animate: 'a', delay: 'm', yaml: 'y',
 });
 const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
 
@@ -934,7 +935,9 @@ test('every control has one name of its own, is reached by Tab in order and show
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
     ['checkbox', 'Bold'], ['checkbox', 'Italic'], ['checkbox', 'Underline'], ['checkbox', 'Strikethrough'],
-    ['group', 'Preview'],
+    ['group', 'Preview'], ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
+    ['spinbutton', 'Repeat every'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Letters per colour'],
+    ['checkbox', 'Highlight'], ['combobox', 'Motion'], ['spinbutton', 'Delay (ms)'],
   ];
   for (const [role, name] of controls) assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, name);
   for (const name of ['Start colour', 'End colour', 'Preview background', 'Dark background']) {
@@ -942,12 +945,14 @@ test('every control has one name of its own, is reached by Tab in order and show
   }
 
   // Tab goes through them in reading order, each showing where the focus is.
-  const order = ['Text', 'Clear', 'Preview', 'Preview background', "The window's light yellow", 'Dark background', 'Markup',
-    'Copy', 'Copy link',
-    'Copy command', 'Preset',
+  // Controls that do nothing now (the shift without a repeat, the delay of a still line) are
+  // passed over.
+  const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
+    "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Add colour after end colour', 'Reverse colours', 'Swap start and end', 'Colour space', 'Leave spaces uncoloured',
-    'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
+    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space',
+    'Leave spaces uncoloured', 'Repeat every', 'Letters per colour', 'Motion', 'Format', 'Bold', 'Italic', 'Underline',
+    'Strikethrough'];
   for (const name of order) {
     const shown = await page.evaluate(() => {
       const el = document.activeElement;
@@ -1200,3 +1205,212 @@ test('the preview\'s background starts as one every preset\'s colours show on; t
   await page.getByRole('button', { name: "The window's light yellow" }).click();
   assert.equal((await readPage(page)).previewBackground, 'rgb(255, 255, 128)');
 });
+
+// The tool's frames for text (one line) with its options, one line of font markup each.
+function toolFrames(text, options) {
+  return execFileSync(process.env.TINTWRIGHT_MARKUP, [...options, '--', text], { encoding: 'utf8' }).split('\n').slice(0, -1);
+}
+
+// The colours the preview shows now, letter by letter, without waiting for a frame.
+const previewColours = async (page) => (await readPage(page, { nextFrame: false })).preview.map(({ colour }) => colour);
+const frameColours = (frame) => fontLetters(frame).map(({ colour }) => colour);
+
+test('the preview plays the tool\'s frames at the delay, Pause holds one, and the box holds the frames or the TAB animation',
+  async () => {
+    const { page } = session;
+    // The page's clock moves only as the test moves it: one frame each delay.
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
+    await textBox(page).fill('Hello');
+    await setStops(page, ['FF0000', '00FF00', '0000FF']);
+    const play = page.locator('#play');
+    assert.equal(await play.isVisible(), false, 'a still line has nothing to play');
+    await menu(page, 'Motion').selectOption('left');
+    const stops = ['--colours', 'FF0000,00FF00,0000FF'];
+    let frames = toolFrames('Hello', [...stops, '--animate', 'left']);
+    assert.equal(frames.length, 8);
+    assert.equal((await readPage(page, { nextFrame: false })).markup, frames.join('\n'));
+    // Round the loop and on into the next round.
+    for (let f = 0; f <= frames.length + 1; ++f) {
+      assert.deepEqual(await previewColours(page), frameColours(frames[f % frames.length]), `frame ${f}`);
+      await page.clock.runFor(100);
+    }
+    // Typing goes on from the frame shown: frame 10 is the new line's frame 2.
+    await textBox(page).press('End');
+    await textBox(page).press('!');
+    frames = toolFrames('Hello!', [...stops, '--animate', 'left']);
+    assert.deepEqual(await previewColours(page), frameColours(frames[10 % frames.length]));
+
+    // Pause holds the frame shown, Play goes on from it.
+    await play.click();
+    assert.equal(await play.textContent(), 'Play');
+    const held = await previewColours(page);
+    await page.clock.runFor(1000);
+    assert.deepEqual(await previewColours(page), held);
+    await play.click();
+    assert.equal(await play.textContent(), 'Pause');
+    await page.clock.runFor(100);
+    assert.deepEqual(await previewColours(page), frameColours(frames[11 % frames.length]));
+
+    // Another delay, another pace.
+    await named(page, 'Delay (ms)').fill('250');
+    await page.clock.runFor(249);
+    assert.deepEqual(await previewColours(page), frameColours(frames[11 % frames.length]));
+    await page.clock.runFor(1);
+    assert.deepEqual(await previewColours(page), frameColours(frames[12 % frames.length]));
+
+    // In a format TAB reads, a name makes the frames a TAB animation, copied whole.
+    await page.clock.resume();
+    assert.equal(await named(page, 'TAB animation name').isVisible(), false);
+    await menu(page, 'Format').selectOption('mc-hex');
+    await named(page, 'TAB animation name').fill('wave');
+    const yaml = toolFrames('Hello!', [...stops, '--format', 'mc-hex', '--animate', 'left', '--delay', '250', '--yaml', 'wave']);
+    assert.equal((await readPage(page)).markup, yaml.join('\n'));
+    assert.match(yaml.join('\n'), /^"wave":\n {2}change-interval: 250\n {2}texts:\n/);
+    assert.equal((await copyWith(page, 'Copy')).clipboard, yaml.join('\n'));
+    // A delay TAB cannot take is the tool's error.
+    await named(page, 'Delay (ms)').fill('120');
+    const refused = toolRefusal([...stops, '--format', 'mc-hex', '--delay', '120', '--yaml', 'wave']);
+    assert.equal((await readPage(page)).status, refused);
+    await menu(page, 'Motion').selectOption('none');
+    assert.equal(await play.isVisible(), false);
+  });
+
+test('asked for less motion, the preview stands on frame 0 until Play', async () => {
+  const reduced = await launchBrowser({ reducedMotion: 'reduce' });
+  try {
+    const { page, problems } = await openPage(reduced, '#t=Tintwright&a=right', (opened) => opened.clock.install());
+    await page.clock.pauseAt(Date.now() + 1000);
+    const frames = toolFrames('Tintwright', ['--animate', 'right']);
+    await page.clock.runFor(1000);
+    assert.deepEqual(await previewColours(page), frameColours(frames[0]));
+    await page.getByRole('button', { name: 'Play' }).click();
+    await page.clock.runFor(300);
+    assert.deepEqual(await previewColours(page), frameColours(frames[3]));
+    assert.deepEqual(problems, []);
+  } finally {
+    await reduced.close();
+  }
+});
+
+// The rows the preview shows, each as its letters' text.
+const previewRows = (page) => page.evaluate(() => [...document.querySelectorAll('#preview .preview-row')]
+  .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top)).map((row) => row.textContent));
+
+test('Several lines: each line coloured as the tool colours its input, shown on rows of their own; one line again keeps the first',
+  async () => {
+    const { page } = session;
+    const box = textBox(page);
+    // One line: Shift+Enter makes no line.
+    await box.fill('ab');
+    await box.press('Shift+Enter');
+    assert.equal(await box.inputValue(), 'ab');
+    await named(page, 'Several lines').check();
+    await box.press('End');
+    await box.press('Enter');
+    await page.keyboard.type('cd');
+    await box.press('Enter');
+    await box.press('Enter');
+    await page.keyboard.type('efg');
+    assert.equal(await box.inputValue(), 'ab\ncd\n\nefg');
+    assert.equal((await readPage(page)).status, '', 'Enter copied in several lines');
+    const lines = toolLines(['ab', 'cd', '', 'efg']);
+    assert.equal((await readPage(page)).markup, lines.join('\n'));
+    assert.deepEqual(await previewRows(page), ['ab', 'cd', '', 'efg']);
+    // A paste keeps its lines.
+    await page.evaluate(() => navigator.clipboard.writeText('x\ny'));
+    await box.press('Control+V');
+    assert.equal(await box.inputValue(), 'ab\ncd\n\nefgx\ny');
+    // Back to one line: the first is kept, and said so.
+    await named(page, 'Several lines').uncheck();
+    assert.equal(await box.inputValue(), 'ab');
+    assert.equal((await readPage(page)).status, 'Kept the first line of 5');
+    await expectToolMarkup(page, 'ab');
+  });
+
+// The value of every control the page builds, in the page's order.
+const controlValues = (page) => page.evaluate(() => [...document.querySelectorAll('[data-setting]')].flatMap((place) => (
+  place.matches('input, textarea') ? [place] : [...place.querySelectorAll('input, select, textarea')]))
+  .map((control) => (control.type === 'checkbox' ? control.checked : control.value)));
+
+test('every setting the page offers goes through the address and Copy command: the same page, the tool\'s bytes', async () => {
+  const shell = (command) => spawnSync('/bin/sh', ['-c', command],
+    { env: { PATH: `${dirname(process.env.TINTWRIGHT_MARKUP)}:/usr/bin:/bin` }, input: '' }).stdout;
+  const art = ' /\\_/\\\n( o.o )\n > ^ <';
+  const rows = [
+    { text: art, several: true, preset: 'rainbow', format: 'span', counts: { 'Repeat every': '8', 'Shift each line by': '1' },
+      checks: ['Highlight'], keys: [Keys.lines, Keys.repeat, Keys.shift, Keys.highlight] },
+    { text: 'group me, please', format: 'mc-hex', counts: { 'Letters per colour': '3', 'Delay (ms)': '200' },
+      checks: ['Leave spaces uncoloured'], motion: 'right', keys: [Keys.group, Keys.skipSpaces, Keys.animate, Keys.delay] },
+    { text: 'Wave', format: 'mc-x', motion: 'whole', counts: { 'Delay (ms)': '150' }, yaml: 'wave-1',
+      keys: [Keys.animate, Keys.delay, Keys.yaml] },
+    { text: '\u001b[31mred\u001b[0m it\'s\n\u001b[1;38;5;82mgreen "$HOME"\u001b[0m\\n', several: true, format: 'ansi',
+      checks: ['Recolour coloured text'], keys: [Keys.recolour] },
+    { text: '\n\n-last %s', several: true, format: 'bbcode', counts: { 'Repeat every': '3', 'Shift each line by': '-2' },
+      keys: [Keys.repeat, Keys.shift] },
+    { text: '', several: true, format: 'font', keys: [Keys.lines] },
+  ];
+  for (const row of rows) {
+    const opened = await openPage(browser);
+    const { page } = opened;
+    try {
+      if (row.several) await named(page, 'Several lines').check();
+      await textBox(page).fill(row.text);
+      if (row.preset) await menu(page, 'Preset').selectOption(row.preset);
+      await menu(page, 'Format').selectOption(row.format);
+      if (row.motion) await menu(page, 'Motion').selectOption(row.motion);
+      for (const [name, value] of Object.entries(row.counts ?? {})) await named(page, name).fill(value);
+      for (const name of row.checks ?? []) await named(page, name).check();
+      if (row.yaml) await named(page, 'TAB animation name').fill(row.yaml);
+      const shown = await readPage(page);
+      assert.equal(shown.status, '', row.text);
+      const command = await page.locator('#command').textContent();
+      const written = shell(command);
+      assert.deepEqual(written, shown.markup === '' ? Buffer.alloc(0) : bytes(`${shown.markup}\n`), command);
+
+      const link = new URL((await copyWith(page, 'Copy link')).clipboard);
+      const keys = readFragment(link.hash, addressKeys).keys;
+      for (const key of row.keys) assert.ok(keys.includes(key), `${key} in ${link.hash}`);
+      const again = await openPage(browser, link.hash);
+      try {
+        // Motion goes on in each at its own pace: its letters are compared, not their colours.
+        const still = ({ status, preview, ...rest }) => (
+          { ...rest, preview: row.motion ? preview.map(({ letter }) => letter) : preview });
+        assert.deepEqual(still(await readPage(again.page)), still(await readPage(page)), link.hash);
+        assert.deepEqual(await controlValues(again.page), await controlValues(page), link.hash);
+        session.problems.push(...again.problems);
+      } finally {
+        await again.page.close();
+      }
+    } finally {
+      session.problems.push(...opened.problems);
+      await page.close();
+    }
+  }
+});
+
+test('highlighted letters show on their colour in the text\'s black or white; Random colours are new stops the address keeps',
+  async () => {
+    const { page } = session;
+    await textBox(page).fill('Hi there');
+    await menu(page, 'Format').selectOption('span');
+    await named(page, 'Highlight').check();
+    const { markup, preview } = await readPage(page);
+    const rgb = (hex) => `rgb(${[0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
+    const painted = [...markup.matchAll(/<span style="background-color:#(\w{6});color:#(\w{6})">(.*?)<\/span>/g)]
+      .map(([, background, colour, letter]) => ({ letter, colour: rgb(colour), background: rgb(background) }));
+    assert.deepEqual(preview.map(({ letter, colour, background }) => ({ letter, colour, background })), painted);
+    assert.equal(painted.length, 8);
+
+    const stopsShown = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((f) => f.value));
+    await named(page, 'End colour').fill('#00ff00');
+    await page.locator('#stops > li').first().locator('button').first().click();
+    const before = await stopsShown();
+    await page.getByRole('button', { name: 'Random colours' }).click();
+    const drawn = await stopsShown();
+    assert.equal(drawn.length, before.length);
+    assert.notDeepEqual(drawn, before);
+    const link = new URL((await copyWith(page, 'Copy link')).clipboard);
+    const { values } = readFragment(link.hash, addressKeys);
+    assert.equal(values.get(Keys.stops), drawn.map((stop) => stop.replace('#', '')).join(','));
+  });

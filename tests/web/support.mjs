@@ -47,8 +47,10 @@ export async function launchBrowser(options = {}) {
 // Opens the page (with fragment, if given) in a new tab and waits until its engine is ready.
 // Every request the page makes (and every one that failed), and every error it reports, are
 // collected from before it loads.
-export async function openPage(browser, fragment = '') {
+// setUp(page), if given, runs before the page loads (to hold its clock, say).
+export async function openPage(browser, fragment = '', setUp = null) {
   const page = await browser.context.newPage();
+  await setUp?.(page);
   const requests = [];
   const problems = [];
   const refusals = [];
@@ -177,6 +179,7 @@ export function readPage(page, { nextFrame = true } = {}) {
           elements: span.children.length,
           letter: span.textContent,
           colour: getComputedStyle(span).color,
+          background: getComputedStyle(span).backgroundColor,
         })));
       }
     };
