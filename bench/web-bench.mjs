@@ -7,7 +7,9 @@
 //   letters out), against GenerateMarkup natively on the same text (markup_bench). Target: at
 //   most 2 times native;
 // - from a keystroke in the text box to the markup box current and the preview updated and laid
-//   out, at 50, 1,000, 10,000 and 100,000 letters. Targets: 16, 16, 50 and 250 ms.
+//   out, at 50, 1,000, 10,000 and 100,000 letters. Targets: 16, 16, 50 and 250 ms;
+// - the same at 50 letters in motion (98 frames, the Markup box holding them all), with the
+//   preview playing. Target: 16 ms.
 // Medians of repeated rounds; native and page rounds take turns.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -60,7 +62,7 @@ const folder = mkdtempSync(join(tmpdir(), 'tintwright-bench-'));
 const bare = join(folder, 'bare.html');
 writeFileSync(bare, readFileSync(process.env.TINTWRIGHT_PAGE, 'utf8').replace(/<script\b[\s\S]*<\/script>/, ''));
 const browser = await launchBrowser();
-const rounds = { ready: [], bare: [], engine: [], native: [], ...Object.fromEntries(Object.keys(keystrokeTargets).map((n) => [`keystroke${n}`, []])) };
+const rounds = { ready: [], bare: [], engine: [], native: [], moving: [], ...Object.fromEntries(Object.keys(keystrokeTargets).map((n) => [`keystroke${n}`, []])) };
 try {
   // Opening the file, beside the bare page opened the same way.
   for (let i = 0; i < 11; ++i) {
@@ -82,8 +84,10 @@ try {
     for (let i = 0; i < count; ++i) tintwright.generate(line);
     return ((performance.now() - began) / count) * 1000;
   }, [text, repeat]);
+  const { page: moving } = await openPage(browser, '#a=left');
   for (let i = 0; i < 7; ++i) {
     rounds.native.push(nativeRound(folder));
+    rounds.moving.push(await keystrokes(moving, 50, 9));
     rounds.engine.push(await inPage(20000));
     for (const letters of Object.keys(keystrokeTargets)) rounds[`keystroke${letters}`].push(await keystrokes(page, Number(letters), 9));
   }
@@ -98,6 +102,8 @@ console.log(`page ready (engine compiled, first markup shown): ${fixed(m.ready)}
   + `${fixed(m.bare)} ms; ratio ${fixed(m.ready / m.bare, 2)} (target: at most 2); medians of ${rounds.ready.length} loads`);
 console.log(`engine for one update, 50 letters: page ${fixed(m.engine, 2)} µs, native ${fixed(m.native, 2)} µs; `
   + `ratio ${fixed(m.engine / m.native, 2)} (target: at most 2); medians of ${rounds.engine.length} rounds`);
+console.log(`keystroke to updated preview and markup, 50 letters in motion (98 frames): ${fixed(m.moving, 2)} ms `
+  + `(target: at most 16 ms); medians of ${rounds.moving.length} rounds of 9`);
 for (const [letters, target] of Object.entries(keystrokeTargets)) {
   console.log(`keystroke to updated preview and markup, ${Number(letters).toLocaleString('en')} letters: `
     + `${fixed(m[`keystroke${letters}`], 2)} ms (target: at most ${target} ms); medians of ${rounds[`keystroke${letters}`].length} rounds of 9`);
