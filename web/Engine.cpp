@@ -492,6 +492,17 @@ EMSCRIPTEN_KEEPALIVE void tw_frame_colours(PageMarkup* page, std::uint32_t frame
 EMSCRIPTEN_KEEPALIVE TColor tw_no_colour() { return kNoColour; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t tw_no_position() { return kNoPosition; }
 
+// For the page's benchmark: microseconds per GenerateMarkup call on text in the window's two
+// colours, over rounds calls, timed inside the module as markup_bench times it natively.
+EMSCRIPTEN_KEEPALIVE double tw_time_generate_markup(const char* text, std::size_t size, std::uint32_t rounds) {
+  std::size_t written = 0;
+  const double began = emscripten_get_now();
+  for (std::uint32_t i = 0; i < rounds; ++i) written += GenerateMarkup({text, size}, clRed, clBlue).markup.size();
+  const double took = emscripten_get_now() - began;
+  // What was written is used, so that no call can be left out.
+  return written == 0 ? 0 : 1000 * took / rounds;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tw_utf8proc_version() { return utf8proc_version(); }
 EMSCRIPTEN_KEEPALIVE const char* tw_unicode_version() { return utf8proc_unicode_version(); }
 

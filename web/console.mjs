@@ -6,6 +6,8 @@
 // names, such as the decorations, also as an array: { decorations: ['bold'] }.
 // tintwright.run(['--format', 'span', 'abc']) runs the tool's own command line, as if with an
 // empty standard input: { status, stdout, stderr }.
+// tintwright.timeMarkup('text', 10000) times the engine alone: microseconds per markup of the
+// text in the window's two colours, measured inside the engine.
 // Every value is taken as the tool takes it, and checked by the engine; the colours default
 // to the page's first ones, the format to the tool's.
 
@@ -82,5 +84,6 @@ export function consoleApi(engine) {
     }
     return engine.run(args);
   };
-  return Object.freeze({ generate, run });
+  const timeMarkup = (text, rounds = 10000) => engine.timeMarkup(String(text), Math.max(1, Math.trunc(Number(rounds)) || 1));
+  return Object.freeze({ generate, run, timeMarkup });
 }

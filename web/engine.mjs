@@ -260,6 +260,12 @@ export class Engine {
     return { status: Number(status), stdout, stderr };
   }
 
+  // Microseconds per markup of text in the window's two colours, over rounds, timed inside the
+  // module: the engine's own pace, as the native benchmark measures it.
+  timeMarkup(text, rounds) {
+    return this.withText(text, (at, size) => this.module._tw_time_generate_markup(at, size, rounds));
+  }
+
   versions() {
     const m = this.module;
     return { utf8proc: readString(m, m._tw_utf8proc_version()), unicode: readString(m, m._tw_unicode_version()) };
