@@ -133,6 +133,8 @@ export class PageController {
     const { text } = this;
     text.classList.toggle('several', several);
     text.rows = several ? 6 : 1;
+    // A screen reader says whether Enter makes a line or copies.
+    text.setAttribute('aria-multiline', String(several));
     const { firstLine, count } = this.engine.lines(text.value);
     if (several || count <= 1) return;
     const focused = document.activeElement;
