@@ -110,7 +110,8 @@ done
 tool=$root_dir/usr/bin/tintwright-markup
 formats=$({ "$tool" --format '' 2>&1 || true; } | sed -n "s/.*; valid formats are //p" | sed 's/, / /g')
 [ -n "$formats" ] || fail "tintwright-markup names no formats in its error message"
-help_formats=$("$tool" --help | sed -n '/^  --format/,/^  --/{s/^    \([^ ]*\)  .*/\1/p}' | paste -sd ' ')
+# A name too long for its column stands on a line of its own, its description under it.
+help_formats=$("$tool" --help | sed -n '/^  --format/,/^  --/{s/^    \([^ ]\{1,\}\).*/\1/p}' | paste -sd ' ')
 man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
   awk '/^\.BI \\-\\-format/ { on = 1 } on && /^\.RE/ { exit } on && previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }' |
   sed 's/\\-/-/g' | paste -sd ' ')  # roff writes a name's hyphens as \-
@@ -148,8 +149,9 @@ grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" && [ "$(grep -c '<rect 
   [ "$(printf 'ab\n' | "$tool" --from 00ff00 --to '#000000')" = '<font color=00FF00>a</font><font color=000000>b</font>' ] &&
   pass "tintwright-markup colours a TEXT and a line of standard input" || fail "tintwright-markup ab says '$("$tool" ab 2>&1)'"
 
-# The version is written by hand in the manual pages and the metainfo; they follow the changelog.
-stale=$({ grep -L "Tintwright $version" "$root"/packaging/*.1*; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
+# The version is written by hand in the window's manual page and the metainfo, and filled in
+# the tool's at build time; they follow the changelog.
+stale=$({ grep -L -e "Tintwright $version" -e "Tintwright @VERSION@" "$root"/packaging/*.1*; grep -L "release version=\"$version\"" "$root"/packaging/*.metainfo.xml; } || true)
 [ -z "$stale" ] && pass "manual pages and metainfo give version $version" || fail "not at version $version: $stale"
 
 # The names --preset, --space and --hue take, as their error messages list them.
