@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# What the window tests share; each sources it after `set -euo pipefail`, and it only defines.
-# A test keeps its files in $work and the program's standard error in $work/stderr, and holds
-# the program in $app and the window manager (or compositor) in $wm while they run.
+# What the end-to-end tests share; each sources it after `set -euo pipefail`, and it only
+# defines. A window test keeps its files in $work and the program's standard error in
+# $work/stderr, and holds the program in $app and the window manager (or compositor) in $wm
+# while they run.
 
 # Runs COMMAND... on an X display of its own, telling it so by TINTWRIGHT_E2E_DISPLAY=1.
 # -a takes the first free number from -n on, and scripts that all start from the same number

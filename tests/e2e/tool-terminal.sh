@@ -7,6 +7,7 @@
 # streaming ansi stopped by Ctrl+C leaves the shell's next line uncoloured.
 # Usage: tool-terminal.sh TOOL
 set -euo pipefail
+source "$(dirname "$0")/helpers.sh"
 tool=$(realpath "$1")
 socket=tintwright-test-$$
 failures=0
@@ -18,6 +19,8 @@ term set-option -g status off
 # The shell's prompt, plain, and nothing else on the screen.
 term send-keys "PS1='$ '; clear" Enter
 
+# Unlike the window tests, one failure does not end the run: the terminal's state after each
+# step is worth seeing.
 fail() {
   echo "FAIL: $*"
   term capture-pane -p | sed 's/^/  | /'
@@ -29,11 +32,6 @@ cursor_hidden() { [ "$(term display-message -p '#{cursor_flag}')" = 0 ]; }
 shows() { screen | grep -qF -- "$1"; }
 # Whether a line of the screen starts with text (the tool's own line, not the command's).
 starts() { screen | grep -q "^$1"; }
-# Waits up to twenty seconds for a command to succeed: the machine may be busy.
-eventually() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 # Types a command line and Enter, after clearing the screen.
 type_line() {
   term send-keys "clear" Enter

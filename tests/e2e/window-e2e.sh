@@ -41,6 +41,10 @@ ink_rows() {
     grep -v '^#' | grep -vc '#FFFFFF' || true
 }
 
+# Succeeds once COMMAND's count compares to N as OP does (-eq, -lt, -ge): measured anew on each try.
+counts() { local op=$1 n=$2; shift 2; [ "$("$@")" "$op" "$n" ]; }
+no_window() { [ -z "$(visible_window "$1")" ]; }
+
 start_window_manager
 
 mkdir -p "$work/home"
@@ -65,15 +69,15 @@ one_window() { [ "$(xdotool search --onlyvisible --pid "$app" | wc -l)" -eq 1 ];
 # Pasted: typing them would have xdotool remap keys, which races with the program.
 offer clipboard 'ЙÅ 🎄 漢字'
 xdotool key ctrl+v
-eventually test "$(pixels 9 10 511 1 '#FFFFFF')" -lt 511 || fail "no marks drawn on the text box's top rows"
+eventually counts -lt 511 pixels 9 10 511 1 '#FFFFFF' || fail "no marks drawn on the text box's top rows"
 [ "$(pixels 9 9 511 1 '#FFFFFF')" -eq 511 ] || fail "a mark touches the text box's frame"
 pass "the breve of Й and the ring of Å stay clear of the frame"
 [ "$(ink_rows 11 9 20 19)" -eq 14 ] || fail "Й and Å have $(ink_rows 11 9 20 19) rows of ink in the text box, not 14"
 xdotool key Return
-eventually test "$(ink_rows 11 42 20 21)" -eq 14 || fail "Й and Å have $(ink_rows 11 42 20 21) rows of ink on the strip, not 14"
+eventually counts -eq 14 ink_rows 11 42 20 21 || fail "Й and Å have $(ink_rows 11 42 20 21) rows of ink on the strip, not 14"
 pass "beside an emoji and CJK letters Й and Å keep their 14 rows of ink, on the strip too"
 xdotool mousemove --window "$window" 485 108 click 1
-eventually test "$(pixels 10 42 509 21 '#FFFF80')" -ge 10600 || fail "Clear left letters on the strip"
+eventually counts -ge 10600 pixels 10 42 509 21 '#FFFF80' || fail "Clear left letters on the strip"
 xdotool mousemove --window "$window" 480 18 click 1
 xdotool key ctrl+a
 
@@ -111,7 +115,7 @@ offer clipboard held
 xdotool key Return
 xdotool mousemove --window "$window" 480 18 click 1
 xdotool type --delay 40 'c'
-eventually test "$(pixels 33 10 6 17 '#FFFFFF')" -lt 90 || fail "typing after Enter did not reach the text box"
+eventually counts -lt 90 pixels 33 10 6 17 '#FFFFFF' || fail "typing after Enter did not reach the text box"
 one_window || fail "Enter after OK opened a window"
 clipboard_is held || fail "Enter after OK changed the clipboard"
 strip_clear && fail "Enter after OK cleared the strip"
@@ -128,7 +132,7 @@ window=$main
 xdotool key alt+h ctrl+a
 xdotool type --delay 40 '#00ff00'
 xdotool key Return
-eventually test -z "$(visible_window 'Select Color')" || fail "the colour dialog stayed open"
+eventually no_window 'Select Color' || fail "the colour dialog stayed open"
 [ "$(pixels 40 103 25 11 '#00FF00')" -gt 20 ] || fail "the start swatch did not turn green"
 xdotool mousemove --window "$window" 100 18 click 1
 xdotool key Return
@@ -141,7 +145,7 @@ xdotool mousemove --window "$window" 100 18 click 1
 xdotool key ctrl+a BackSpace
 # Ctrl+A makes the program take the selection with the old text; once the box is empty it
 # has, and the selection offered next stays.
-eventually test "$(pixels 24 10 20 17 '#FFFFFF')" -eq 340 || fail "Ctrl+A and Backspace left letters in the text box"
+eventually counts -eq 340 pixels 24 10 20 17 '#FFFFFF' || fail "Ctrl+A and Backspace left letters in the text box"
 offer primary $'xy\nzz\n'
 xdotool mousemove --window "$window" 100 18 click 2
 xdotool key Return
