@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -1231,9 +1233,16 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// Whether a process is blocked in write(2) now. Reading "running", or nothing, says no.
+bool BlockedInWrite(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  return file >> number && number == SYS_write;
+}
+
 // The tool on endless input (a line of NULs that never ends), its output into a pipe of one
 // page that is left full for a moment, so that the tool is blocked partway through a write, at
-// a place its arguments move, when signal comes.
+// a place its arguments move, when the signal comes.
 ToolResult StoppedMidWrite(const std::vector<std::string>& args, int signal, const char* input = "/dev/zero") {
   int out[2];
   if (pipe(out) != 0 || fcntl(out[0], F_SETPIPE_SZ, 4096) < 0) return {};
@@ -1251,15 +1260,23 @@ ToolResult StoppedMidWrite(const std::vector<std::string>& args, int signal, con
     _exit(127);
   }
   close(out[1]);
-  // Once the pipe holds as much as it takes, the tool waits in write(2).
-  for (int waited = 0, held = 0, before = -1; waited < 2000 && (held == 0 || held != before); ++waited) {
-    before = held;
+  // Its first page is taken, so that the stop comes past the output's start however the tool's
+  // writes fall. Then wait until it waits in write(2), as the kernel tells: a pause between its
+  // writes is no sign of that (a slow build on a busy machine pauses anywhere).
+  ToolResult result;
+  char buffer[65536];
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  for (int waited = 0; waited < 6000 && result.out.size() < 4096; ++waited) {
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got > 0) result.out.append(buffer, static_cast<std::size_t>(got));
+    else usleep(5000);
+  }
+  fcntl(out[0], F_SETFL, 0);
+  for (int waited = 0, held = 0; waited < 6000 && !(held > 0 && BlockedInWrite(pid)); ++waited) {
     usleep(5000);
     if (ioctl(out[0], FIONREAD, &held) != 0) break;
   }
   kill(pid, signal);
-  ToolResult result;
-  char buffer[65536];
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
   close(out[0]);
   int status = 0;
