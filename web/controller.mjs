@@ -83,6 +83,7 @@ export class PageController {
     this.delay = parts.panel.marked('frameDelay');  // the time between the preview's frames
     this.several = false;  // whether the text box takes several lines now
     this.problem = null;  // what the status line says is wrong, until it is put right
+    this.fault = null;    // what a control holds that the page cannot take, if anything
     this.markup = '';     // the whole markup, which the Markup box may hold only the start of
     this.sayMeter = throttledSaying(parts.elements.meterSaid);
     this.written = { whole: true };
@@ -118,6 +119,7 @@ export class PageController {
     this.preview.show(result.letters, this.panel.chosenNames());
     this.player.show(result.frames, Number(this.delay?.get() || this.delay?.setting.fallback));
     const problem = this.stops?.read().problem ?? result.notes.find(({ kind }) => kind === 'error')?.text ?? null;
+    this.fault = problem;
     this.status.changed();
     if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
     this.problem = problem;
@@ -197,18 +199,28 @@ export class PageController {
     this.status.answer(done ? copied : 'Not copied: select the markup and copy it', !done);
   }
 
+  // While a control holds what the page cannot take, the markup, command and address are the
+  // last it could make, not what the controls show: none is copied, and the answer says why.
+  refused() {
+    if (this.fault !== null) this.status.answer(`Not copied: ${this.fault}`, true);
+    return this.fault !== null;
+  }
+
   // Copies the whole markup; an empty one leaves the clipboard as it is.
   copyMarkup() {
+    if (this.refused()) return;
     if (this.markup === '') this.status.notice('Nothing to copy');
     else this.copy(this.markup, 'Copied');
   }
 
   copyCommand() {
+    if (this.refused()) return;
     if (this.command === '') this.status.notice('Nothing to copy');
     else this.copy(this.command, 'Copied');
   }
 
   copyLink() {
+    if (this.refused()) return;
     this.address.flush();
     this.copy(window.location.href, this.written.whole ? 'Link copied' : 'Link copied without the text, too long for an address');
   }
