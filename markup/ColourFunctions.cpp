@@ -37,9 +37,6 @@ constexpr std::array<std::string_view, 4> kForms{{
     "oklch(L C H), with L from 0 to 1 or a percentage and H in degrees",
 }};
 
-constexpr std::string_view kUnknownFunction =
-    " is not a colour: give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS "
-    "writes them";
 constexpr std::string_view kNotAColour = " is not a colour";
 constexpr std::string_view kUnclosed = " has no closing parenthesis";
 constexpr std::string_view kTransparent =
@@ -214,7 +211,7 @@ FunctionColour ReadColourFunction(std::string_view text) {
   for (const FunctionName& entry : kFunctions) {
     if (open != std::string_view::npos && IsNamed(text.substr(0, open), entry.name)) function = &entry;
   }
-  if (function == nullptr) return {std::nullopt, std::string(kUnknownFunction)};
+  if (function == nullptr) return {std::nullopt, " is not a colour" + std::string(kColourForms)};
   const Family family = function->family;
   const auto refused = [family](std::string_view why) {
     return FunctionColour{std::nullopt, std::string(why) + ": give " + std::string(kForms[static_cast<std::size_t>(family)])};

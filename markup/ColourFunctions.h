@@ -8,6 +8,10 @@
 
 namespace tintwright {
 
+// The forms a colour takes, as a refusal names them.
+inline constexpr std::string_view kColourForms =
+    ": give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS writes them";
+
 // A colour written as one of CSS Color 4's functions rgb(), hsl(), oklab() and oklch() (rgba()
 // and hsla() their other names), the name in any case and its parenthesis right after it:
 // - rgb(R G B) or rgb(R, G, B): numbers from 0 to 255, or percentages (only all of one kind

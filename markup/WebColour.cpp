@@ -49,17 +49,16 @@ std::optional<TColor> ParseColour(std::string_view text) {
 }
 
 std::string NotAColourMessage(std::string_view text) {
-  static constexpr std::string_view kForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
   text = Trimmed(text);
   const std::string quoted = Quoted(text);
   if (text.find_first_of("()") != std::string_view::npos) return quoted + ReadColourFunction(text).complaint;
   if (IsNamed(text, "transparent") || IsNamed(text, "currentcolor")) {
-    return quoted + " has no colour of its own" + std::string(kForms);
+    return quoted + " has no colour of its own" + std::string(kColourForms);
   }
   const bool nameLike = !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
   });
-  return (nameLike ? "unknown colour name " + quoted : quoted + " is not a colour") + std::string(kForms);
+  return (nameLike ? "unknown colour name " + quoted : quoted + " is not a colour") + std::string(kColourForms);
 }
 
 }  // namespace tintwright

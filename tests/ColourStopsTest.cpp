@@ -221,7 +221,8 @@ TEST(ParseColourStops, ReadsColoursNamesAndPositions) {
 }
 
 TEST(ParseColourStops, SaysWhatIsWrong) {
-  const std::string forms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+  const std::string forms =
+      ": give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS writes them";
   const std::string percent = "': give a percentage from 0% to 100% with at most two decimals, such as 25%";
   const std::string rgb = ": give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages";
   const std::string functions =

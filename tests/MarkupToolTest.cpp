@@ -187,7 +187,8 @@ std::string NamesOf(const Table& table, const std::string& sep) {
 }
 std::string FormatNames(const std::string& sep) { return NamesOf(tintwright::OutputFormats(), sep); }
 
-const std::string kColourForms = ": give #RRGGBB, RRGGBB, #RGB or a colour name";
+const std::string kColourForms =
+    ": give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS writes them";
 const std::string kPositionForm = "': give a percentage from 0% to 100% with at most two decimals, such as 25%";
 const std::string kTextLineBreak = UsageError(
     "TEXT may not hold a line break (CR or LF): it is coloured as one line; give several lines on standard input");
