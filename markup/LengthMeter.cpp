@@ -8,9 +8,13 @@ namespace {
 
 // A count as people read it: 1,234,567.
 std::string Grouped(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
@@ -22,17 +26,18 @@ std::string MessageLimitPassed(const OutputFormat& format) {
          " characters, the most one message takes";
 }
 
-LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format, bool custom) {
+LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format, bool unlimited) {
   const std::size_t characters = static_cast<std::size_t>(std::count_if(markup.begin(), markup.end(), StartsCodePoint));
   LengthMeasure measure;
   measure.lines.push_back({Grouped(characters) + (characters == 1 ? " character, " : " characters, ") +
                            Grouped(markup.size()) + (markup.size() == 1 ? " byte" : " bytes") + " of UTF-8"});
-  if (custom) return measure;
+  if (unlimited) return measure;
   if (format.messageLimit != 0) {
     const bool passed = characters > format.messageLimit;
-    measure.lines.push_back({"One " + std::string(format.name) + " message: " + Grouped(characters) + " of " +
-                                 Grouped(format.messageLimit) + " characters" + (passed ? ", too many" : ""),
-                             passed});
+    std::string text = "One ";
+    text.append(format.name).append(" message: ").append(Grouped(characters)).append(" of ");
+    text.append(Grouped(format.messageLimit)).append(" characters").append(passed ? ", too many" : "");
+    measure.lines.push_back({text, passed});
     if (passed) measure.warning = MessageLimitPassed(format);
   }
   if (format.lineLimit != 0) {
@@ -48,11 +53,10 @@ LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format,
       longest = std::max(longest, units);
     }
     const bool passed = longest > format.lineLimit;
-    measure.lines.push_back(
-        {"In " + std::string(format.lineLimitPlace) + ": " + Grouped(longest) + " of " + Grouped(format.lineLimit) +
-             " UTF-16 units in a line" + (passed ? ", too many" : "") +
-             "; signs, books and plugins keep limits of their own",
-         passed});
+    std::string text = "In ";
+    text.append(format.lineLimitPlace).append(": ").append(Grouped(longest)).append(" of ");
+    text.append(Grouped(format.lineLimit)).append(" UTF-16 units in a line").append(passed ? ", too many" : "");
+    measure.lines.push_back({text.append("; signs, books and plugins keep limits of their own"), passed});
   }
   return measure;
 }

@@ -21,10 +21,10 @@ struct LengthMeasure {
   std::vector<MeterLine> lines;  // characters and bytes first, then the destination's limit if any
   std::string warning;           // where a message passes its limit, the tool's own words
 };
-// markup as a format writes it (a custom format counts as having no destination's limit): its
-// characters (code points) and bytes of UTF-8; a message's characters against its limit
-// (messageLimit); a line's UTF-16 units against the place most lines go (lineLimit), by its
-// longest line.
-LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format, bool custom);
+// markup as a format writes it: its characters (code points) and bytes of UTF-8; a message's
+// characters against its limit (messageLimit); a line's UTF-16 units against the place most
+// lines go (lineLimit), by its longest line. Markup that goes elsewhere (unlimited: a custom
+// format's, or lines quoted into a configuration file) has no destination's limit.
+LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format, bool unlimited);
 
 }  // namespace tintwright

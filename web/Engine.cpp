@@ -238,7 +238,10 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, s
   const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
   note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
   if (page.error || !refusal.empty()) return;
-  const LengthMeasure measure = MeasureMarkup(markup, page.settings.format, page.settings.custom.has_value());
+  // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
+  const Settings& s = page.settings;
+  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None;
+  const LengthMeasure measure = MeasureMarkup(markup, s.format, unlimited);
   for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
 }

@@ -782,17 +782,21 @@ test('a refused copy says so; Copy said again is heard again, until the next cha
   await menu(page, 'Format').selectOption('span');
   assert.equal((await readPage(page)).status, '');
 
-  // Empty markup, with or without a problem named, leaves the clipboard as it was.
-  for (const [how, format, custom] of [['Copy', 'font', ''], ['Enter', 'custom', '{nope}']]) {
+  // Empty markup, or a control holding what the page cannot take (the markup then still being
+  // the last it could make), leaves the clipboard as it was, and the status line says why.
+  const cases = [['Copy', 'font', '', ''], ['Enter', 'custom', '{nope}', ''], ['Copy', 'font', '', '#12345']];
+  for (const [how, format, custom, start] of cases) {
     await menu(page, 'Format').selectOption(format);
     if (custom !== '') await named(page, 'Custom format').fill(custom);
-    await page.getByRole('button', { name: 'Clear', exact: true }).click();
+    if (start === '') await page.getByRole('button', { name: 'Clear', exact: true }).click();
+    else await named(page, 'Start colour value').fill(start);
     const { status } = await readPage(page);
-    assert.equal(status !== '', custom !== '', `the problem is named: ${status}`);
+    assert.equal(status !== '', custom !== '' || start !== '', `the problem is named: ${status}`);
     await page.evaluate(() => navigator.clipboard.writeText('before'));
     if (how === 'Enter') await textBox(page).press('Enter');
     else await page.getByRole('button', { name: 'Copy', exact: true }).click();
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Nothing to copy');
+    const answer = status === '' ? 'Nothing to copy' : `Not copied: ${status}`;
+    await page.waitForFunction((said) => document.getElementById('status').textContent === said, answer);
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'before', how);
     await textBox(page).fill('x');
     assert.equal((await readPage(page)).status, status, how);
@@ -1141,6 +1145,11 @@ test('the preview looks like each format\'s destination, and the meter counts th
   assert.deepEqual(passed.at(-1), said.replace(/^tintwright-markup: /, ''));
   await menu(page, 'Format').selectOption('mc-hex');
   assert.match((await page.locator('#meter .passed').allTextContents())[0], /^In chat: [\d,]+ of 256 UTF-16 units in a line, too many/);
+  // A TAB animation's frames go into a file, not into chat.
+  await textBox(page).fill('ab'.repeat(20));
+  await named(page, 'TAB animation name').fill('wave');
+  assert.deepEqual((await page.locator('#meter span').allTextContents()).map((line) => line.split(' ')[1]), ['characters,']);
+  await named(page, 'TAB animation name').fill('');
   // A screen reader hears it politely, and not on every keystroke.
   assert.equal(await page.locator('#meter-said').getAttribute('aria-live'), 'polite');
 });
