@@ -84,34 +84,18 @@ std::span<const ColourSpaceName> ColourSpaceNames() { return kSpaces; }
 std::span<const HueModeName> HueModeNames() { return kHueModes; }
 
 std::optional<ColourSpace> ColourSpaceNamed(std::string_view name) {
-  for (const ColourSpaceName& entry : kSpaces) {
-    if (IsNamed(name, entry.name)) return entry.space;
-  }
-  return std::nullopt;
+  return ValueNamed<ColourSpaceName>(kSpaces, &ColourSpaceName::space, name);
 }
 
 std::optional<HueMode> HueModeNamed(std::string_view name) {
-  for (const HueModeName& entry : kHueModes) {
-    if (IsNamed(name, entry.name)) return entry.mode;
-  }
-  return std::nullopt;
+  return ValueNamed<HueModeName>(kHueModes, &HueModeName::mode, name);
 }
 
-std::string_view NameOf(ColourSpace space) {
-  for (const ColourSpaceName& entry : kSpaces) {
-    if (entry.space == space) return entry.name;
-  }
-  return {};
-}
+std::string_view NameOf(ColourSpace space) { return NameHolding<ColourSpaceName>(kSpaces, &ColourSpaceName::space, space); }
 
 bool HasHue(ColourSpace space) { return space != ColourSpace::Srgb && FormOf(space).hue >= 0; }
 
-std::string_view NameOf(HueMode mode) {
-  for (const HueModeName& entry : kHueModes) {
-    if (entry.mode == mode) return entry.name;
-  }
-  return {};
-}
+std::string_view NameOf(HueMode mode) { return NameHolding<HueModeName>(kHueModes, &HueModeName::mode, mode); }
 
 void ColourRun(TColor from, TColor to, std::size_t letterCount, ColourSpace space, HueMode mode, Components* out) {
   assert(letterCount >= 1);

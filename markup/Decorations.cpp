@@ -19,17 +19,9 @@ constexpr DecorationInfo kDecorations[] = {
 std::span<const DecorationInfo> DecorationTable() { return kDecorations; }
 
 std::optional<Decoration> DecorationNamed(std::string_view name) {
-  for (const DecorationInfo& info : kDecorations) {
-    if (IsNamed(name, info.name)) return info.decoration;
-  }
-  return std::nullopt;
+  return ValueNamed<DecorationInfo>(kDecorations, &DecorationInfo::decoration, name);
 }
 
-std::string_view NameOf(Decoration decoration) {
-  for (const DecorationInfo& info : kDecorations) {
-    if (info.decoration == decoration) return info.name;
-  }
-  return {};
-}
+std::string_view NameOf(Decoration decoration) { return NameHolding<DecorationInfo>(kDecorations, &DecorationInfo::decoration, decoration); }
 
 }  // namespace tintwright

@@ -20,18 +20,10 @@ constexpr MotionName kMotions[] = {
 std::span<const MotionName> MotionNames() { return kMotions; }
 
 std::optional<Motion> MotionNamed(std::string_view name) {
-  for (const MotionName& entry : kMotions) {
-    if (IsNamed(name, entry.name)) return entry.motion;
-  }
-  return std::nullopt;
+  return ValueNamed<MotionName>(kMotions, &MotionName::motion, name);
 }
 
-std::string_view NameOf(Motion motion) {
-  for (const MotionName& entry : kMotions) {
-    if (entry.motion == motion) return entry.name;
-  }
-  return {};
-}
+std::string_view NameOf(Motion motion) { return NameHolding<MotionName>(kMotions, &MotionName::motion, motion); }
 
 LineLoop::LineLoop(Motion motion, std::span<const std::optional<Components>> still,
                    std::span<const std::optional<std::uint64_t>> places, std::span<const Components> colours)

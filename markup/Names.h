@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace tintwright {
@@ -11,6 +13,24 @@ constexpr bool IsNamed(std::string_view given, std::string_view own) {
   return std::equal(given.begin(), given.end(), own.begin(), own.end(), [](char g, char o) {
     return g == o || (g >= 'A' && g <= 'Z' && g - 'A' + 'a' == o);
   });
+}
+
+// The value (a member of each entry) of the table's entry named name, in any case, or none.
+template <typename Entry, typename Value>
+std::optional<Value> ValueNamed(std::span<const Entry> table, Value Entry::*value, std::string_view name) {
+  for (const Entry& entry : table) {
+    if (IsNamed(name, entry.name)) return entry.*value;
+  }
+  return std::nullopt;
+}
+
+// The name of the table's entry whose value is wanted, or none.
+template <typename Entry, typename Value>
+std::string_view NameHolding(std::span<const Entry> table, Value Entry::*value, Value wanted) {
+  for (const Entry& entry : table) {
+    if (entry.*value == wanted) return entry.name;
+  }
+  return {};
 }
 
 }  // namespace tintwright

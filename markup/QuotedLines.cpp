@@ -89,18 +89,10 @@ char* PutJsonQuoted(char* out, std::string_view text) {
 std::span<const LineQuoteName> LineQuoteNames() { return kQuotes; }
 
 std::optional<LineQuote> LineQuoteNamed(std::string_view name) {
-  for (const LineQuoteName& entry : kQuotes) {
-    if (IsNamed(name, entry.name)) return entry.quote;
-  }
-  return std::nullopt;
+  return ValueNamed<LineQuoteName>(kQuotes, &LineQuoteName::quote, name);
 }
 
-std::string_view NameOf(LineQuote quote) {
-  for (const LineQuoteName& entry : kQuotes) {
-    if (entry.quote == quote) return entry.name;
-  }
-  return {};
-}
+std::string_view NameOf(LineQuote quote) { return NameHolding<LineQuoteName>(kQuotes, &LineQuoteName::quote, quote); }
 
 char* PutQuotedText(char* out, std::string_view text, LineQuote quote) {
   switch (quote) {
