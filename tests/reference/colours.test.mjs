@@ -6,13 +6,8 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
+import { required } from '../web/environment.mjs';
 import { seededRandom } from '../web/random.mjs';
-
-const required = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run these tests through make test`);
-  return value;
-};
 
 const library = `${required('TINTWRIGHT_NODE_MODULES')}/colorjs.io/src`;
 const { default: Color } = await import(pathToFileURL(`${library}/index.js`).href);

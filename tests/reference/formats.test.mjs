@@ -5,18 +5,12 @@
 // decorations that the tool's json format gives for the same lines.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 
+import { npm, required } from '../web/environment.mjs';
 import { seededRandom } from '../web/random.mjs';
 
-const required = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run the tests through make test`);
-  return value;
-};
 const toolPath = required('TINTWRIGHT_MARKUP');
-const npm = createRequire(`${required('TINTWRIGHT_NODE_MODULES')}/`);
 const ChatMessage = npm('prismarine-chat')('1.20.4');
 const { parse: parseBBCode } = npm('@bbob/parser');
 const Anser = npm('anser');

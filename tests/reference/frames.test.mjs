@@ -5,18 +5,12 @@
 // must read back to the line the tool writes without it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 
+import { npm, required } from '../web/environment.mjs';
 import { seededRandom } from '../web/random.mjs';
 
-const required = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run the tests through make test`);
-  return value;
-};
 const toolPath = required('TINTWRIGHT_MARKUP');
-const npm = createRequire(`${required('TINTWRIGHT_NODE_MODULES')}/`);
 const YAML = npm('yaml');
 
 // Letters that mean something to YAML or JSON, letters YAML cannot hold raw or that an older

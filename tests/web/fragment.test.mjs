@@ -2,14 +2,12 @@
 // drawn by fast-check (npm, pinned by the lock file), in node: the reader never throws and
 // never takes a key it does not know, and what the writer writes reads back as it was.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
 import { readFragment, writeFragment } from '../../web/fragment.mjs';
+import { npm } from './environment.mjs';
 
-const modules = process.env.TINTWRIGHT_NODE_MODULES;
-if (!modules) throw new Error('TINTWRIGHT_NODE_MODULES is not set: run the page\'s tests through make test');
-const fc = createRequire(`${modules}/`)('fast-check');
+const fc = npm('fast-check');
 
 // The keys the reader is told of: any set serves, since what they mean is the engine's. The
 // first two stand for the page's text and its colour stops, whose commas stay as they are.

@@ -6,7 +6,6 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { createRequire } from 'node:module';
 import { afterEach, beforeEach, test } from 'node:test';
 
 import {
@@ -14,8 +13,9 @@ import {
   toolMostLetters, toolNames, toolPresets, toolRefusal, toolTakes, toolVersion,
 } from './support.mjs';
 import { readFragment, writeFragment } from '../../web/fragment.mjs';
+import { npm } from './environment.mjs';
 
-const fc = createRequire(`${process.env.TINTWRIGHT_NODE_MODULES}/`)('fast-check');
+const fc = npm('fast-check');
 
 // The address's keys, as links to the page hold them, and those of lists.
 const Keys = Object.freeze({

@@ -2,18 +2,13 @@
 // the page opened from disk, and the command-line tool as the reference.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const required = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run the page's tests through make test`);
-  return value;
-};
+import { npm, required } from './environment.mjs';
 
-const { chromium } = createRequire(`${required('TINTWRIGHT_NODE_MODULES')}/`)('playwright-core');
+const { chromium } = npm('playwright-core');
 export const pageUrl = pathToFileURL(required('TINTWRIGHT_PAGE')).href;
 const toolPath = required('TINTWRIGHT_MARKUP');
 
