@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "markup/ColorRamp.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/Letters.h"
+#include "markup/core/ColorRamp.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/core/Letters.h"
 #include "bench/RatioReporter.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "markup/GenerateMarkup.h"
+#include "markup/line/GenerateMarkup.h"
 #include "window/LetterLimit.h"
 #include "window/Platform.h"
 #include "window/Unit1.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/Letters.h"
+#include "markup/core/Letters.h"
 
 namespace tintwright {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "cli/OutputWriter.h"
-#include "markup/Settings.h"
+#include "markup/settings/Settings.h"
 
 namespace tintwright {
 

@@ -1,6 +1,6 @@
 #include "cli/OptionScanner.h"
 
-#include "markup/Quoting.h"
+#include "markup/core/Quoting.h"
 
 namespace tintwright {
 

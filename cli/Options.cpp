@@ -6,11 +6,11 @@
 
 #include "cli/LineAssembler.h"
 #include "cli/Messages.h"
-#include "markup/ColourStops.h"
-#include "markup/Presets.h"
-#include "markup/RandomColours.h"
-#include "markup/Quoting.h"
-#include "markup/WebColour.h"
+#include "markup/colour/ColourStops.h"
+#include "markup/colour/Presets.h"
+#include "markup/colour/RandomColours.h"
+#include "markup/core/Quoting.h"
+#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/OptionScanner.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/Settings.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/settings/Settings.h"
 
 namespace tintwright {
 

@@ -1,13 +1,13 @@
 #include "cli/Play.h"
 
-#include "markup/LetterPlaces.h"
+#include "markup/line/LetterPlaces.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "markup/GenerateFrames.h"
-#include "markup/LetterPlaces.h"
-#include "markup/Letters.h"
+#include "markup/frames/GenerateFrames.h"
+#include "markup/line/LetterPlaces.h"
+#include "markup/core/Letters.h"
 
 namespace tintwright {
 

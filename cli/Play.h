@@ -7,8 +7,8 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
-#include "markup/MarkupWriter.h"
-#include "markup/Motion.h"
+#include "markup/line/MarkupWriter.h"
+#include "markup/frames/Motion.h"
 
 namespace tintwright {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/LineAssembler.h"
-#include "markup/OutputFormat.h"
-#include "markup/Recolour.h"
+#include "markup/line/OutputFormat.h"
+#include "markup/line/Recolour.h"
 
 namespace tintwright {
 

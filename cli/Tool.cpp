@@ -14,11 +14,11 @@
 #include "cli/Options.h"
 #include "cli/Play.h"
 #include "cli/Recolourer.h"
-#include "markup/GenerateFrames.h"
-#include "markup/LengthMeter.h"
-#include "markup/Letters.h"
-#include "markup/MarkupWriter.h"
-#include "markup/Recolour.h"
+#include "markup/frames/GenerateFrames.h"
+#include "markup/line/LengthMeter.h"
+#include "markup/core/Letters.h"
+#include "markup/line/MarkupWriter.h"
+#include "markup/line/Recolour.h"
 #include "tintwright/Version.h"
 
 namespace tintwright {

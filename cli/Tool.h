@@ -5,7 +5,7 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
-#include "markup/Settings.h"
+#include "markup/settings/Settings.h"
 
 namespace tintwright {
 

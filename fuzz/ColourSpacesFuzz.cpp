@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "markup/ColourSpace.h"
+#include "markup/colour/ColourSpace.h"
 #include "tests/Real6Support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "markup/ColourStops.h"
+#include "markup/colour/ColourStops.h"
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "markup/ColourConversion.h"
-#include "markup/ColourStops.h"
-#include "markup/NamedColours.h"
-#include "markup/WebColour.h"
+#include "markup/colour/ColourConversion.h"
+#include "markup/colour/ColourStops.h"
+#include "markup/colour/NamedColours.h"
+#include "markup/colour/WebColour.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "markup/CustomFormat.h"
-#include "markup/MarkupWriter.h"
+#include "markup/line/CustomFormat.h"
+#include "markup/line/MarkupWriter.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/LineAssembler.h"
-#include "markup/Letters.h"
+#include "markup/core/Letters.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "fuzz/FuzzSupport.h"
-#include "markup/Recolour.h"
-#include "markup/Settings.h"
-#include "markup/WebColour.h"
+#include "markup/line/Recolour.h"
+#include "markup/settings/Settings.h"
+#include "markup/colour/WebColour.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "markup/Letters.h"
-#include "markup/TextLimits.h"
+#include "markup/core/Letters.h"
+#include "markup/line/TextLimits.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/Options.h"
-#include "markup/Settings.h"
+#include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
 
 namespace {

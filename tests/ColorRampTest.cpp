@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "markup/ColorRamp.h"
+#include "markup/core/ColorRamp.h"
 
 namespace tintwright {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/WebColour.h"
+#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 namespace {

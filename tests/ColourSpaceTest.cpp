@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/ColourConversion.h"
-#include "markup/ColourSpace.h"
-#include "markup/ColourStops.h"
-#include "markup/GenerateMarkup.h"
+#include "markup/colour/ColourConversion.h"
+#include "markup/colour/ColourSpace.h"
+#include "markup/colour/ColourStops.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "markup/ColorRamp.h"
-#include "markup/ColourStops.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/Presets.h"
-#include "markup/WebColour.h"
+#include "markup/core/ColorRamp.h"
+#include "markup/colour/ColourStops.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/colour/Presets.h"
+#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 namespace {

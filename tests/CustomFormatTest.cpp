@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "markup/CustomFormat.h"
-#include "markup/GenerateMarkup.h"
+#include "markup/line/CustomFormat.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/GenerateMarkup.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <utf8proc.h>
 
-#include "markup/Letters.h"
+#include "markup/core/Letters.h"
 
 namespace tintwright {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/GenerateMarkup.h"
-#include "markup/Letters.h"
-#include "markup/MarkupWriter.h"
-#include "markup/WebColour.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/core/Letters.h"
+#include "markup/line/MarkupWriter.h"
+#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 namespace {

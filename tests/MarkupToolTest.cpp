@@ -24,10 +24,10 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Tool.h"
-#include "markup/ColourSpace.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/OutputFormat.h"
-#include "markup/Presets.h"
+#include "markup/colour/ColourSpace.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/OutputFormat.h"
+#include "markup/colour/Presets.h"
 #include "tintwright/Version.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "markup/Settings.h"
+#include "markup/settings/Settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "markup/QuotedLines.h"
+#include "markup/frames/QuotedLines.h"
 
 namespace {
 

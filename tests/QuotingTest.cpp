@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "markup/Quoting.h"
+#include "markup/core/Quoting.h"
 
 namespace tintwright {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "markup/ColorRamp.h"
+#include "markup/core/ColorRamp.h"
 #include "tests/Real6Support.h"
 
 namespace tintwright {

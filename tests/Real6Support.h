@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "markup/Real6.h"
+#include "markup/core/Real6.h"
 
 namespace tintwright {
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "markup/Real6.h"
+#include "markup/core/Real6.h"
 #include "tests/Real6Support.h"
 
 namespace tintwright {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "markup/GenerateMarkup.h"
-#include "markup/LetterPlaces.h"
-#include "markup/Letters.h"
-#include "markup/MarkupWriter.h"
-#include "markup/RandomColours.h"
-#include "markup/Recolour.h"
-#include "markup/Settings.h"
-#include "markup/WebColour.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/LetterPlaces.h"
+#include "markup/core/Letters.h"
+#include "markup/line/MarkupWriter.h"
+#include "markup/colour/RandomColours.h"
+#include "markup/line/Recolour.h"
+#include "markup/settings/Settings.h"
+#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 namespace {

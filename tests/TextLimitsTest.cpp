@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/Letters.h"
-#include "markup/TextLimits.h"
+#include "markup/core/Letters.h"
+#include "markup/line/TextLimits.h"
 
 namespace tintwright {
 namespace {

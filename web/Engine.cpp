@@ -17,17 +17,17 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Tool.h"
-#include "markup/ColourStops.h"
-#include "markup/GenerateFrames.h"
-#include "markup/GenerateMarkup.h"
-#include "markup/LengthMeter.h"
-#include "markup/Letters.h"
-#include "markup/MarkupWriter.h"
-#include "markup/Motion.h"
-#include "markup/RandomColours.h"
-#include "markup/Settings.h"
-#include "markup/TextLimits.h"
-#include "markup/WebColour.h"
+#include "markup/colour/ColourStops.h"
+#include "markup/frames/GenerateFrames.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/LengthMeter.h"
+#include "markup/core/Letters.h"
+#include "markup/line/MarkupWriter.h"
+#include "markup/frames/Motion.h"
+#include "markup/colour/RandomColours.h"
+#include "markup/settings/Settings.h"
+#include "markup/line/TextLimits.h"
+#include "markup/colour/WebColour.h"
 
 using namespace tintwright;
 

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 #include <functional>
 
-#include "markup/TColor.h"
+#include "markup/core/TColor.h"
 
 namespace tintwright {
 

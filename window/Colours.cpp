@@ -1,6 +1,6 @@
 #include "window/Colours.h"
 
-#include "markup/NamedColours.h"
+#include "markup/colour/NamedColours.h"
 
 namespace tintwright {
 

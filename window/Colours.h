@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-#include "markup/TColor.h"
+#include "markup/core/TColor.h"
 
 namespace tintwright {
 

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <QValidator>
 
-#include "markup/TextLimits.h"
+#include "markup/line/TextLimits.h"
 
 namespace tintwright {
 

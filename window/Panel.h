@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "markup/TColor.h"
+#include "markup/core/TColor.h"
 
 namespace tintwright {
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "markup/TColor.h"
+#include "markup/core/TColor.h"
 
 namespace tintwright {
 

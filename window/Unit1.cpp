@@ -12,7 +12,7 @@
 #include <limits>
 #include <tuple>
 
-#include "markup/GenerateMarkup.h"
+#include "markup/line/GenerateMarkup.h"
 #include "tintwright/Version.h"
 #include "window/Colours.h"
 #include "window/Fonts.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "markup/TColor.h"
+#include "markup/core/TColor.h"
 #include "window/ColorDialog.h"
 #include "window/Panel.h"
 

@@ -1,0 +1,125 @@
+#include "markup/frames/QuotedLines.h"
+
+#include <algorithm>
+
+#include "markup/core/Letters.h"
+#include "markup/core/Names.h"
+
+namespace tintwright {
+
+namespace {
+
+constexpr LineQuoteName kQuotes[] = {
+    {"yaml", "each line one YAML double-quoted scalar", LineQuote::Yaml},
+    {"json", "each line one JSON string", LineQuote::Json},
+};
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+char* PutHexEscape(char* out, char kind, char32_t code, int digits) {
+  *out++ = '\\';
+  *out++ = kind;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *out++ = kHex[(code >> shift) & 15];
+  return out;
+}
+
+char* PutYamlQuoted(char* out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      if (byte == '"' || byte == '\\') *out++ = '\\';
+      *out++ = static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    if (byte < 0x80) {  // the C0 controls and DEL
+      static constexpr std::string_view kNamed = "0abtnvfr";  // \0 \a \b \t \n \v \f \r
+      if (byte < 0x0E && (byte == 0 || byte >= 7)) {
+        *out++ = '\\';
+        *out++ = kNamed[byte == 0 ? 0 : byte - 6];
+      } else if (byte == 0x1B) {
+        *out++ = '\\';
+        *out++ = 'e';
+      } else {
+        out = PutHexEscape(out, 'x', byte, 2);
+      }
+      ++i;
+      continue;
+    }
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(i));
+    const char32_t code = decoded.codePoint;
+    if (code == 0x85) {
+      *out++ = '\\';
+      *out++ = 'N';
+    } else if (code == 0x2028 || code == 0x2029) {
+      *out++ = '\\';
+      *out++ = code == 0x2028 ? 'L' : 'P';
+    } else if (code < 0xA0) {  // the other C1 controls
+      out = PutHexEscape(out, 'x', code, 2);
+    } else if (code == 0xFEFF || code == 0xFFFE || code == 0xFFFF || !decoded.valid) {
+      out = PutHexEscape(out, 'u', decoded.valid ? code : 0xFFFD, 4);
+    } else {
+      out = std::copy_n(text.data() + i, decoded.length, out);
+    }
+    i += decoded.length;
+  }
+  return out;
+}
+
+char* PutJsonQuoted(char* out, std::string_view text) {
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      *out++ = '\\';
+      *out++ = ch;
+    } else if (byte >= 0x20) {
+      *out++ = ch;
+    } else if (byte >= 8 && byte <= 13 && byte != 11) {
+      *out++ = '\\';
+      *out++ = "btnvfr"[byte - 8];  // no \v in JSON
+    } else {
+      out = PutHexEscape(out, 'u', byte, 4);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::span<const LineQuoteName> LineQuoteNames() { return kQuotes; }
+
+std::optional<LineQuote> LineQuoteNamed(std::string_view name) {
+  return ValueNamed<LineQuoteName>(kQuotes, &LineQuoteName::quote, name);
+}
+
+std::string_view NameOf(LineQuote quote) { return NameHolding<LineQuoteName>(kQuotes, &LineQuoteName::quote, quote); }
+
+char* PutQuotedText(char* out, std::string_view text, LineQuote quote) {
+  switch (quote) {
+    case LineQuote::Yaml: return PutYamlQuoted(out, text);
+    case LineQuote::Json: return PutJsonQuoted(out, text);
+    case LineQuote::None: break;
+  }
+  return std::copy(text.begin(), text.end(), out);
+}
+
+std::string QuotedLine(std::string_view text, LineQuote quote) {
+  std::string quoted(text.size() * kMostQuotedBytes + 2, '\0');
+  quoted[0] = '"';
+  char* end = PutQuotedText(quoted.data() + 1, text, quote);
+  *end++ = '"';
+  quoted.resize(static_cast<std::size_t>(end - quoted.data()));
+  return quoted;
+}
+
+std::string TabAnimationHead(std::string_view name, std::size_t changeInterval) {
+  return QuotedLine(name, LineQuote::Yaml) + ":\n  change-interval: " + std::to_string(changeInterval) + "\n  texts:\n";
+}
+
+bool IsTabAnimationName(std::string_view name) {
+  return !name.empty() && name.size() <= kMostTabNameBytes && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+}  // namespace tintwright

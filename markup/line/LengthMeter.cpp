@@ -1,0 +1,64 @@
+#include "markup/line/LengthMeter.h"
+
+#include <algorithm>
+
+namespace tintwright {
+
+namespace {
+
+// A count as people read it: 1,234,567.
+std::string Grouped(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+}  // namespace
+
+std::string MessageLimitPassed(const OutputFormat& format) {
+  return "the " + std::string(format.name) + " message passes " + std::to_string(format.messageLimit) +
+         " characters, the most one message takes";
+}
+
+LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format, bool unlimited) {
+  const std::size_t characters = static_cast<std::size_t>(std::count_if(markup.begin(), markup.end(), StartsCodePoint));
+  LengthMeasure measure;
+  measure.lines.push_back({Grouped(characters) + (characters == 1 ? " character, " : " characters, ") +
+                           Grouped(markup.size()) + (markup.size() == 1 ? " byte" : " bytes") + " of UTF-8"});
+  if (unlimited) return measure;
+  if (format.messageLimit != 0) {
+    const bool passed = characters > format.messageLimit;
+    std::string text = "One ";
+    text.append(format.name).append(" message: ").append(Grouped(characters)).append(" of ");
+    text.append(Grouped(format.messageLimit)).append(" characters").append(passed ? ", too many" : "");
+    measure.lines.push_back({text, passed});
+    if (passed) measure.warning = MessageLimitPassed(format);
+  }
+  if (format.lineLimit != 0) {
+    // UTF-16 units: one for each code point, two for one past U+FFFF (a four-byte sequence).
+    std::size_t longest = 0;
+    std::size_t units = 0;
+    for (const char byte : markup) {
+      if (byte == '\n') {
+        units = 0;
+        continue;
+      }
+      units += (StartsCodePoint(byte) ? 1 : 0) + (static_cast<unsigned char>(byte) >= 0xF0 ? 1 : 0);
+      longest = std::max(longest, units);
+    }
+    const bool passed = longest > format.lineLimit;
+    std::string text = "In ";
+    text.append(format.lineLimitPlace).append(": ").append(Grouped(longest)).append(" of ");
+    text.append(Grouped(format.lineLimit)).append(" UTF-16 units in a line").append(passed ? ", too many" : "");
+    measure.lines.push_back({text.append("; signs, books and plugins keep limits of their own"), passed});
+  }
+  return measure;
+}
+
+}  // namespace tintwright

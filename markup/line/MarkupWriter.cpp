@@ -1,0 +1,745 @@
+#include "markup/line/MarkupWriter.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "markup/colour/ColourStops.h"
+#include "markup/core/Letters.h"
+#include "markup/colour/WebColour.h"
+
+namespace tintwright {
+
+namespace {
+
+// Rendered colours kept for all letter counts together; past this the cache starts afresh.
+constexpr std::size_t kCacheBudget = std::size_t{16} << 20;
+
+// Pieces of markup are copied in strides of this many bytes, which the compiler turns into a
+// few moves; a stride reads and writes up to this many bytes past a piece's end, which the
+// rendered text and every line's room leave spare.
+constexpr std::size_t kCopyStride = 32;
+
+char* Put(char* p, const char* bytes, std::size_t size) {
+  std::memcpy(p, bytes, size);
+  return p + size;
+}
+
+template <std::size_t N>
+char* Put(char* p, const char (&literal)[N]) {
+  return Put(p, literal, N - 1);
+}
+
+char* PutInStrides(char* p, const char* from, std::size_t size) {
+  for (std::size_t done = 0; done < size; done += kCopyStride) std::memcpy(p + done, from + done, kCopyStride);
+  return p + size;
+}
+
+// Each byte of a letter becomes at most this many.
+constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
+
+char* PutHtmlEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    switch (ch) {
+      case '&': p = Put(p, "&amp;"); break;
+      case '<': p = Put(p, "&lt;"); break;
+      case '>': p = Put(p, "&gt;"); break;
+      case '"': p = Put(p, "&quot;"); break;
+      default: *p++ = ch;
+    }
+  }
+  return p;
+}
+
+char* PutJsonEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      *p++ = '\\';
+      *p++ = ch;
+    } else if (byte < 0x20) {
+      static constexpr char kShort[] = "btnvfr";  // \b \t \n, no \v in JSON, \f \r
+      if (byte >= 8 && byte <= 13 && byte != 11) {
+        *p++ = '\\';
+        *p++ = kShort[byte - 8];
+      } else {
+        p = Put(p, "\\u00");
+        *p++ = kHexDigits[byte >> 4];
+        *p++ = kHexDigits[byte & 15];
+      }
+    } else {
+      *p++ = ch;
+    }
+  }
+  return p;
+}
+
+char* PutMiniMessageEscaped(char* p, std::string_view letter) {
+  for (char ch : letter) {
+    if (ch == '\\' || ch == '<') *p++ = '\\';
+    *p++ = ch;
+  }
+  return p;
+}
+
+// Whether a byte of UTF-8 is a control character that a terminal would act on: C0 but TAB, DEL.
+bool IsActingByte(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// Writes letter with each control character drawn rather than sent. backticks counts the
+// backticks just written in a row, for a format that must not write three (null: no limit).
+char* PutTerminalSafe(char* p, std::string_view letter, int* backticks) {
+  for (std::size_t i = 0; i < letter.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(letter[i]);
+    if (backticks != nullptr) {
+      if (byte != '`') {
+        *backticks = 0;
+      } else if (++*backticks == 3) {
+        p = Put(p, "\u200b");
+        *backticks = 1;
+      }
+    }
+    if (IsActingByte(byte)) {
+      p = Put(p, "\u2400");  // the Control Pictures, U+2400 + code, DEL at U+2421
+      p[-1] = static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+    } else if (byte == 0xC2 && i + 1 < letter.size() && (static_cast<unsigned char>(letter[i + 1]) & 0xE0) == 0x80) {
+      p = Put(p, "\ufffd");  // a C1 control: U+0080 to U+009F
+      ++i;
+    } else {
+      *p++ = static_cast<char>(byte);
+    }
+  }
+  return p;
+}
+
+// A letter escaped as escape asks, for every escape but Discord's, which counts backticks.
+template <LetterEscape escape>
+char* PutLetterAs(char* p, std::string_view letter) {
+  static_assert(escape != LetterEscape::Discord);
+  if constexpr (escape == LetterEscape::Html) {
+    return PutHtmlEscaped(p, letter);
+  } else if constexpr (escape == LetterEscape::Json) {
+    return PutJsonEscaped(p, letter);
+  } else if constexpr (escape == LetterEscape::MiniMessage) {
+    return PutMiniMessageEscaped(p, letter);
+  } else if (letter.size() == 1 && (escape == LetterEscape::None || !IsActingByte(letter.front()))) {
+    *p++ = letter.front();
+    return p;
+  } else if constexpr (escape == LetterEscape::Terminal) {
+    return PutTerminalSafe(p, letter, nullptr);
+  } else {
+    return Put(p, letter.data(), letter.size());
+  }
+}
+
+// Writes the letters with the pieces of text between them. piece(i) is text[starts[i] ..
+// starts[i + 1]); each letter is written slots times, each time followed by the next piece.
+template <LetterEscape escape>
+char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
+                 std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text, starts[1]);
+  int backticks = 0;
+  for (const std::string_view letter : letters) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if constexpr (escape == LetterEscape::Discord) {
+        if (letter.size() == 1 && !IsActingByte(letter.front()) && letter.front() != '`') {
+          *p++ = letter.front();
+          backticks = 0;
+        } else {
+          if (starts[1] != starts[0]) backticks = 0;  // the colour code before it broke the run
+          p = PutTerminalSafe(p, letter, &backticks);
+        }
+      } else {
+        p = PutLetterAs<escape>(p, letter);
+      }
+      ++starts;
+      p = PutInStrides(p, text + starts[0], starts[1] - starts[0]);
+    }
+  }
+  return p;
+}
+
+template <LetterEscape escape>
+char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
+              std::span<const std::string_view> letters) {
+  // One place for each letter is the rule; the compiler then drops the inner loop.
+  return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters) : PutLetters<escape>(p, text, starts, slots, letters);
+}
+
+// The letters of a line whose colours come round a cycle: the first letter takes colour k of
+// it, each next one the colour step (0 or 1) on. open, between and close hold each colour's
+// pieces: before a line's first letter, between a letter of it and the next letter's colour,
+// after a line's last letter.
+template <LetterEscape escape, typename Piece>
+char* PutCycle(char* p, const char* text, const Piece* open, const Piece* between, const Piece* close,
+               std::size_t period, std::size_t k, std::size_t step, std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text + open[k].start, open[k].size);
+  p = PutLetterAs<escape>(p, letters.front());
+  for (const std::string_view letter : letters.subspan(1)) {
+    p = PutInStrides(p, text + between[k].start, between[k].size);
+    k += step;
+    if (k == period) k = 0;
+    p = PutLetterAs<escape>(p, letter);
+  }
+  return PutInStrides(p, text + close[k].start, close[k].size);
+}
+
+// One letter escaped as escape asks, for lines written letter by letter.
+char* PutEscaped(char* p, std::string_view letter, LetterEscape escape, int* backticks) {
+  switch (escape) {
+    case LetterEscape::None: return Put(p, letter.data(), letter.size());
+    case LetterEscape::Html: return PutHtmlEscaped(p, letter);
+    case LetterEscape::Json: return PutJsonEscaped(p, letter);
+    case LetterEscape::MiniMessage: return PutMiniMessageEscaped(p, letter);
+    case LetterEscape::Terminal: return PutTerminalSafe(p, letter, nullptr);
+    case LetterEscape::Discord: return PutTerminalSafe(p, letter, backticks);
+  }
+  return p;
+}
+
+}  // namespace
+
+MarkupWriter::MarkupWriter(MarkupOptions options)
+    : options_(std::move(options)), placing_(options_.Placing()), paint_(options_.PaintOf()) {
+  assert(options_.gradient.stops.size() >= 2);
+  assert(options_.maxLetters == kEveryLetter || (options_.maxLetters >= 1 && options_.maxLetters <= MaxLettersLimit));
+  assert(options_.width <= MaxLettersLimit && options_.repeat <= MaxLettersLimit && options_.repeat != 1);
+  assert(options_.group >= 1 && options_.group <= MaxLettersLimit);
+  assert(options_.custom ? options_.decorations.Empty() : options_.format.decorations.Covers(options_.decorations));
+  assert(!options_.highlight || (!options_.custom && options_.format.highlights));
+  if (options_.custom) letterSlots_ = options_.custom->letterSlots;
+  tail_ = {true, ComponentsOf(options_.gradient.stops.back().colour)};
+  const OutputFormat& format = options_.format;
+  fromEntryPieces_ = !options_.custom && !format.codesOnChange;
+  if (options_.custom) return;
+  char buffer[kMostColourBytes];
+  const auto text = [&buffer](char* end) { return std::string(buffer, end); };
+  if (format.putLineOpen) lineOpen_ = text(format.putLineOpen(buffer, paint_));
+  if (format.putLineClose) lineClose_ = text(format.putLineClose(buffer, paint_));
+  if (!format.gradientOpen.empty()) {
+    // The stops as the reader takes them: #rrggbb each, after a colon.
+    lineOpen_.append(format.gradientOpen);
+    for (const ColourStop& stop : options_.gradient.stops) {
+      char hex[6];
+      PutHex(hex, ComponentsOf(stop.colour));
+      lineOpen_.append(":#");
+      for (const char digit : hex) lineOpen_ += static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
+    }
+    lineOpen_.append(">");
+    lineClose_.insert(0, format.gradientClose);
+  }
+  separator_ = format.separator;
+  if (format.putPlainClose) plainClose_ = text(format.putPlainClose(buffer, paint_));
+  if (format.putPlainOpen) {
+    for (const PlainAfter after : {PlainAfter::LineStart, PlainAfter::Coloured, PlainAfter::Plain}) {
+      plainOpen_[static_cast<std::size_t>(after)] = text(format.putPlainOpen(buffer, after, paint_));
+    }
+  }
+  plainToPlain_ = plainClose_ + separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Plain)];
+  toPlain_ = separator_ + plainOpen_[static_cast<std::size_t>(PlainAfter::Coloured)];
+  fromPlain_ = plainClose_ + separator_;
+}
+
+char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterState* after,
+                               const Components* active) const {
+  const OutputFormat& format = options_.format;
+  const CustomFormat* custom = options_.custom ? &*options_.custom : nullptr;
+  const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  if (before == nullptr) {
+    put(lineOpen_);
+  } else if (!before->coloured) {
+    put(plainClose_);
+  } else if (custom) {
+    if (letterSlots_ > 0) p = custom->PutBetweenSlots(p, letterSlots_, before->colour);
+  } else if (format.putAfter) {
+    p = format.putAfter(p, before->colour, paint_);
+  }
+  if (before != nullptr && after != nullptr) put(separator_);
+  if (after == nullptr) {
+    put(lineClose_);
+  } else if (!after->coloured) {
+    const PlainAfter kind = before == nullptr ? PlainAfter::LineStart : before->coloured ? PlainAfter::Coloured : PlainAfter::Plain;
+    put(plainOpen_[static_cast<std::size_t>(kind)]);
+  } else if (custom) {
+    p = custom->PutBetweenSlots(p, 0, after->colour);
+  } else if (format.putBefore) {
+    p = format.putBefore(p, after->colour, active, paint_);
+  }
+  return p;
+}
+
+// Each piece is put together in a buffer and appended in one go; starts gets where each begins.
+void MarkupWriter::RenderPieces(Rendered& rendered) const {
+  const std::span<const Components> colours = rendered.colours;
+  const std::size_t letterCount = colours.size();
+  std::string& text = rendered.text;
+  text.reserve((letterCount * letterSlots_ + 1) * kCopyStride);  // most formats' pieces fit a stride
+  std::vector<char> buffer(3 * kMostColourBytes + lineOpen_.size());
+  const auto append = [&text, &buffer](char* end) { text.append(buffer.data(), end); };
+  const auto mark = [&rendered, &text] { rendered.starts.push_back(static_cast<std::uint32_t>(text.size())); };
+  rendered.starts.push_back(0);
+  LetterState before, after;
+  for (std::size_t i = 0; i <= letterCount; ++i) {
+    if (i < letterCount) after = {true, colours[i]};
+    append(PutBetween(buffer.data(), i > 0 ? &before : nullptr, i < letterCount ? &after : nullptr,
+                      i > 0 ? &colours[i - 1] : nullptr));
+    if (i == letterCount) break;
+    // The letter's places, with a custom format's text between them.
+    for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
+      if (slot > 0) append(options_.custom->PutBetweenSlots(buffer.data(), slot, colours[i]));
+      mark();
+    }
+    before = after;
+  }
+  mark();
+  text.append(kCopyStride, '\0');
+}
+
+void MarkupWriter::Keep(std::size_t bytes) {
+  if (cachedBytes_ + bytes > kCacheBudget) {
+    cache_.clear();
+    ramps_.clear();
+    entryPieces_.clear();
+    last_ = nullptr;
+    lastPieces_ = nullptr;
+    cachedBytes_ = 0;
+  }
+  cachedBytes_ += bytes;
+}
+
+MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
+  if (const auto found = ramps_.find(length); found != ramps_.end()) return found->second;
+  auto ramp = std::make_shared<const std::vector<Components>>(LetterColours(options_.gradient, std::max<std::size_t>(length, 1)));
+  Keep(length * sizeof(Components));
+  return ramps_.emplace(length, std::move(ramp)).first->second;
+}
+
+const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLength) {
+  if (lastPieces_ != nullptr && lastPiecesLength_ == rampLength) return *lastPieces_;
+  lastPiecesLength_ = rampLength;
+  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end()) return *(lastPieces_ = &found->second);
+  EntryPieces pieces;
+  const Ramp ramp = RampOf(rampLength);
+  pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
+  pieces.colours.push_back(tail_.colour);
+  const OutputFormat& format = options_.format;
+  char buffer[kMostColourBytes];
+  pieces.separatorSize = static_cast<std::uint32_t>(separator_.size());
+  const auto add = [&pieces](std::string_view after, std::string_view between, std::string_view before) {
+    pieces.entries.push_back({static_cast<std::uint32_t>(pieces.text.size()), static_cast<std::uint16_t>(after.size()),
+                              static_cast<std::uint16_t>(before.size())});
+    pieces.text.append(after).append(between).append(before);
+  };
+  std::string after;
+  for (const Components colour : pieces.colours) {
+    char* const end = format.putBefore ? format.putBefore(buffer, colour, nullptr, paint_) : buffer;
+    add(after, separator_, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    after.assign(buffer, format.putAfter ? format.putAfter(buffer, colour, paint_) : buffer);
+  }
+  add(after, {}, {});
+  pieces.text.append(kCopyStride, '\0');
+  // Kept for the ramp once it is made, before the cache may start afresh and drop the ramp.
+  Keep(pieces.text.capacity() + pieces.colours.size() * (sizeof(Components) + sizeof(EntryText)));
+  return *(lastPieces_ = &entryPieces_.emplace(rampLength, std::move(pieces)).first->second);
+}
+
+const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount) {
+  if (last_ != nullptr && lastCount_ == letterCount) return *last_;
+  lastCount_ = letterCount;
+  if (const auto found = cache_.find(letterCount); found != cache_.end()) return *(last_ = &found->second);
+  Rendered rendered;
+  // Place i of the line is letter i: no letter is left plain, and each takes one column.
+  const std::size_t length = placing_.RampLength(letterCount, MaxLettersLimit);
+  const Ramp ramp = RampOf(length);
+  rendered.colours.reserve(letterCount);
+  for (std::size_t i = 0; i < letterCount; ++i) {
+    const std::size_t entry = placing_.EntryAt(0, i);
+    rendered.colours.push_back(entry < length ? (*ramp)[entry] : tail_.colour);
+  }
+  RenderPieces(rendered);
+  Keep(rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) + letterCount * sizeof(Components));
+  return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
+}
+
+bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
+  if (options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  if (!placing_.CountsColumns()) return true;
+  // Where every letter takes one column, its place is its count.
+  std::uint64_t column = 0;
+  for (const std::string_view letter : letters) {
+    const std::uint64_t next = NextColumn(column, letter);
+    if (next != column + 1) return false;
+    column = next;
+  }
+  return true;
+}
+
+std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
+  if (letters.empty()) return options_.format.emptyLine.size();
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return RenderedFor(letters.size()).starts.back() + letterBytes * perByte * letterSlots_ + kCopyStride;
+}
+
+char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
+  assert(letters.size() <= options_.maxLetters && WritesWhole(letters));
+  if (letters.empty()) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), out);
+  const Rendered& rendered = RenderedFor(letters.size());
+  const char* text = rendered.text.data();
+  const std::uint32_t* starts = rendered.starts.data();
+  const std::size_t slots = letterSlots_;
+  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+    case LetterEscape::None: return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
+    case LetterEscape::Html: return PutLine<LetterEscape::Html>(out, text, starts, slots, letters);
+    case LetterEscape::Json: return PutLine<LetterEscape::Json>(out, text, starts, slots, letters);
+    case LetterEscape::MiniMessage: return PutLine<LetterEscape::MiniMessage>(out, text, starts, slots, letters);
+    case LetterEscape::Terminal: return PutLine<LetterEscape::Terminal>(out, text, starts, slots, letters);
+    case LetterEscape::Discord: return PutLine<LetterEscape::Discord>(out, text, starts, slots, letters);
+  }
+  return out;
+}
+
+void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line) {
+  std::size_t coloured = 0;
+  if (!placing_.CountsColumns()) {
+    coloured = std::min(rampLetters.size(), MaxLettersLimit);
+    if (options_.skipSpaces) {
+      std::size_t spaces = 0;
+      for (std::size_t i = 0; i < coloured; ++i) spaces += IsWhiteSpace(rampLetters[i]) ? 1 : 0;
+      coloured -= spaces;
+    }
+  }
+  // Set field by field: a line of a few letters is as common as a long one.
+  parts_.rampLength = placing_.RampLength(coloured, MaxLettersLimit);
+  if (fromEntryPieces_) {
+    parts_.pieces = &EntryPiecesFor(parts_.rampLength);
+  } else {
+    parts_.ramp = RampOf(parts_.rampLength);
+  }
+  parts_.entries.emplace(placing_, placing_.PhaseOf(line));
+  parts_.column = 0;
+  parts_.coloured = 0;
+  parts_.started = false;
+  parts_.previous = kPlain;
+  parts_.active.reset();
+  parts_.backticks = 0;
+}
+
+std::size_t MarkupWriter::NextEntry(std::string_view letter) {
+  const bool plain = options_.skipSpaces && IsWhiteSpace(letter);
+  std::uint64_t place = parts_.coloured;
+  if (placing_.CountsColumns()) {
+    place = parts_.column;
+    parts_.column = NextColumn(parts_.column, letter);
+  }
+  if (plain) return kPlain;
+  ++parts_.coloured;
+  return std::min(parts_.entries->EntryAt(place), parts_.rampLength);
+}
+
+MarkupWriter::LetterState MarkupWriter::StateOf(std::size_t entry) const {
+  if (entry == kPlain) return {};
+  if (parts_.pieces != nullptr) return {true, parts_.pieces->colours[entry]};
+  return entry < parts_.rampLength ? LetterState{true, (*parts_.ramp)[entry]} : tail_;
+}
+
+char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterState& state) {
+  const LetterEscape escape = options_.custom ? LetterEscape::None : options_.format.escape;
+  if (!options_.custom || !state.coloured) return PutEscaped(p, letter, escape, &parts_.backticks);
+  for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
+    if (slot > 0) p = options_.custom->PutBetweenSlots(p, slot, state.colour);
+    p = PutEscaped(p, letter, escape, nullptr);
+  }
+  return p;
+}
+
+// Each letter between the pieces kept for its entry and the one before. The line's state is
+// kept in locals while the letters are written, since every byte written might otherwise be
+// taken to change it.
+template <LetterEscape kEscape>
+char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
+  const EntryPieces& pieces = *parts_.pieces;
+  const char* const text = pieces.text.data();
+  const bool skipSpaces = options_.skipSpaces, columns = placing_.CountsColumns();
+  const std::size_t rampLength = parts_.rampLength;
+  EntryWalker entries = *parts_.entries;
+  std::uint64_t column = parts_.column;
+  std::size_t coloured = parts_.coloured, previous = parts_.previous;
+  bool started = parts_.started;
+  const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
+  const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
+  const auto putLetter = [&p](std::string_view letter) {
+    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+      *p++ = letter.front();
+    } else {
+      p = PutEscaped(p, letter, kEscape, nullptr);
+    }
+  };
+  // Where each coloured letter's entry is its count, a run of coloured letters steps through
+  // the entries one by one: each of its letters after the first is one piece and the letter.
+  const bool counted = !columns && entries.EachPlaceItsEntry();
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::string_view letter = letters[i];
+    // As NextEntry.
+    const std::uint64_t place = columns ? column : coloured;
+    if (columns) column = NextColumn(column, letter);
+    std::size_t entry = kPlain;
+    if (!skipSpaces || !IsWhiteSpace(letter)) {
+      ++coloured;
+      entry = std::min(entries.EntryAt(place), rampLength);
+    }
+    if (!started) {
+      put(lineOpen_);
+      if (entry == kPlain) put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
+      else copy(pieces.Before(entry));
+      started = true;
+    } else if (entry == kPlain) {
+      if (previous == kPlain) {
+        put(plainToPlain_);
+      } else {
+        copy(pieces.After(previous));
+        put(toPlain_);
+      }
+    } else if (previous == kPlain) {
+      put(fromPlain_);
+      copy(pieces.Before(entry));
+    } else if (entry == previous + 1) {
+      copy(pieces.Up(entry));
+    } else {
+      copy(pieces.After(previous));
+      put(separator_);
+      copy(pieces.Before(entry));
+    }
+    putLetter(letter);
+    previous = entry;
+    if (!counted || entry == kPlain) continue;
+    for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
+      const std::string_view next = letters[i + 1];
+      if (skipSpaces && IsWhiteSpace(next)) break;
+      copy(pieces.Up(coloured));
+      putLetter(next);
+      previous = coloured++;
+    }
+  }
+  *parts_.entries = entries;
+  parts_.column = column;
+  parts_.coloured = coloured;
+  parts_.previous = previous;
+  parts_.started = started;
+  return p;
+}
+
+char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
+  if (parts_.pieces != nullptr) {
+    switch (options_.format.escape) {
+      case LetterEscape::None: return WriteFromPieces<LetterEscape::None>(p, letters);
+      case LetterEscape::Html: return WriteFromPieces<LetterEscape::Html>(p, letters);
+      case LetterEscape::Json: return WriteFromPieces<LetterEscape::Json>(p, letters);
+      case LetterEscape::MiniMessage: return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
+      case LetterEscape::Terminal: return WriteFromPieces<LetterEscape::Terminal>(p, letters);
+      case LetterEscape::Discord: break;  // its codes depend on the letters before: never from pieces
+    }
+  }
+  if (!tailPieceReady_) {
+    char buffer[3 * kMostColourBytes];
+    tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));
+    tailPieceReady_ = true;
+  }
+  for (const std::string_view letter : letters) {
+    const std::size_t entry = NextEntry(letter);
+    const LetterState state = StateOf(entry);
+    const bool bothTail = parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength;
+    char* const pieceStart = p;
+    if (bothTail) {
+      p = std::copy(tailPiece_.begin(), tailPiece_.end(), p);
+    } else {
+      const LetterState previous = StateOf(parts_.previous);
+      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+    }
+    if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
+    p = PutLetter(p, letter, state);
+    parts_.started = true;
+    parts_.previous = entry;
+    if (state.coloured) parts_.active = state.colour;
+  }
+  return p;
+}
+
+void MarkupWriter::BeginColoured() {
+  parts_ = {};
+  parts_.givenColours = true;
+}
+
+char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> letters,
+                                  std::span<const std::optional<Components>> colours) {
+  assert(parts_.givenColours && letters.size() == colours.size());
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const LetterState state = colours[i] ? LetterState{true, *colours[i]} : LetterState{};
+    char* const pieceStart = p;
+    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+    if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
+    p = PutLetter(p, letters[i], state);
+    parts_.started = true;
+    parts_.previousGiven = state;
+    if (state.coloured) parts_.active = state.colour;
+  }
+  return p;
+}
+
+bool MarkupWriter::WritesCycles() const {
+  return options_.custom ? letterSlots_ == 1 : options_.format.escape != LetterEscape::Discord;
+}
+
+void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
+  assert(WritesCycles() && !cycle.empty() && step <= 1);
+  Cycle& c = cycle_;
+  // Lines of one length in one motion have the same cycle: its pieces are kept.
+  if (c.step == step && std::equal(cycle.begin(), cycle.end(), c.colours.begin(), c.colours.end())) return;
+  c.colours.assign(cycle.begin(), cycle.end());
+  c.text.clear();
+  c.open.clear();
+  c.between.clear();
+  c.close.clear();
+  c.period = cycle.size();
+  c.step = step;
+  c.mostOpenClose = c.mostBetween = 0;
+  // Room for a line's opening, which may carry its decorations, beside a letter's pieces.
+  std::vector<char> room(3 * kMostColourBytes + lineOpen_.size());
+  char* const buffer = room.data();
+  const auto add = [&c, buffer](std::vector<CyclePieceAt>& into, char* end) {
+    const auto size = static_cast<std::uint32_t>(end - buffer);
+    into.push_back({static_cast<std::uint32_t>(c.text.size()), size});
+    c.text.append(buffer, end);
+    return std::size_t{size};
+  };
+  for (std::size_t k = 0; k < cycle.size(); ++k) {
+    const LetterState here{true, cycle[k]};
+    const LetterState next{true, cycle[step == 0 || k + 1 == cycle.size() ? (step == 0 ? k : 0) : k + 1]};
+    const std::size_t open = add(c.open, PutBetween(buffer, nullptr, &here, nullptr));
+    const std::size_t close = add(c.close, PutBetween(buffer, &here, nullptr, nullptr));
+    c.mostOpenClose = std::max(c.mostOpenClose, open + close);
+    c.mostBetween = std::max(c.mostBetween, add(c.between, PutBetween(buffer, &here, &next, &here.colour)));
+  }
+  c.text.append(kCopyStride, '\0');
+}
+
+std::size_t MarkupWriter::CycleBound(std::span<const std::string_view> letters) const {
+  if (letters.empty()) return options_.format.emptyLine.size();
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return cycle_.mostOpenClose + (letters.size() - 1) * cycle_.mostBetween + letterBytes * perByte + kCopyStride;
+}
+
+char* MarkupWriter::WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first) {
+  if (letters.empty()) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), out);
+  const Cycle& c = cycle_;
+  const char* text = c.text.data();
+  const auto put = [&]<LetterEscape escape>() {
+    return PutCycle<escape>(out, text, c.open.data(), c.between.data(), c.close.data(), c.period, first, c.step, letters);
+  };
+  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+    case LetterEscape::None: return put.template operator()<LetterEscape::None>();
+    case LetterEscape::Html: return put.template operator()<LetterEscape::Html>();
+    case LetterEscape::Json: return put.template operator()<LetterEscape::Json>();
+    case LetterEscape::MiniMessage: return put.template operator()<LetterEscape::MiniMessage>();
+    case LetterEscape::Terminal: return put.template operator()<LetterEscape::Terminal>();
+    case LetterEscape::Discord: break;
+  }
+  assert(false);
+  return out;
+}
+
+std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) const {
+  std::size_t letterBytes = 0;
+  for (const std::string_view letter : letters) letterBytes += letter.size();
+  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  return lineOpen_.size() + letters.size() * 2 * kMostColourBytes +
+         letterBytes * perByte * std::max<std::size_t>(letterSlots_, 1);
+}
+
+char* MarkupWriter::EndParts(char* p) {
+  if (!parts_.started) return std::copy(options_.format.emptyLine.begin(), options_.format.emptyLine.end(), p);
+  parts_.started = false;
+  if (parts_.givenColours) return PutBetween(p, &parts_.previousGiven, nullptr, nullptr);
+  if (parts_.pieces != nullptr) {
+    if (parts_.previous == kPlain) {
+      p = std::copy(plainClose_.begin(), plainClose_.end(), p);
+    } else {
+      const Piece after = parts_.pieces->After(parts_.previous);
+      p = std::copy_n(parts_.pieces->text.data() + after.at, after.size, p);
+    }
+    return std::copy(lineClose_.begin(), lineClose_.end(), p);
+  }
+  const LetterState previous = StateOf(parts_.previous);
+  return PutBetween(p, &previous, nullptr, nullptr);
+}
+
+void MarkupWriter::AppendLine(std::string& out, std::span<const std::string_view> letters, std::uint64_t line) {
+  assert(letters.size() <= options_.maxLetters);
+  const std::size_t old = out.size();
+  if (WritesWhole(letters)) {
+    out.resize(old + LineBound(letters));
+    out.resize(static_cast<std::size_t>(WriteLine(out.data() + old, letters) - out.data()));
+    return;
+  }
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
+  out.resize(old + PartBound(letters) + kEndBound);
+  char* end = WritePart(out.data() + old, letters);
+  out.resize(static_cast<std::size_t>(EndParts(end) - out.data()));
+}
+
+std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<const std::string_view> letters,
+                                                                     std::uint64_t line) {
+  std::vector<std::optional<Components>> colours;
+  colours.reserve(letters.size());
+  if (!options_.custom && !options_.format.gradientOpen.empty()) {
+    std::vector<TColor> stops;
+    for (const ColourStop& stop : options_.gradient.stops) stops.push_back(stop.colour);
+    for (const Components c : GradientTagColours(stops, letters)) colours.emplace_back(c);
+    return colours;
+  }
+  if (WritesWhole(letters)) {
+    for (const Components c : RenderedFor(letters.size()).colours) colours.emplace_back(c);
+    return colours;
+  }
+  BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
+  for (const std::string_view letter : letters) {
+    const LetterState state = StateOf(NextEntry(letter));
+    colours.push_back(state.coloured ? std::optional<Components>(state.colour) : std::nullopt);
+  }
+  parts_ = {};
+  return colours;
+}
+
+MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::string_view> letters,
+                                                        std::uint64_t line) {
+  std::size_t coloured = 0;
+  if (!placing_.CountsColumns()) {
+    const std::size_t counted = std::min(letters.size(), MaxLettersLimit);
+    for (std::size_t i = 0; i < counted; ++i) coloured += options_.skipSpaces && IsWhiteSpace(letters[i]) ? 0 : 1;
+  }
+  MotionPlaces motion;
+  // A line without a letter to colour has no colours to move.
+  if (const std::size_t length = placing_.RampLength(coloured, MaxLettersLimit); length != 0) {
+    const Ramp ramp = RampOf(length);
+    motion.colours.assign(ramp->begin(), ramp->end());
+  }
+  const std::uint64_t phase = placing_.PhaseOf(line);
+  std::uint64_t column = 0, count = 0;
+  for (const std::string_view letter : letters) {
+    const std::uint64_t place = placing_.CountsColumns() ? column : count;
+    column = NextColumn(column, letter);
+    if (options_.skipSpaces && IsWhiteSpace(letter)) {
+      motion.places.emplace_back();
+      continue;
+    }
+    ++count;
+    motion.places.emplace_back(placing_.RunAt(phase, place));
+  }
+  return motion;
+}
+
+}  // namespace tintwright
