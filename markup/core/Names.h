@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tintwright {
@@ -31,6 +34,21 @@ std::string_view NameHolding(std::span<const Entry> table, Value Entry::*value, 
     if (entry.*value == wanted) return entry.name;
   }
   return {};
+}
+
+// Names as a sentence lists them: "a", "a or b", "a, b or c" (with last "and": "a, b and c").
+template <typename Name>
+std::string ListOf(std::span<const Name> names, std::string_view last = "or") {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list.append(i + 1 == names.size() ? " " + std::string(last) + " " : ", ");
+    list.append(std::string_view(names[i]));
+  }
+  return list;
+}
+template <typename Names>
+std::string ListOf(const Names& names, std::string_view last = "or") {
+  return ListOf(std::span(std::data(names), std::size(names)), last);
 }
 
 }  // namespace tintwright
