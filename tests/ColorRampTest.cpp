@@ -70,6 +70,7 @@ TEST(ColorRamp, ChannelsRunIndependently) {
 
 TEST(ColorRamp, FiftyLettersRunMonotonicallyEndToEnd) {
   for (const auto& [start, end] : {std::pair{Grey(0), Grey(255)}, std::pair{Grey(255), Grey(0)}}) {
+    SCOPED_TRACE(start < end ? "rising" : "falling");
     const std::vector<Components> colours = RunRamp(start, end, 50);
     EXPECT_EQ(colours.front().red, start & 0xFF);
     EXPECT_EQ(colours.back().red, end & 0xFF);

@@ -75,7 +75,8 @@ TEST(ColourFunctions, ReadsEachForm) {
   };
   for (const FormCase& c : cases) {
     const std::optional<TColor> colour = ParseColour(c.text);
-    ASSERT_TRUE(colour) << c.text << ": " << NotAColourMessage(c.text);
+    EXPECT_TRUE(colour) << c.text << ": " << NotAColourMessage(c.text);
+    if (!colour) continue;
     EXPECT_EQ(HexOf(*colour), c.hex) << c.text;
   }
 }

@@ -59,15 +59,27 @@ TEST(ColourConversion, MatchesPublishedValues) {
   }
 }
 
-TEST(ColourConversion, EveryColourComesBackToItsBytes) {
+// Each way stops at its first colour that does not come back, and hides no other way's.
+void ExpectEveryColourBack(Coords (*thereAndBack)(const Coords&)) {
   std::mt19937 random(1515);
   for (int draw = 0; draw < 20000; ++draw) {
     const TColor colour = random() & 0xFFFFFF;
-    const Coords rgb = SrgbOf(colour);
-    const Components expected = ComponentsOf(colour);
-    ASSERT_EQ(ComponentsFromSrgb(SrgbFromOklab(OklabFromSrgb(rgb))), expected) << colour;
-    ASSERT_EQ(ComponentsFromSrgb(SrgbFromOklab(OklabFromOklch(OklchFromOklab(OklabFromSrgb(rgb))))), expected) << colour;
-    ASSERT_EQ(ComponentsFromSrgb(SrgbFromHsl(HslFromSrgb(rgb))), expected) << colour;
+    ASSERT_EQ(ComponentsFromSrgb(thereAndBack(SrgbOf(colour))), ComponentsOf(colour)) << colour;
+  }
+}
+
+TEST(ColourConversion, EveryColourComesBackToItsBytes) {
+  {
+    SCOPED_TRACE("oklab");
+    ExpectEveryColourBack([](const Coords& rgb) { return SrgbFromOklab(OklabFromSrgb(rgb)); });
+  }
+  {
+    SCOPED_TRACE("oklch");
+    ExpectEveryColourBack([](const Coords& rgb) { return SrgbFromOklab(OklabFromOklch(OklchFromOklab(OklabFromSrgb(rgb)))); });
+  }
+  {
+    SCOPED_TRACE("hsl");
+    ExpectEveryColourBack([](const Coords& rgb) { return SrgbFromHsl(HslFromSrgb(rgb)); });
   }
 }
 
@@ -132,12 +144,15 @@ TEST(ColourRun, EndsOnItsStops) {
   std::mt19937 random(15);
   for (ColourSpace space : kSpaces) {
     for (HueMode mode : kModes) {
+      SCOPED_TRACE(std::string(NameOf(space)) + " " + std::string(NameOf(mode)));
       for (int draw = 0; draw < 200; ++draw) {
         const TColor from = random() & 0xFFFFFF, to = random() & 0xFFFFFF;
         const std::size_t letters = 2 + random() % 60;
         const std::vector<Components> colours = RunColours(from, to, letters, space, mode);
-        ASSERT_EQ(colours.front(), ComponentsOf(from)) << NameOf(space) << " " << NameOf(mode) << " " << from;
-        ASSERT_EQ(colours.back(), ComponentsOf(to)) << NameOf(space) << " " << NameOf(mode) << " " << to;
+        EXPECT_EQ(colours.front(), ComponentsOf(from)) << NameOf(space) << " " << NameOf(mode) << " " << from;
+        EXPECT_EQ(colours.back(), ComponentsOf(to)) << NameOf(space) << " " << NameOf(mode) << " " << to;
+        // A space and mode stop at their first run off its stops; the others still run.
+        if (colours.front() != ComponentsOf(from) || colours.back() != ComponentsOf(to)) break;
       }
       EXPECT_EQ(RunColours(Rgb(0x123456), Rgb(0xABCDEF), 1, space, mode), std::vector<Components>{ComponentsOf(Rgb(0x123456))});
       for (const Components& c : RunColours(Rgb(0x000000), Rgb(0xFFFFFF), 20, space, mode)) {
@@ -148,8 +163,8 @@ TEST(ColourRun, EndsOnItsStops) {
 }
 
 TEST(ColourSpaceNames, ReadBackTheirSpace) {
-  for (const ColourSpaceName& entry : ColourSpaceNames()) EXPECT_EQ(ColourSpaceNamed(entry.name), entry.space);
-  for (const HueModeName& entry : HueModeNames()) EXPECT_EQ(HueModeNamed(entry.name), entry.mode);
+  for (const ColourSpaceName& entry : ColourSpaceNames()) EXPECT_EQ(ColourSpaceNamed(entry.name), entry.space) << entry.name;
+  for (const HueModeName& entry : HueModeNames()) EXPECT_EQ(HueModeNamed(entry.name), entry.mode) << entry.name;
   EXPECT_EQ(ColourSpaceNames().front().space, ColourSpace::Srgb);
   EXPECT_EQ(HueModeNames().front().mode, HueMode::Shorter);
   // Names are taken in any case, as colour names are; nothing else.

@@ -113,7 +113,7 @@ TEST(LetterColours, TwoStopsAreTheWindowRamp) {
     ColorRamp ramp;
     ramp.Start(0x123456, 0xFEDCBA, static_cast<int>(n));
     const std::vector<Components> colours = LetterColours(std::vector<TColor>{0x123456, 0xFEDCBA}, n);
-    for (std::size_t i = 0; i < n; ++i, ramp.Advance()) ASSERT_EQ(colours[i], ramp.Current()) << n << " " << i;
+    for (std::size_t i = 0; i < n; ++i, ramp.Advance()) EXPECT_EQ(colours[i], ramp.Current()) << n << " " << i;
   }
 }
 
@@ -160,7 +160,7 @@ TEST(StopLetters, SpreadStopsStandWhereTheyAlwaysStood) {
     const std::vector<ColourStop> stops(k + 1);
     for (std::size_t n = 1; n <= 60; ++n) {
       const std::vector<std::size_t> letters = StopLetters(stops, n);
-      for (std::size_t j = 0; j <= k; ++j) ASSERT_EQ(letters[j], StopLetter(j, k, n)) << k << " " << n << " " << j;
+      for (std::size_t j = 0; j <= k; ++j) EXPECT_EQ(letters[j], StopLetter(j, k, n)) << k << " " << n << " " << j;
     }
   }
 }

@@ -128,7 +128,7 @@ TEST(SkipSpaces, LettersWithoutSpacesAsBefore) {
       options.width = round % 3 == 0 ? 1 + random() % 60 : 0;
       const std::string whole = Markup(text, options);
       options.skipSpaces = true;
-      ASSERT_EQ(Markup(text, options), whole) << options.format.name << " " << text;
+      EXPECT_EQ(Markup(text, options), whole) << options.format.name << " " << text;
     }
   }
 }
@@ -184,7 +184,8 @@ TEST(WholeLines, LettersPastTheRampTakeTheLastStop) {
     }
     EXPECT_EQ(markup, expected) << format;
     const GeneratedMarkup generated = GenerateMarkup(text + "<\x1b", whole);
-    ASSERT_EQ(generated.letters.size(), MaxLettersLimit + 2);
+    EXPECT_EQ(generated.letters.size(), MaxLettersLimit + 2) << format;
+    if (generated.letters.size() != MaxLettersLimit + 2) continue;
     EXPECT_TRUE((generated.letters.back().components == Components{0, 0, 0xFF})) << format;
     // Shown as the ramp's own last letter is, in the format's nearest colour where it has fewer.
     EXPECT_EQ(generated.letters.back().previewColor, generated.letters[MaxLettersLimit - 1].previewColor) << format;

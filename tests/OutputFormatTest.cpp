@@ -208,9 +208,10 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
       {"discord", kO, "the discord format cannot show obfuscated; it shows bold, underline"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error) << c.format;
+    EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error)
+        << c.format << " " << int{c.asked.Bits()};
   }
-  for (const DecorationInfo& info : DecorationTable()) EXPECT_EQ(DecorationNamed(info.name), info.decoration);
+  for (const DecorationInfo& info : DecorationTable()) EXPECT_EQ(DecorationNamed(info.name), info.decoration) << info.name;
   EXPECT_EQ(DecorationNamed("Bold"), Decoration::Bold);
   EXPECT_FALSE(DecorationNamed("bol"));
 }
@@ -236,7 +237,8 @@ TEST(OutputFormat, TerminalFormatsSendNoControlCharacter) {
   const std::regex ownSequences("\x1b\\[[0-9;]*m|^```ansi\n|\n```$");
   for (const char* format : {"ansi", "ansi256", "discord"}) {
     for (const Decorations decorations : {Decorations{}, Decorations{Decoration::Bold}}) {
-      EXPECT_EQ(std::regex_replace(Markup(text, format, decorations), ownSequences, ""), drawn) << format;
+      EXPECT_EQ(std::regex_replace(Markup(text, format, decorations), ownSequences, ""), drawn)
+          << format << " " << int{decorations.Bits()};
     }
   }
   // The formats whose readers are not terminals keep the letters as they were.

@@ -33,6 +33,7 @@ TEST(QuotedLines, EscapesWhatEachReaderNeeds) {
       {"", "\"\"", "\"\""},
   };
   for (const Quoting& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
     EXPECT_EQ(QuotedLine(c.text, LineQuote::Yaml), c.yaml);
     EXPECT_EQ(QuotedLine(c.text, LineQuote::Json), c.json);
   }

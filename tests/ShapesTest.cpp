@@ -103,6 +103,8 @@ TEST(Places, FoldShiftAndRunsAgainstTheirRule) {
       {3, 1, 2, 1, "0 1 1 2 2 1 1 0 0 1"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fold " << c.repeat << ", shift " << c.shift << ", runs of " << c.group
+                                    << ", line " << c.line);
     const LetterPlacing placing{0, c.repeat, c.shift, c.group, false};
     EntryWalker walker(placing, placing.PhaseOf(c.line));
     std::string entries, walked;
@@ -208,6 +210,7 @@ TEST(Highlight, PaintsTheBackground) {
        "<span style=\"background-color:#0000FF;color:#FFFFFF;font-style:italic\">&lt;</span>"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.text);
     MarkupOptions options = Options(c.format);
     options.highlight = true;
     options.decorations = c.decorations;
@@ -239,8 +242,8 @@ TEST(RandomColours, TheSameForTheSameSeed) {
   for (std::uint32_t seed = 0; seed < 300; ++seed) {
     for (std::size_t count = 2; count <= 16; ++count) {
       const std::vector<TColor> colours = RandomColours(count, seed);
-      ASSERT_EQ(colours.size(), count);
-      for (std::size_t j = 1; j < count; ++j) {
+      EXPECT_EQ(colours.size(), count) << seed;
+      for (std::size_t j = 1; j < std::min(count, colours.size()); ++j) {
         // Neighbours plainly apart: in the sum of squared channel differences.
         const Components a = ComponentsOf(colours[j - 1]), b = ComponentsOf(colours[j]);
         const int distance = (a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
@@ -373,7 +376,7 @@ TEST(Recolour, ALineRecolouredIsTheLine) {
       writer.AppendLine(first, SplitLetters(text), line);
       const std::string read = StripCodes(first, format);
       writer.AppendLine(again, SplitLetters(read), line);
-      ASSERT_EQ(again, first) << format.name << " " << text;
+      EXPECT_EQ(again, first) << format.name << " " << text;
       ++checked;
     }
   }

@@ -35,6 +35,7 @@ TEST(TextLimitsTest, LineCounterFindsTheFirstLineAndCountsLinesInAnyPieces) {
       {u"a\tb\u000Ec\u200Dd", 7, 1},   // tab, other controls and joiners are no breaks
   };
   for (const auto& [text, firstLine, lines] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
     // Whole, then cut in two at every unit, so that a CR LF may fall across pieces.
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
       LineCounter counter;

@@ -273,7 +273,9 @@ class TForm1Test : public QObject {
     QSignalSpy ok(form->BitBtn3, &QAbstractButton::clicked);
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     QCOMPARE(ok.count(), okClicks);
-    for (const auto& spy : others) QCOMPARE(spy->count(), 0);
+    QList<int> otherClicks;
+    for (const auto& spy : others) otherClicks << int(spy->count());
+    QCOMPARE(otherClicks, QList<int>(int(others.size()), 0));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(QGuiApplication::clipboard()->text(), okClicks ? QString("<font color=FF0000>a</font><font color=0000FF>b</font>") : QString("held before"));
     QTest::keyClick(form->windowHandle(), Qt::Key_Z);
@@ -307,7 +309,11 @@ class TForm1Test : public QObject {
       }
     }
     QCOMPARE(form->BitBtn3->isDefault(), okLooksDefault);
-    for (QPushButton* other : {form->BitBtn1, form->BitBtn2, form->Button1, form->BitBtn4}) QVERIFY(!other->isDefault());
+    QStringList othersDefault;
+    for (QPushButton* other : {form->BitBtn1, form->BitBtn2, form->Button1, form->BitBtn4}) {
+      if (other->isDefault()) othersDefault << other->objectName();
+    }
+    QCOMPARE(othersDefault, QStringList{});
   }
 
   void ok_data() {
@@ -351,15 +357,32 @@ class TForm1Test : public QObject {
     const QList<QLabel*> labels = PreviewLabels(*form);
     QCOMPARE(labels.size(), letters.size());
     const QImage strip = form->Panel1->grab().toImage();
+    // Each property compared over every label at once, so that a fault names its label and
+    // hides none after it.
+    QStringList texts;
+    QList<QPoint> places, wantedPlaces;
+    QList<QSize> sizes, hints;
+    QList<int> formats, pixelSizes;
+    QList<bool> bold;
+    QList<QColor> corners;
     for (int k = 0; k < labels.size(); ++k) {
-      QCOMPARE(labels[k]->text(), letters[k]);
-      QCOMPARE(labels[k]->pos(), QPoint(lefts[k], 2));  // from the top of the strip's inside
-      QCOMPARE(labels[k]->size(), labels[k]->sizeHint());  // sized to its text
-      QCOMPARE(labels[k]->textFormat(), Qt::PlainText);
-      QCOMPARE(labels[k]->font().pixelSize(), 16);
-      QVERIFY(labels[k]->font().bold());
-      QCOMPARE(strip.pixelColor(labels[k]->geometry().topLeft()), kLightYellow);  // opaque, the panel's colour
+      texts << labels[k]->text();
+      places << labels[k]->pos();
+      wantedPlaces << QPoint(lefts[k], 2);  // from the top of the strip's inside
+      sizes << labels[k]->size();
+      hints << labels[k]->sizeHint();
+      formats << int(labels[k]->textFormat());
+      pixelSizes << labels[k]->font().pixelSize();
+      bold << labels[k]->font().bold();
+      corners << strip.pixelColor(labels[k]->geometry().topLeft());
     }
+    QCOMPARE(texts, letters);
+    QCOMPARE(places, wantedPlaces);
+    QCOMPARE(sizes, hints);  // sized to its text
+    QCOMPARE(formats, QList<int>(labels.size(), int(Qt::PlainText)));
+    QCOMPARE(pixelSizes, QList<int>(labels.size(), 16));
+    QCOMPARE(bold, QList<bool>(labels.size(), true));
+    QCOMPARE(corners, QList<QColor>(labels.size(), kLightYellow));  // opaque, the panel's colour
     if (letters.size() >= 2) {  // first letter red, last blue, on the strip's pixels
       QVERIFY(CountPixels(strip, labels.first()->geometry(), Qt::red) > 5);
       QVERIFY(CountPixels(strip, labels.last()->geometry(), Qt::blue) > 5);
@@ -387,9 +410,12 @@ class TForm1Test : public QObject {
     QCOMPARE(labels.size(), lefts.size());
     const QImage strip = form->Panel1->grab().toImage();
     const QRect inside = form->Panel1->Inside();
+    QList<int> xs, widths, hintWidths;
+    QStringList covered;
     for (int k = 0; k < labels.size(); ++k) {
-      QCOMPARE(labels[k]->x(), lefts[k]);
-      QCOMPARE(labels[k]->width(), labels[k]->sizeHint().width());
+      xs << labels[k]->x();
+      widths << labels[k]->width();
+      hintWidths << labels[k]->sizeHint().width();
       const QImage own = labels[k]->grab().toImage();
       int differing = 0;
       for (int y = 0; y < own.height(); ++y) {
@@ -398,8 +424,11 @@ class TForm1Test : public QObject {
           differing += inside.contains(onStrip) && own.pixel(x, y) != strip.pixel(onStrip);
         }
       }
-      QVERIFY2(differing == 0, qPrintable(QString("%1 pixels of %2 covered").arg(differing).arg(labels[k]->text())));
+      if (differing != 0) covered << QString("%1 pixels of %2 covered").arg(differing).arg(labels[k]->text());
     }
+    QCOMPARE(xs, lefts);
+    QCOMPARE(widths, hintWidths);
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join("; ")));
   }
 
   // Letters past the strip's end are cut there, and fallback lines taller than the strip at
@@ -1002,17 +1031,23 @@ class TForm1Test : public QObject {
 
   // Every colour Qt knows by a CSS name is heard with a name of that colour: of two names for
   // one colour, the first in alphabetical order.
-  void everyNamedColourIsHeardByName() {
+  void everyNamedColourIsHeardByName_data() {
+    QTest::addColumn<QString>("name");
     for (const QString& name : QColor::colorNames()) {
-      const QColor colour(name);
-      if (colour.alpha() != 255) continue;  // transparent is no colour of its own
-      const QString heard = ColourDescription(FromQColor(colour));
-      const QString hex = colour.name(QColor::HexRgb).toUpper();
-      QVERIFY2(heard.startsWith(hex + ", "), qPrintable(name + " is heard as " + heard));
-      const QString said = heard.mid(hex.size() + 2);
-      QCOMPARE(QColor(said), colour);
-      QVERIFY2(said <= name, qPrintable(name + " is heard as " + said));
+      if (QColor(name).alpha() != 255) continue;  // transparent is no colour of its own
+      QTest::newRow(qPrintable(name)) << name;
     }
+  }
+
+  void everyNamedColourIsHeardByName() {
+    QFETCH(QString, name);
+    const QColor colour(name);
+    const QString heard = ColourDescription(FromQColor(colour));
+    const QString hex = colour.name(QColor::HexRgb).toUpper();
+    QVERIFY2(heard.startsWith(hex + ", "), qPrintable(name + " is heard as " + heard));
+    const QString said = heard.mid(hex.size() + 2);
+    QCOMPARE(QColor(said), colour);
+    QVERIFY2(said <= name, qPrintable(name + " is heard as " + said));
   }
 
   // A screen reader announces the window as a window (AT-SPI's frame) by its caption; the
@@ -1083,12 +1118,14 @@ class TForm1Test : public QObject {
     const QColor custom(0x11, 0x88, 0x22);
     AnswerColourDialog(custom, true, true);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QList<QColor> offered;
     for (QPushButton* button : {form->BitBtn2, form->Button1}) {
-      QColor offered;
-      AnswerColourDialog(Qt::black, false, false, [&](QColorDialog*) { offered = QColorDialog::customColor(0); });
+      QColor shown;
+      AnswerColourDialog(Qt::black, false, false, [&](QColorDialog*) { shown = QColorDialog::customColor(0); });
       QTest::mouseClick(button, Qt::LeftButton);
-      QCOMPARE(offered, custom);
+      offered << shown;
     }
+    QCOMPARE(offered, (QList<QColor>{custom, custom}));
     // A custom colour defined and then cancelled is not kept.
     AnswerColourDialog(QColor(0x99, 0x00, 0x99), false, true);
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
