@@ -641,8 +641,10 @@ TEST(MarkupTool, RecolouredOutputIsTheOutput) {
                              !setting.starts_with("--seed");
         if (!refused && (setting != "--bold" || format.decorations.Has(tintwright::Decoration::Bold))) args.push_back(setting);
       }
+      SCOPED_TRACE(std::string(format.name) + " with " + std::to_string(settings.size()) + " settings");
       const ToolResult first = RunTool(args, input);
-      ASSERT_EQ(first.status, 0) << format.name << first.err;
+      EXPECT_EQ(first.status, 0) << format.name << first.err;
+      if (first.status != 0) continue;
       args.push_back("--recolour");
       const ToolResult again = RunTool(args, first.out);
       EXPECT_EQ(again.out, first.out) << format.name << " " << settings.size();
@@ -716,7 +718,8 @@ TEST(MarkupTool, ListsEachPresetWithTheColoursItGives) {
   std::string names;
   for (std::string line; std::getline(lines, line);) {
     const std::size_t gap = line.find("  ");
-    ASSERT_NE(gap, std::string::npos) << line;
+    EXPECT_NE(gap, std::string::npos) << line;
+    if (gap == std::string::npos) continue;
     const std::string name = line.substr(0, gap), listed = line.substr(line.find_first_not_of(' ', gap));
     names += (names.empty() ? "" : " ") + name;
     const std::size_t count = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), ',')) + 1;
@@ -1002,6 +1005,7 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
   for (const auto& c : cases) {
     for (const std::string ending : {"", "\n"}) {
+      SCOPED_TRACE("row " + std::to_string(&c - cases) + (ending.empty() ? ", at the end of input" : ", before a line feed"));
       const ToolResult result = RunTool({"--letters=50"}, c.line + ending);
       EXPECT_EQ(result.err, c.err) << "ending " << ending.size();
       EXPECT_EQ(result.out, "\n");
@@ -1138,9 +1142,10 @@ TEST(MarkupTool, FramesFollowTheLoop) {
         std::vector<std::string> moving = args;
         moving.push_back("--animate=" + motion);
         const ToolResult result = RunTool(moving, text + "\n");
-        ASSERT_EQ(result.status, 0);
+        EXPECT_EQ(result.status, 0);
         const std::vector<std::string> frames = Lines(result.out);
-        ASSERT_EQ(frames.size(), period);
+        EXPECT_EQ(frames.size(), period);
+        if (result.status != 0 || frames.size() != period) continue;
         for (std::size_t f = 0; f < period; ++f) {
           std::vector<std::string> expected;
           for (const auto& place : places) {
@@ -1305,6 +1310,7 @@ TEST(MarkupTool, StopSignalsLeaveSequencesWhole) {
     }
   }
   for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
     const ToolResult result = StoppedMidWrite({"--format=ansi", "--underline"}, signal);
     EXPECT_EQ(result.status, 128 + signal);
     EXPECT_TRUE(EndsWhole(result.out));
@@ -1467,16 +1473,19 @@ TEST(MarkupTool, WriteTextIsTheToolsOutput) {
       {{Setting::Text, ""}, {Setting::Animate, "left"}, {Setting::Format, "json"}},
   };
   for (const auto& values : cases) {
+    SCOPED_TRACE("text '" + values.front().second + "', " + values[1].second);
     tintwright::Settings settings;
     std::vector<std::string> args;
     for (const auto& [setting, value] : values) {
-      ASSERT_FALSE(tintwright::ApplySetting(settings, setting, value));
+      EXPECT_FALSE(tintwright::ApplySetting(settings, setting, value)) << value;
       const std::string option = "--" + std::string(tintwright::InfoOf(setting).name);
       if (setting == Setting::Decorations) args.push_back("--" + value);
       else if (tintwright::InfoOf(setting).kind == tintwright::SettingKind::Flag) args.push_back(option);
       else if (setting != Setting::Text) args.push_back(option + "=" + value);
     }
-    ASSERT_FALSE(tintwright::CheckSettings(settings));
+    const bool broken = tintwright::CheckSettings(settings).has_value();
+    EXPECT_FALSE(broken);
+    if (broken || !settings.text) continue;
     args.push_back("--");
     args.push_back(*settings.text);
     std::string out, said;
