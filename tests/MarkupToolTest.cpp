@@ -1497,3 +1497,103 @@ TEST(MarkupTool, WriteTextIsTheToolsOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShellResult {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// command run by /bin/sh as a person would paste it, with the tool found on the PATH and
+// nothing on standard input.
+ShellResult RunShell(const std::string& command) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const std::string tool = TOOL_PATH;
+  const std::string path = "PATH=" + tool.substr(0, tool.rfind('/')) + ":/usr/bin:/bin";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    char* const env[] = {const_cast<char*>(path.c_str()), const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
+    execle("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr), env);
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  ShellResult result;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    poll(fds, 2, -1);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// Copy command's line, pasted into a POSIX shell, writes what the tool writes for the page's
+// settings, for texts a shell or printf would read otherwise.
+TEST(MarkupTool, CommandOfWritesTheToolsOutputInAShell) {
+  using tintwright::Setting;
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Setting, std::string>> controls;
+  };
+  const Row rows[] = {
+      {"quote_dollar_backticks", {{Setting::Text, "It's -- $HOME `x` \\n %s"}, {Setting::Format, "mc-hex"},
+                                  {Setting::Decorations, "bold"}}},
+      {"dash", {{Setting::Text, "-"}}},
+      {"option_as_text", {{Setting::Text, "--help"}, {Setting::Format, "ansi"}}},
+      {"nul_backslashes_and_printf_escapes", {{Setting::Text, std::string("a\0b", 3) + "\\c\\0101 \\n %b %s"}}},
+      {"runs_of_spaces", {{Setting::Text, "  runs   of  spaces  "}, {Setting::SkipSpaces, "1"}, {Setting::Format, "json"}}},
+      {"shell_punctuation", {{Setting::Text, "\"q\" 'single' * ? [a] ~ ! # ; & | < > ( ) \t{a,b}"}}},
+      {"several_lines_with_crs_controls_and_escapes",
+       {{Setting::Text, "a\r\nb\n\n\\t\x01" "c\rd\n"}, {Setting::Lines, "1"}, {Setting::Format, "bbcode"}}},
+      {"several_lines_of_dashes", {{Setting::Text, "-\n-n\n--"}, {Setting::Lines, "1"}, {Setting::Repeat, "3"},
+                                   {Setting::Shift, "-2"}}},
+      {"recolouring_terminal_colours",
+       {{Setting::Text, "\x1b[31mred\x1b[0m it's\n\x1b[1;38;5;82mgreen \"$HOME\"\x1b[0m\\n"}, {Setting::Lines, "1"},
+        {Setting::Format, "ansi"}, {Setting::Recolour, "1"}}},
+      {"custom_format_with_quotes",
+       {{Setting::Text, "a 'b'"}, {Setting::Format, "custom"}, {Setting::Custom, "<{RRGGBB}>{letter} '\"' %s\\"}}},
+      {"tab_animation", {{Setting::Text, "Wave 'it'"}, {Setting::Format, "mc-x"}, {Setting::Animate, "whole"},
+                         {Setting::Delay, "150"}, {Setting::Yaml, "wave-1"}}},
+      {"empty_text", {{Setting::Text, ""}}},
+      {"no_lines", {{Setting::Text, ""}, {Setting::Lines, "1"}}},
+      {"longer_than_an_argument", {{Setting::Text, std::string(70000, 'x') + " '"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const tintwright::PageSettings page = tintwright::ReadPageSettings(row.controls);
+    EXPECT_FALSE(page.error) << page.error->message;
+    if (page.error) continue;
+    std::string expected, said;
+    tintwright::OutputWriter output(expected), errors(said);
+    EXPECT_EQ(tintwright::WriteText(page.settings, output, errors), 0);
+    EXPECT_EQ(said, "");
+    const std::string command = tintwright::CommandOf(page.settings);
+    const ShellResult ran = RunShell(command);
+    EXPECT_EQ(ran.status, 0) << command.substr(0, 200);
+    EXPECT_EQ(ran.err, "") << command.substr(0, 200);
+    EXPECT_EQ(ran.out, expected) << command.substr(0, 200);
+  }
+}
+
+}  // namespace
