@@ -769,14 +769,15 @@ class TForm1Test : public QObject {
     if (!focused) form->BitBtn1->setFocus();
     QCOMPARE(box->hasFocus(), focused);
     const QRawFont font = QRawFont::fromFont(box->font());
-    QString letters;
+    QString letters, lacked;
     for (auto [first, last] : {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x401, 0x40C}, std::pair{0x40E, 0x44F},
                                std::pair{0x451, 0x45C}, std::pair{0x45E, 0x45F}, std::pair{0x490, 0x491}}) {
       for (char16_t c = first; c <= last; ++c) {
-        QVERIFY2(font.supportsCharacter(QChar(c)), qPrintable(QString("the box's face lacks ") + QChar(c)));
+        if (!font.supportsCharacter(QChar(c))) lacked += QChar(c);
         letters += QChar(c);
       }
     }
+    QVERIFY2(lacked.isEmpty(), qPrintable("the box's face lacks " + lacked));
     const QImage empty = box->grab().toImage();
     const QColor background = box->palette().color(QPalette::Base);
     // Rows with a pixel the eye tells from the background (an edge pixel at 4% is not).
@@ -789,19 +790,22 @@ class TForm1Test : public QObject {
       }
       return rows;
     };
+    // Every batch drawn before any is reported.
+    QStringList faults;
     for (qsizetype at = 0; at < letters.size(); at += 40) {
       const QString batch = letters.mid(at, 40);
       box->setText(batch + " ");  // the cursor after a space, clear of the letters
       const QImage shot = box->grab().toImage();
       bool clearRow = true;
       for (int x = 0; x < shot.width(); ++x) clearRow = clearRow && shot.pixel(x, 1) == empty.pixel(x, 1);
-      QVERIFY2(clearRow, qPrintable("a mark touches the frame in " + batch));
+      if (!clearRow) faults << "a mark touches the frame in " + batch;
       // The same letters laid out as the box lays them out (baseline and all), with room.
       const QImage free = LaidOutWithRoom(batch, box->font(), background, {600, 60});
       const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
       const QRect inside(1, 1, cursorLeft - 1, box->height() - 2);
-      QVERIFY2(inkRows(shot, inside) == inkRows(free, free.rect()), qPrintable("cut by the frame: " + batch));
+      if (inkRows(shot, inside) != inkRows(free, free.rect())) faults << "cut by the frame: " + batch;
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
   }
 
   // A letter is drawn whole in the text box whatever letters share its line: an emoji and
