@@ -90,9 +90,7 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     settings.seed = seed;
     std::string colours;
     for (const TColor colour : RandomColours(settings.random, seed)) {
-      std::string hex = HexOf(colour);
-      for (char& digit : hex) digit = static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
-      colours += (colours.empty() ? "#" : ",#") + hex;
+      colours += (colours.empty() ? "#" : ",#") + LowerHexOf(colour);
     }
     options.notice = "random colours " + colours + "; --seed " + std::to_string(seed) + " gives them again";
   }

@@ -53,17 +53,6 @@ char* PutDecimal(char* out, unsigned value) {
   return out;
 }
 
-// The Minecraft formats write their hex digits in lower case.
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-
-char* PutLowerHex(char* out, Components c) {
-  for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
-    *out++ = kLowerHexDigits[channel >> 4];
-    *out++ = kLowerHexDigits[channel & 15];
-  }
-  return out;
-}
-
 // Writes, for each decoration in the table's order that d holds, its text from texts.
 char* PutEach(char* out, Decorations d, const std::array<std::string_view, 5>& texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
