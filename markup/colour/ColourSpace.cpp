@@ -7,7 +7,6 @@
 
 #include "markup/core/ColorRamp.h"
 #include "markup/colour/ColourConversion.h"
-#include "markup/colour/ColourStops.h"
 #include "markup/core/Names.h"
 
 namespace tintwright {
