@@ -9,6 +9,7 @@
 #include "markup/colour/ColourStops.h"
 #include "markup/colour/Presets.h"
 #include "markup/colour/RandomColours.h"
+#include "markup/core/Names.h"
 #include "markup/core/Quoting.h"
 #include "markup/colour/WebColour.h"
 
@@ -89,9 +90,7 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     settings.seed = seed;
     std::string colours;
     for (const TColor colour : RandomColours(settings.random, seed)) {
-      std::string hex = HexOf(colour);
-      for (char& digit : hex) digit = static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
-      colours += (colours.empty() ? "#" : ",#") + hex;
+      colours += (colours.empty() ? "#" : ",#") + LowerHexOf(colour);
     }
     options.notice = "random colours " + colours + "; --seed " + std::to_string(seed) + " gives them again";
   }
@@ -181,15 +180,6 @@ std::string SettingHelp(const SettingInfo& info) {
   return OptionHelp(option, help) + (info.listed ? EntryList(info.choices()) : "");
 }
 
-// A list of names as a sentence gives it: "a, b and c".
-std::string Listed(const std::vector<std::string_view>& names) {
-  std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    list += std::string(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
-  }
-  return list;
-}
-
 // What the formats' table says beyond their descriptions: which keep control characters from
 // the terminal, and which frame their lines as one message.
 std::string FormatNotes() {
@@ -205,7 +195,7 @@ std::string FormatNotes() {
                ". ";
     }
   }
-  return Wrapped("A decoration a format cannot show is an error. In " + Listed(drawing) +
+  return Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
                      ", control characters in a letter are shown (ESC as \u241b), never sent to the terminal. " + notes,
                  0, 0);
 }

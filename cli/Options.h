@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/OptionScanner.h"
-#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupOptions.h"
 #include "markup/settings/Settings.h"
 
 namespace tintwright {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "markup/colour/ColourConversion.h"
+#include "markup/colour/ColourFunctions.h"
 #include "markup/colour/ColourSpace.h"
 #include "markup/colour/ColourStops.h"
 #include "markup/line/GenerateMarkup.h"
@@ -172,6 +174,45 @@ TEST(ColourSpaceNames, ReadBackTheirSpace) {
   EXPECT_EQ(HueModeNamed("Longer"), HueMode::Longer);
   EXPECT_EQ(ColourSpaceNamed("oklchx"), std::nullopt);
   EXPECT_EQ(HueModeNamed(""), std::nullopt);
+}
+
+// A space's own coordinates of a colour, written as CSS writes that space's function, read back
+// to the colour under each name of the function: the space's conversions, its function and the
+// scale of the function's arguments agree, and HasHue knows the space's hue.
+TEST(ColourSpaceNames, FunctionsReadTheSpacesOwnCoordinates) {
+  const auto written = [](const ColourSpaceName& space, std::string_view function, const Coords& c) {
+    double shown[3] = {c[0], c[1], c[2]};
+    const char* form = "%s(%.12f %.12f %.12f)";
+    switch (space.space) {
+      case ColourSpace::Srgb:
+        for (double& channel : shown) channel *= 255;
+        break;
+      case ColourSpace::Hsl:
+        shown[1] *= 100;
+        shown[2] *= 100;
+        form = "%s(%.12fdeg %.12f%% %.12f%%)";
+        break;
+      case ColourSpace::Oklab:
+      case ColourSpace::Oklch: break;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, form, std::string(function).c_str(), shown[0], shown[1], shown[2]);
+    return std::string(text);
+  };
+  const std::vector<std::uint32_t> colours{0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF,
+                                           0x12AB9F, 0x663399, 0x808080, 0xFFA500, 0x010203};
+  for (const ColourSpaceName& space : ColourSpaceNames()) {
+    SCOPED_TRACE(std::string(space.name));
+    EXPECT_EQ(HasHue(space.space), space.space == ColourSpace::Oklch || space.space == ColourSpace::Hsl);
+    for (const std::string_view function : {space.function, space.otherFunction}) {
+      if (function.empty()) continue;
+      for (const std::uint32_t rgb : colours) {
+        const std::string text = written(space, function, space.fromSrgb(SrgbOf(Rgb(rgb))));
+        const FunctionColour read = ReadColourFunction(text);
+        EXPECT_EQ(read.colour, std::optional<TColor>(Rgb(rgb))) << text << read.complaint;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,35 +7,12 @@
 #include <string>
 
 #include "markup/colour/ColourConversion.h"
+#include "markup/colour/ColourSpace.h"
 #include "markup/core/Names.h"
 
 namespace tintwright {
 
 namespace {
-
-enum class Family { Rgb, Hsl, Oklab, Oklch };
-
-struct FunctionName {
-  std::string_view name;
-  Family family;
-};
-
-constexpr std::array<FunctionName, 6> kFunctions{{
-    {"rgb", Family::Rgb},
-    {"rgba", Family::Rgb},
-    {"hsl", Family::Hsl},
-    {"hsla", Family::Hsl},
-    {"oklab", Family::Oklab},
-    {"oklch", Family::Oklch},
-}};
-
-// The forms each family takes, for its messages; indexed by Family.
-constexpr std::array<std::string_view, 4> kForms{{
-    "rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages",
-    "hsl(H S L) or hsl(H, S%, L%), with H in degrees",
-    "oklab(L A B), with L from 0 to 1 or a percentage",
-    "oklch(L C H), with L from 0 to 1 or a percentage and H in degrees",
-}};
 
 constexpr std::string_view kNotAColour = " is not a colour";
 constexpr std::string_view kUnclosed = " has no closing parenthesis";
@@ -154,90 +131,69 @@ std::optional<Arguments> SplitArguments(std::string_view inside) {
   return args;
 }
 
-// Which units each of a family's three values may have, without commas and with them.
-struct Allowed {
-  bool number, percent, degrees;
-};
-constexpr Allowed kLength{true, true, false};  // a number or a percentage
-constexpr Allowed kHue{true, false, true};
-constexpr Allowed kPercent{false, true, false};
+constexpr CssUnits kAlphaUnits{true, true, false};
 
-bool Takes(const Allowed& allowed, Unit unit) {
+bool Takes(const CssUnits& allowed, Unit unit) {
   return unit == Unit::Number ? allowed.number : unit == Unit::Percent ? allowed.percent : allowed.degrees;
 }
 
-std::array<Allowed, 3> AllowedUnits(Family family, bool commas) {
-  switch (family) {
-    case Family::Rgb: return {kLength, kLength, kLength};
-    case Family::Hsl: return commas ? std::array{kHue, kPercent, kPercent} : std::array{kHue, kLength, kLength};
-    case Family::Oklab: return {kLength, kLength, kLength};
-    case Family::Oklch: return {kLength, kLength, kHue};
+// The colour of a space's three values, each already of a unit it takes; what lies outside
+// sRGB is clipped on the way out.
+Components ColourOf(const ColourSpaceName& space, const std::array<Value, 3>& v) {
+  Coords coords;
+  for (std::size_t c = 0; c < 3; ++c) {
+    const CssArgument& argument = space.arguments[c];
+    const double read = v[c].unit == Unit::Percent ? v[c].number / 100 * argument.percentOf : v[c].number / argument.numberPer;
+    coords[c] = std::clamp(read, argument.least, argument.most);
   }
-  return {};
+  if (space.hue >= 0) {
+    // A hue and the same hue a turn away are one colour to the last bit.
+    double& hue = coords[static_cast<std::size_t>(space.hue)];
+    hue = std::fmod(hue, 360);
+    if (hue < 0) hue += 360;
+  }
+  return ComponentsFromSrgb(space.toSrgb(coords));
 }
 
-// The colour of a family's three values, each already of a unit it takes.
-Components ColourOf(Family family, const std::array<Value, 3>& v) {
-  const auto fraction = [](const Value& value, double whole) {  // whole: what 100% stands for
-    return value.unit == Unit::Percent ? value.number / 100 * whole : value.number;
-  };
-  // CSS clamps these when it reads them; what lies outside sRGB is clipped on the way out.
-  const auto lightness = [&](const Value& value) { return std::clamp(fraction(value, 1), 0.0, 1.0); };
-  switch (family) {
-    case Family::Rgb: {
-      Coords rgb;
-      for (std::size_t c = 0; c < 3; ++c) rgb[c] = v[c].unit == Unit::Percent ? v[c].number / 100 : v[c].number / 255;
-      return ComponentsFromSrgb(rgb);
-    }
-    case Family::Hsl:  // S and L as numbers are percentages without the sign
-      return ComponentsFromSrgb(SrgbFromHsl({v[0].number, std::max(v[1].number, 0.0) / 100, v[2].number / 100}));
-    case Family::Oklab:
-      return ComponentsFromSrgb(SrgbFromOklab({lightness(v[0]), fraction(v[1], 0.4), fraction(v[2], 0.4)}));
-    case Family::Oklch: {
-      // A hue and the same hue a turn away are one colour to the last bit.
-      const double hue = std::fmod(v[2].number, 360);
-      return ComponentsFromSrgb(
-          SrgbFromOklab(OklabFromOklch({lightness(v[0]), std::max(fraction(v[1], 0.4), 0.0), hue < 0 ? hue + 360 : hue})));
-    }
-  }
-  return {};
+bool NamesFunction(std::string_view name, const ColourSpaceName& space) {
+  return IsNamed(name, space.function) || (!space.otherFunction.empty() && IsNamed(name, space.otherFunction));
 }
 
 }  // namespace
 
 FunctionColour ReadColourFunction(std::string_view text) {
   const std::size_t open = text.find('(');
-  const FunctionName* function = nullptr;
-  for (const FunctionName& entry : kFunctions) {
-    if (open != std::string_view::npos && IsNamed(text.substr(0, open), entry.name)) function = &entry;
+  const ColourSpaceName* found = nullptr;
+  for (const ColourSpaceName& entry : ColourSpaceNames()) {
+    if (open != std::string_view::npos && NamesFunction(text.substr(0, open), entry)) found = &entry;
   }
-  if (function == nullptr) return {std::nullopt, " is not a colour" + std::string(kColourForms)};
-  const Family family = function->family;
-  const auto refused = [family](std::string_view why) {
-    return FunctionColour{std::nullopt, std::string(why) + ": give " + std::string(kForms[static_cast<std::size_t>(family)])};
+  if (found == nullptr) return {std::nullopt, " is not a colour" + std::string(kColourForms)};
+  const ColourSpaceName& space = *found;
+  const auto refused = [&space](std::string_view why) {
+    return FunctionColour{std::nullopt, std::string(why) + ": give " + std::string(space.forms)};
   };
   if (text.back() != ')') return refused(text.find(')', open) == std::string_view::npos ? kUnclosed : kNotAColour);
   const std::string_view inside = text.substr(open + 1, text.size() - open - 2);
   if (inside.find_first_of("()") != std::string_view::npos) return refused(kNotAColour);
   const std::optional<Arguments> args = SplitArguments(inside);
-  if (!args || (args->commas && (family == Family::Oklab || family == Family::Oklch))) return refused(kNotAColour);
-  const std::array<Allowed, 3> allowed = AllowedUnits(family, args->commas);
+  if (!args || (args->commas && !space.takesCommas)) return refused(kNotAColour);
   std::array<Value, 3> values;
   for (std::size_t c = 0; c < 3; ++c) {
+    const CssArgument& argument = space.arguments[c];
     const std::optional<Value> value = ReadValue(args->values[c]);
-    if (!value || !Takes(allowed[c], value->unit)) return refused(kNotAColour);
+    if (!value || !Takes(args->commas ? argument.commaUnits : argument.units, value->unit)) return refused(kNotAColour);
     values[c] = *value;
   }
-  // With commas, rgb() takes numbers or percentages, not both.
-  if (args->commas && family == Family::Rgb && (values[0].unit != values[1].unit || values[1].unit != values[2].unit)) {
+  if (args->commas && space.commasTakeOneUnit &&
+      (values[0].unit != values[1].unit || values[1].unit != values[2].unit)) {
     return refused(kNotAColour);
   }
   if (!args->alpha.empty()) {
     const std::optional<Value> alpha = ReadValue(args->alpha);
-    if (!alpha || !Takes(kLength, alpha->unit)) return refused(kNotAColour);
+    if (!alpha || !Takes(kAlphaUnits, alpha->unit)) return refused(kNotAColour);
     if (alpha->number < (alpha->unit == Unit::Percent ? 100 : 1)) return {std::nullopt, std::string(kTransparent)};
   }
-  return {PreviewColor(ColourOf(family, values)), {}};
+  return {PreviewColor(ColourOf(space, values)), {}};
 }
 
 }  // namespace tintwright

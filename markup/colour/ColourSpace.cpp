@@ -3,22 +3,54 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "markup/core/ColorRamp.h"
 #include "markup/colour/ColourConversion.h"
-#include "markup/colour/ColourStops.h"
 #include "markup/core/Names.h"
 
 namespace tintwright {
 
 namespace {
 
+constexpr CssUnits kLength{true, true, false};  // a number or a percentage
+constexpr CssUnits kAngle{true, false, true};
+constexpr CssUnits kPercent{false, true, false};
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+constexpr CssArgument kChannel{kLength, kLength, 255, 1, -kUnbounded, kUnbounded};  // clipped on the way out
+constexpr CssArgument kHueAngle{kAngle, kAngle, 1, 1, -kUnbounded, kUnbounded};
+constexpr CssArgument kOkLightness{kLength, kLength, 1, 1, 0, 1};
+constexpr CssArgument kOkAxis{kLength, kLength, 1, 0.4, -kUnbounded, kUnbounded};
+
 constexpr std::array<ColourSpaceName, 4> kSpaces{{
-    {ColourSpace::Srgb, "srgb", "equal steps in red, green and blue (the window's ramp)"},
-    {ColourSpace::Oklab, "oklab", "straight through the perceptual OKLab space"},
-    {ColourSpace::Oklch, "oklch", "OKLab's lightness, chroma and hue, round the colour wheel"},
-    {ColourSpace::Hsl, "hsl", "hue, saturation and lightness, round the colour wheel"},
+    {ColourSpace::Srgb, "srgb", "equal steps in red, green and blue (the window's ramp)", -1,
+     [](const Coords& rgb) { return rgb; }, [](const Coords& rgb) { return rgb; }, "rgb", "rgba",
+     "rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages", true, true,
+     {{kChannel, kChannel, kChannel}}},
+    {ColourSpace::Oklab, "oklab", "straight through the perceptual OKLab space", -1, OklabFromSrgb, SrgbFromOklab,
+     "oklab", "", "oklab(L A B), with L from 0 to 1 or a percentage", false, false,
+     {{kOkLightness, kOkAxis, kOkAxis}}},
+    {ColourSpace::Oklch, "oklch", "OKLab's lightness, chroma and hue, round the colour wheel", 2,
+     [](const Coords& rgb) { return OklchFromOklab(OklabFromSrgb(rgb)); },
+     [](const Coords& lch) { return SrgbFromOklab(OklabFromOklch(lch)); }, "oklch", "",
+     "oklch(L C H), with L from 0 to 1 or a percentage and H in degrees", false, false,
+     {{kOkLightness, {kLength, kLength, 1, 0.4, 0, kUnbounded}, kHueAngle}}},
+    // S and L as numbers are percentages without the sign.
+    {ColourSpace::Hsl, "hsl", "hue, saturation and lightness, round the colour wheel", 0, HslFromSrgb, SrgbFromHsl,
+     "hsl", "hsla", "hsl(H S L) or hsl(H, S%, L%), with H in degrees", true, false,
+     {{kHueAngle, {kLength, kPercent, 100, 1, 0, kUnbounded}, {kLength, kPercent, 100, 1, -kUnbounded, kUnbounded}}}},
 }};
+
+// Each space's row, found by its place.
+constexpr bool InOrder() {
+  for (std::size_t i = 0; i < kSpaces.size(); ++i) {
+    if (static_cast<std::size_t>(kSpaces[i].space) != i) return false;
+  }
+  return true;
+}
+static_assert(InOrder(), "the spaces' rows follow the order of ColourSpace");
+const ColourSpaceName& RowOf(ColourSpace space) { return kSpaces[static_cast<std::size_t>(space)]; }
 
 constexpr std::array<HueModeName, 4> kHueModes{{
     {HueMode::Shorter, "shorter", "the shorter way round the colour wheel"},
@@ -26,28 +58,6 @@ constexpr std::array<HueModeName, 4> kHueModes{{
     {HueMode::Increasing, "increasing", "always towards higher hue angles"},
     {HueMode::Decreasing, "decreasing", "always towards lower hue angles"},
 }};
-
-// A space's coordinates of a colour and back, and which coordinate is the hue, if any.
-struct SpaceForm {
-  Coords (*from)(TColor);
-  Coords (*back)(const Coords&);
-  int hue;  // -1: none
-};
-
-SpaceForm FormOf(ColourSpace space) {
-  switch (space) {
-    case ColourSpace::Oklab:
-      return {[](TColor c) { return OklabFromSrgb(SrgbOf(c)); }, SrgbFromOklab, -1};
-    case ColourSpace::Oklch:
-      return {[](TColor c) { return OklchFromOklab(OklabFromSrgb(SrgbOf(c))); },
-              [](const Coords& lch) { return SrgbFromOklab(OklabFromOklch(lch)); }, 2};
-    case ColourSpace::Hsl:
-      return {[](TColor c) { return HslFromSrgb(SrgbOf(c)); }, SrgbFromHsl, 0};
-    case ColourSpace::Srgb: break;
-  }
-  assert(false && "sRGB runs on the ColorRamp");
-  return {};
-}
 
 bool IsGrey(TColor c) { return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); }
 
@@ -93,7 +103,7 @@ std::optional<HueMode> HueModeNamed(std::string_view name) {
 
 std::string_view NameOf(ColourSpace space) { return NameHolding<ColourSpaceName>(kSpaces, &ColourSpaceName::space, space); }
 
-bool HasHue(ColourSpace space) { return space != ColourSpace::Srgb && FormOf(space).hue >= 0; }
+bool HasHue(ColourSpace space) { return RowOf(space).hue >= 0; }
 
 std::string_view NameOf(HueMode mode) { return NameHolding<HueModeName>(kHueModes, &HueModeName::mode, mode); }
 
@@ -108,10 +118,10 @@ void ColourRun(TColor from, TColor to, std::size_t letterCount, ColourSpace spac
   out[0] = ComponentsOf(from);
   if (letterCount == 1) return;
   out[letterCount - 1] = ComponentsOf(to);
-  const SpaceForm form = FormOf(space);
-  Coords a = form.from(from), b = form.from(to);
-  if (form.hue >= 0) {
-    const auto h = static_cast<std::size_t>(form.hue);
+  const ColourSpaceName& row = RowOf(space);
+  Coords a = row.fromSrgb(SrgbOf(from)), b = row.fromSrgb(SrgbOf(to));
+  if (row.hue >= 0) {
+    const auto h = static_cast<std::size_t>(row.hue);
     if (IsGrey(from)) a[h] = b[h];
     if (IsGrey(to)) b[h] = a[h];
     FixHues(a[h], b[h], mode);
@@ -121,7 +131,7 @@ void ColourRun(TColor from, TColor to, std::size_t letterCount, ColourSpace spac
     const double t = static_cast<double>(i) / span;
     Coords mixed;
     for (std::size_t c = 0; c < 3; ++c) mixed[c] = a[c] + (b[c] - a[c]) * t;
-    out[i] = ComponentsFromSrgb(form.back(mixed));
+    out[i] = ComponentsFromSrgb(row.toSrgb(mixed));
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "markup/colour/ColourConversion.h"
 #include "markup/core/TColor.h"
 
 namespace tintwright {
@@ -25,10 +27,38 @@ enum class HueMode {
   Decreasing,  // always down the hues
 };
 
+// The units an argument of a CSS colour function may be written in.
+struct CssUnits {
+  bool number, percent, degrees;
+};
+
+// How one argument of a space's CSS function becomes that coordinate of the space: a
+// percentage n% stands for n / 100 * percentOf and any other number n for n / numberPer, then
+// clamped to [least, most] as CSS clamps it when it reads it.
+struct CssArgument {
+  CssUnits units;
+  CssUnits commaUnits;  // with the arguments separated by commas, where the function takes them
+  double numberPer;
+  double percentOf;
+  double least, most;
+};
+
+// One colour space, all that the engine knows of it in one row: its name, its hue, its
+// conversions and its CSS function.
 struct ColourSpaceName {
   ColourSpace space;
   std::string_view name;
   std::string_view description;  // one line
+  int hue;                       // which coordinate is the hue, the one HueMode turns; -1: none
+  // Its coordinates of a gamma-encoded sRGB colour and back; neither clips.
+  Coords (*fromSrgb)(const Coords&);
+  Coords (*toSrgb)(const Coords&);
+  // Its CSS function, another name the function answers to (or none), and the forms a refusal
+  // names.
+  std::string_view function, otherFunction, forms;
+  bool takesCommas;
+  bool commasTakeOneUnit;  // with commas, the arguments are all numbers or all percentages
+  std::array<CssArgument, 3> arguments;
 };
 struct HueModeName {
   HueMode mode;

@@ -23,19 +23,29 @@ std::string NotAColourMessage(std::string_view text);
 
 // The digits of the web formats and of every message: upper-case.
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+// Minecraft's formats, the gradient tag's stops, {rrggbb} and the notice of random colours
+// write theirs in lower case.
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
 
 // Writes c at out as the web writes it, RRGGBB without the '#', and returns the end.
-constexpr char* PutHex(char* out, Components c) {
+constexpr char* PutHex(char* out, Components c, const char (&digits)[17] = kHexDigits) {
   for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
-    *out++ = kHexDigits[channel >> 4];
-    *out++ = kHexDigits[channel & 15];
+    *out++ = digits[channel >> 4];
+    *out++ = digits[channel & 15];
   }
   return out;
 }
+// The same as rrggbb.
+constexpr char* PutLowerHex(char* out, Components c) { return PutHex(out, c, kLowerHexDigits); }
 
 inline std::string HexOf(TColor colour) {
   std::string hex(6, '0');
   PutHex(hex.data(), ComponentsOf(colour));
+  return hex;
+}
+inline std::string LowerHexOf(TColor colour) {
+  std::string hex(6, '0');
+  PutLowerHex(hex.data(), ComponentsOf(colour));
   return hex;
 }
 

@@ -61,13 +61,7 @@ char* CustomFormat::PutBetweenSlots(char* out, std::size_t slot, Components c) c
     switch (piece.part) {
       case Part::Text: out = std::copy(piece.text.begin(), piece.text.end(), out); break;
       case Part::UpperHex: out = PutHex(out, c); break;
-      case Part::LowerHex: {
-        char* const end = PutHex(out, c);
-        for (; out != end; ++out) {
-          if (*out >= 'A') *out = static_cast<char>(*out - 'A' + 'a');
-        }
-        break;
-      }
+      case Part::LowerHex: out = PutLowerHex(out, c); break;
       case Part::Red: out = PutDecimal(out, c.red); break;
       case Part::Green: out = PutDecimal(out, c.green); break;
       case Part::Blue: out = PutDecimal(out, c.blue); break;

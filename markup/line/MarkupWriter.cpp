@@ -220,10 +220,7 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
     // The stops as the reader takes them: #rrggbb each, after a colon.
     lineOpen_.append(format.gradientOpen);
     for (const ColourStop& stop : options_.gradient.stops) {
-      char hex[6];
-      PutHex(hex, ComponentsOf(stop.colour));
-      lineOpen_.append(":#");
-      for (const char digit : hex) lineOpen_ += static_cast<char>(digit >= 'A' ? digit - 'A' + 'a' : digit);
+      lineOpen_.append(":#").append(LowerHexOf(stop.colour));
     }
     lineOpen_.append(">");
     lineClose_.insert(0, format.gradientClose);

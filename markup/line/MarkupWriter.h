@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupOptions.h"
 
 namespace tintwright {
 

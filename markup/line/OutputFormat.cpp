@@ -19,10 +19,12 @@ constexpr Components kDiscordPalette[8] = {{0x4F, 0x54, 0x5C}, {0xDC, 0x32, 0x2F
 
 Components ShownByDiscord(Components c) { return DiscordColour(NearestDiscordColour(c)); }
 
-// The colour of the 256-colour palette at index: the 6x6x6 cube (16-231) and the grey ramp
-// (232-255), as xterm and most terminals since define them.
+// Each channel's levels in the 256-colour palette's 6x6x6 cube, as xterm and most terminals
+// since define them.
+constexpr std::array<std::uint8_t, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
+
+// The colour of the 256-colour palette at index: the cube (16-231) and the grey ramp (232-255).
 Components Ansi256Colour(std::uint8_t index) {
-  static constexpr std::uint8_t kCubeLevels[] = {0, 95, 135, 175, 215, 255};
   if (index >= 232) {
     const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
     return {grey, grey, grey};
@@ -50,17 +52,6 @@ char* PutDecimal(char* out, unsigned value) {
   if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
   if (value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
   *out++ = static_cast<char>('0' + value % 10);
-  return out;
-}
-
-// The Minecraft formats write their hex digits in lower case.
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
-
-char* PutLowerHex(char* out, Components c) {
-  for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
-    *out++ = kLowerHexDigits[channel >> 4];
-    *out++ = kLowerHexDigits[channel & 15];
-  }
   return out;
 }
 
@@ -407,7 +398,6 @@ std::string WhereShown(Decoration decoration) {
 }
 
 std::uint8_t NearestAnsi256(Components c) {
-  static constexpr std::array<int, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
   const int channels[3] = {c.red, c.green, c.blue};
   // The cube's distance is a sum over independent channels: take each channel's nearest level,
   // the lower one on a tie, which also gives the lowest index among equally near cube colours.

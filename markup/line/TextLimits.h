@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupOptions.h"
 
 namespace tintwright {
 
