@@ -8,6 +8,7 @@ import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 
 import { bundleModules } from './bundle.mjs';
+import { packBytes } from './packing.mjs';
 import { compactScript } from './tokens.mjs';
 
 const [engineJsPath, engineWasmPath, outputPath, version, title] = process.argv.slice(2);
@@ -15,7 +16,7 @@ if (!title) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM 
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
-const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
+const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 });
 // The modules' comments and indentation are for their readers, not the browser's.
 const page = compactScript(bundleModules('main.mjs', (name) => read(new URL(name, web))));
 const script = `\n${read(engineJsPath)}\n${page}\n`;
@@ -36,7 +37,7 @@ const policy = [
 const html = read(new URL('page.html', web))
   .replace('@CSP@', () => policy)
   .replace('@STYLE@', () => `<style>${style}</style>`)
-  .replace('@SCRIPT@', () => `<script type="application/octet-stream" id="engine-wasm">${wasm}</script>\n<script>${script}</script>`)
+  .replace('@SCRIPT@', () => `<script type="application/octet-stream" id="engine-wasm" data-bytes="${wasm.length}">${packBytes(wasm)}</script>\n<script>${script}</script>`)
   .replace('@VERSION@', () => version)
   .replace('@TITLE@', () => title);
 if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@', '@TITLE@'].some((placeholder) => html.includes(placeholder))) {

@@ -1,12 +1,13 @@
 // The page's pieces that run without a browser, in node: the UTF-8 writer against node's own
-// encoder, the address's fragment, the joining of the page's modules into one script and the
-// script's compaction.
+// encoder, the address's fragment, the joining of the page's modules into one script, the
+// script's compaction and the engine's bytes packed as text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import vm from 'node:vm';
 
 import { bundleModules } from '../../web/bundle.mjs';
 import { readFragment, writeFragment } from '../../web/fragment.mjs';
+import { packBytes, unpackBytes } from '../../web/packing.mjs';
 import { compactScript, tokensOf } from '../../web/tokens.mjs';
 import { writeUtf8 } from '../../web/utf8.mjs';
 import { seededRandom } from './random.mjs';
@@ -47,6 +48,21 @@ test('bundleModules runs each module once, after what it imports, with its expor
     [{ 'main.mjs': 'const $pageModules = 1;\n' }, /uses the name \$pageModules/],
   ];
   for (const [modules, error] of refused) assert.throws(() => bundleModules('main.mjs', (name) => modules[name]), error);
+});
+
+test('packed bytes come back whole, in text that HTML\'s parser keeps as it is', () => {
+  const random = seededRandom(11);
+  const lengths = [0, 1, 5, 6, 7, 12, 13, 600, 6001];
+  const runs = [() => Math.floor(random() * 256), () => 0, () => 255];
+  for (const length of lengths) {
+    for (const next of runs) {
+      const bytes = Uint8Array.from({ length }, next);
+      const text = packBytes(bytes);
+      assert.equal(text.length, Math.ceil(length / 6) * 7);
+      assert.ok(!/[^\x01-\x7f]|[\r<]/.test(text), `length ${length}`);
+      assert.deepEqual(unpackBytes(text, length), bytes, `length ${length}`);
+    }
+  }
 });
 
 // A script that holds what looks like a comment in each of the places where it is not one.
