@@ -2,8 +2,8 @@
 // script's comments and indentation, and for the check of the length of functions. It reads
 // the forms this code uses: strings, template literals with ${} inside them, regular
 // expressions, comments, C++'s raw strings and digit separators. Each token is
-// { kind, text, line }, kind one of space, comment, string, template, regex, name, punct; the
-// texts of all of them, in order, give the source back.
+// { kind, text, line }, kind one of blank (white space), comment, string, template, regex,
+// name, punct; the texts of all of them, in order, give the source back.
 
 const NameChar = /[\w$#@]/;
 const Punctuators = ['>>>=', '...', '===', '!==', '**=', '<<=', '>>=', '>>>', '&&=', '||=', '??=',
@@ -62,7 +62,7 @@ function nameEnd(source, start, cpp) {
   return at;
 }
 
-// Whether a slash after the token previous (the last one that is neither space nor comment)
+// Whether a slash after the token previous (the last one that is neither blank nor comment)
 // begins a regular expression.
 function slashStartsRegex(previous) {
   if (!previous) return true;
@@ -75,7 +75,7 @@ function slashStartsRegex(previous) {
 function plainToken(source, start, previous, cpp) {
   const c = source[start];
   const next = source[start + 1];
-  if (/\s/.test(c)) return { kind: 'space', end: start + source.slice(start).search(/\S|$/) };
+  if (/\s/.test(c)) return { kind: 'blank', end: start + source.slice(start).search(/\S|$/) };
   if (c === '/' && next === '/') return { kind: 'comment', end: (source.indexOf('\n', start) + 1 || source.length + 1) - 1 };
   if (c === '/' && next === '*') return { kind: 'comment', end: source.indexOf('*/', start + 2) + 2 };
   if (cpp && c === 'R' && next === '"') return { kind: 'string', end: rawStringEnd(source, start + 1) };
@@ -96,7 +96,7 @@ export function tokensOf(source, { cpp = false } = {}) {
   const push = (kind, end) => {
     const token = { kind, text: source.slice(at, end), line };
     tokens.push(token);
-    if (kind !== 'space' && kind !== 'comment') previous = token;
+    if (kind !== 'blank' && kind !== 'comment') previous = token;
     line += token.text.split('\n').length - 1;
     at = end;
   };
@@ -123,7 +123,7 @@ export function tokensOf(source, { cpp = false } = {}) {
 export function compactScript(script) {
   const out = [];
   for (const { kind, text } of tokensOf(script)) {
-    const gap = kind === 'space' || kind === 'comment';
+    const gap = kind === 'blank' || kind === 'comment';
     const piece = !gap ? text : text.includes('\n') ? '\n' : ' ';
     const last = out.at(-1);
     if (gap && (last === '\n' || last === ' ')) out[out.length - 1] = last === '\n' || piece === '\n' ? '\n' : ' ';

@@ -63,7 +63,7 @@ function functionStart(tokens, partner, brace, cpp) {
 
 // Each function of source longer than most lines, as "line: N lines".
 export function longFunctions(source, { cpp = false, most = MostLines } = {}) {
-  const tokens = tokensOf(source, { cpp }).filter(({ kind }) => kind !== 'space' && kind !== 'comment');
+  const tokens = tokensOf(source, { cpp }).filter(({ kind }) => kind !== 'blank' && kind !== 'comment');
   const partner = pairs(tokens);
   const long = [];
   tokens.forEach(({ text }, index) => {

@@ -87,7 +87,7 @@ test('a compacted script keeps every token but comments, and runs as before', ()
   assert.equal(run(compact), run(tricky));
   // The comments gone, each with the space about it cut to the one line break it held.
   assert.equal(compact, tricky.replace('  // a comment', '').replace('/* a comment\n   of two lines */ ', ''));
-  const kept = (script) => tokensOf(script).filter(({ kind }) => kind !== 'space' && kind !== 'comment').map(({ text }) => text);
+  const kept = (script) => tokensOf(script).filter(({ kind }) => kind !== 'blank' && kind !== 'comment').map(({ text }) => text);
   assert.deepEqual(kept(compact), kept(tricky));
   assert.deepEqual(tokensOf(tricky).filter(({ kind }) => kind === 'comment').map(({ line }) => line), [5, 6]);
 });
