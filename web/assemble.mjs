@@ -8,14 +8,17 @@ import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 
 import { bundleModules } from './bundle.mjs';
+import { packBytes } from './packing.mjs';
+import { compactScript } from './tokens.mjs';
 
 const [engineJsPath, engineWasmPath, outputPath, version, title] = process.argv.slice(2);
 if (!title) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION TITLE');
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
-const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 }).toString('base64');
-const page = bundleModules('main.mjs', (name) => read(new URL(name, web)));
+const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 });
+// The modules' comments and indentation are for their readers, not the browser's.
+const page = compactScript(bundleModules('main.mjs', (name) => read(new URL(name, web))));
 const script = `\n${read(engineJsPath)}\n${page}\n`;
 const style = `\n${read(new URL('page.css', web))}`;
 if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');
@@ -34,7 +37,7 @@ const policy = [
 const html = read(new URL('page.html', web))
   .replace('@CSP@', () => policy)
   .replace('@STYLE@', () => `<style>${style}</style>`)
-  .replace('@SCRIPT@', () => `<script type="application/octet-stream" id="engine-wasm">${wasm}</script>\n<script>${script}</script>`)
+  .replace('@SCRIPT@', () => `<script type="application/octet-stream" id="engine-wasm" data-bytes="${wasm.length}">${packBytes(wasm)}</script>\n<script>${script}</script>`)
   .replace('@VERSION@', () => version)
   .replace('@TITLE@', () => title);
 if (['@CSP@', '@STYLE@', '@SCRIPT@', '@VERSION@', '@TITLE@'].some((placeholder) => html.includes(placeholder))) {

@@ -11,81 +11,93 @@ const Runs = new Set(['insertText', 'deleteContentBackward', 'deleteContentForwa
 
 const stateOf = (box) => ({ value: box.value, start: box.selectionStart, end: box.selectionEnd });
 
+// Puts state in box as an undo does, without taking it for a change of its own.
+function replay(box, steps, state) {
+  steps.replaying = true;
+  box.value = state.value;
+  box.setSelectionRange(state.start, state.end);
+  box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'historyUndo' }));
+  steps.replaying = false;
+  steps.run = null;
+  steps.before = stateOf(box);
+}
+
+// Moves the last step of from onto to, and puts the box as it was at that step's end ('before'
+// or 'after').
+function moveStep(box, steps, from, to, end) {
+  const step = from.pop();
+  if (!step) return;
+  to.push(step);
+  replay(box, steps, step[end]);
+}
+
+// Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
+function onUndoKey(event, undo, redo) {
+  const key = event.key.toUpperCase();
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'Z' && key !== 'Y')) return;
+  event.preventDefault();
+  if (key === 'Z' && !event.shiftKey) undo();
+  else redo();
+}
+
+// Before a change: the menu's undo and redo are the page's, and a change that finds the
+// caret moved since the last one is a step of its own.
+function beforeChange(box, steps, event, undo, redo) {
+  if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+    event.preventDefault();
+    if (event.inputType === 'historyUndo') undo();
+    else redo();
+    return;
+  }
+  const now = stateOf(box);
+  const { before } = steps;
+  if (now.start !== before.start || now.end !== before.end || now.value !== before.value) steps.run = null;
+  steps.before = now;
+}
+
+// After a change: it goes on the last step if it carries on that step's run, else it is a
+// step of its own; either way nothing is left to redo.
+function afterChange(box, steps, event) {
+  if (steps.replaying) return;
+  const after = stateOf(box);
+  if (after.value === steps.before.value) {
+    steps.before = after;
+    return;
+  }
+  const last = steps.done.at(-1);
+  if (steps.run !== null && steps.run === event.inputType && last) last.after = after;
+  else steps.done.push({ before: steps.before, after });
+  steps.run = Runs.has(event.inputType) && !event.isComposing ? event.inputType : null;
+  steps.undone.length = 0;
+  steps.before = after;
+}
+
 // Keeps box's steps; returns { endStep(), forget() }: endStep() makes the next change a step of
 // its own, forget() drops every step, as a text put in place by the page does.
 export function keepUndoSteps(box) {
-  const undone = [];
-  const done = [];
-  let before = stateOf(box);  // the box as the change on its way found it
-  let run = null;             // the kind of change the last step may still take
-  let replaying = false;
-
-  const apply = (state) => {
-    replaying = true;
-    box.value = state.value;
-    box.setSelectionRange(state.start, state.end);
-    box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'historyUndo' }));
-    replaying = false;
-    run = null;
-    before = stateOf(box);
+  const steps = {
+    undone: [],
+    done: [],
+    before: stateOf(box),  // the box as the change on its way found it
+    run: null,             // the kind of change the last step may still take
+    replaying: false,
   };
-  const undo = () => {
-    const step = done.pop();
-    if (!step) return;
-    undone.push(step);
-    apply(step.before);
-  };
-  const redo = () => {
-    const step = undone.pop();
-    if (!step) return;
-    done.push(step);
-    apply(step.after);
-  };
-
-  box.addEventListener('keydown', (event) => {
-    const key = event.key.toUpperCase();
-    if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'Z' && key !== 'Y')) return;
-    event.preventDefault();
-    if (key === 'Z' && !event.shiftKey) undo();
-    else redo();
-  });
-  box.addEventListener('beforeinput', (event) => {
-    if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
-      event.preventDefault();
-      if (event.inputType === 'historyUndo') undo();
-      else redo();
-      return;
-    }
-    const now = stateOf(box);
-    // The caret moved since the last change: what follows is a step of its own.
-    if (now.start !== before.start || now.end !== before.end || now.value !== before.value) run = null;
-    before = now;
-  });
-  box.addEventListener('input', (event) => {
-    if (replaying) return;
-    const after = stateOf(box);
-    if (after.value === before.value) {
-      before = after;
-      return;
-    }
-    const last = done.at(-1);
-    if (run !== null && run === event.inputType && last) last.after = after;
-    else done.push({ before, after });
-    run = Runs.has(event.inputType) && !event.isComposing ? event.inputType : null;
-    undone.length = 0;
-    before = after;
-  });
+  const undo = () => moveStep(box, steps, steps.done, steps.undone, 'before');
+  const redo = () => moveStep(box, steps, steps.undone, steps.done, 'after');
+  box.addEventListener('keydown', (event) => onUndoKey(event, undo, redo));
+  box.addEventListener('beforeinput', (event) => beforeChange(box, steps, event, undo, redo));
+  box.addEventListener('input', (event) => afterChange(box, steps, event));
 
   return {
     endStep() {
-      run = null;
-      before = stateOf(box);
+      steps.run = null;
+      steps.before = stateOf(box);
     },
     forget() {
-      done.length = 0;
-      undone.length = 0;
-      run = null;
-      before = stateOf(box);
+      steps.done.length = 0;
+      steps.undone.length = 0;
+      steps.run = null;
+      steps.before = stateOf(box);
     },
   };
 }

@@ -7,6 +7,7 @@ import { Engine } from './engine.mjs';
 import { keepUndoSteps } from './history.mjs';
 import { limitTextBox } from './limiter.mjs';
 import { MotionPlayer } from './motion.mjs';
+import { unpackBytes } from './packing.mjs';
 import { Preview } from './preview.mjs';
 import { SettingsPanel } from './settings.mjs';
 import { statusLine } from './status.mjs';
@@ -15,9 +16,8 @@ import { statusLine } from './status.mjs';
 // need not read it; unpacked by the browser from memory: a Response made from a stream
 // fetches nothing.
 function unpackEngine() {
-  const decoded = atob(document.getElementById('engine-wasm').textContent.trim());
-  const gzipped = new Uint8Array(decoded.length);
-  for (let i = 0; i < decoded.length; ++i) gzipped[i] = decoded.charCodeAt(i);
+  const block = document.getElementById('engine-wasm');
+  const gzipped = unpackBytes(block.textContent, Number(block.dataset.bytes));
   const unpacked = new Response(new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip')));
   return unpacked.arrayBuffer().then((wasm) => TintwrightEngine({ wasmBinary: new Uint8Array(wasm) }));
 }

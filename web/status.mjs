@@ -5,16 +5,11 @@
 // How long a notice stays on the status line.
 export const NoticeMilliseconds = 4000;
 
-export function statusLine(element) {
-  let lasting = { message: '', kind: '' };
-  let noticeTimer = 0;
+// What shows a { message, kind } on element. A message equal to the one shown is taken away for
+// one painted frame first, so that it is seen and heard again; every message fades in.
+function displayOn(element) {
   let displayed = 0;  // counts messages, so that one held back does not cover a newer one
-  let passing = false;  // an answer or a notice is shown
-  let saidNow = false;  // it was said in this task: the change that brought it is not the next
-
-  // A message equal to the one shown is taken away for one painted frame first, so that it is
-  // seen and heard again; every message fades in.
-  const display = async ({ message, kind }) => {
+  return async ({ message, kind }) => {
     const turn = ++displayed;
     if (message !== '' && element.textContent === message) {
       element.textContent = '';
@@ -25,6 +20,14 @@ export function statusLine(element) {
     element.className = kind;
     if (message !== '') element.animate([{ opacity: 0 }, { opacity: 1 }], { duration: 250, easing: 'ease-out' });
   };
+}
+
+export function statusLine(element) {
+  let lasting = { message: '', kind: '' };
+  let noticeTimer = 0;
+  let passing = false;  // an answer or a notice is shown
+  let saidNow = false;  // it was said in this task: the change that brought it is not the next
+  const display = displayOn(element);
 
   // A message posted to itself arrives in a later task, after the change that said it, even
   // where timers are held back.

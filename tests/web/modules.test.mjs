@@ -1,11 +1,14 @@
 // The page's pieces that run without a browser, in node: the UTF-8 writer against node's own
-// encoder, the address's fragment, and the joining of the page's modules into one script.
+// encoder, the address's fragment, the joining of the page's modules into one script, the
+// script's compaction and the engine's bytes packed as text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import vm from 'node:vm';
 
 import { bundleModules } from '../../web/bundle.mjs';
 import { readFragment, writeFragment } from '../../web/fragment.mjs';
+import { packBytes, unpackBytes } from '../../web/packing.mjs';
+import { compactScript, tokensOf } from '../../web/tokens.mjs';
 import { writeUtf8 } from '../../web/utf8.mjs';
 import { seededRandom } from './random.mjs';
 
@@ -45,6 +48,48 @@ test('bundleModules runs each module once, after what it imports, with its expor
     [{ 'main.mjs': 'const $pageModules = 1;\n' }, /uses the name \$pageModules/],
   ];
   for (const [modules, error] of refused) assert.throws(() => bundleModules('main.mjs', (name) => modules[name]), error);
+});
+
+test('packed bytes come back whole, in text that HTML\'s parser keeps as it is', () => {
+  const random = seededRandom(11);
+  const lengths = [0, 1, 5, 6, 7, 12, 13, 600, 6001];
+  const runs = [() => Math.floor(random() * 256), () => 0, () => 255];
+  for (const length of lengths) {
+    for (const next of runs) {
+      const bytes = Uint8Array.from({ length }, next);
+      const text = packBytes(bytes);
+      assert.equal(text.length, Math.ceil(length / 6) * 7);
+      assert.ok(!/[^\x01-\x7f]|[\r<]/.test(text), `length ${length}`);
+      assert.deepEqual(unpackBytes(text, length), bytes, `length ${length}`);
+    }
+  }
+});
+
+// A script that holds what looks like a comment in each of the places where it is not one.
+const tricky = [
+  'const a = \'// not a comment\', b = "/* nor this */";',
+  'const c = `line one',
+  '  // kept in the template ${a + `inner // ${b}`} /* and this */',
+  '`;',
+  'const d = /\\/\\/[/*]/g.test(a) ? 4 / 2 / 1 : 0;  // a comment',
+  '/* a comment',
+  '   of two lines */ const e = typeof /x/;',
+  'globalThis.result = [a, b, c, d, e];',
+].join('\n');
+
+test('a compacted script keeps every token but comments, and runs as before', () => {
+  const run = (script) => {
+    const context = vm.createContext({});
+    vm.runInContext(script, context);
+    return JSON.stringify(context.result);
+  };
+  const compact = compactScript(tricky);
+  assert.equal(run(compact), run(tricky));
+  // The comments gone, each with the space about it cut to the one line break it held.
+  assert.equal(compact, tricky.replace('  // a comment', '').replace('/* a comment\n   of two lines */ ', ''));
+  const kept = (script) => tokensOf(script).filter(({ kind }) => kind !== 'blank' && kind !== 'comment').map(({ text }) => text);
+  assert.deepEqual(kept(compact), kept(tricky));
+  assert.deepEqual(tokensOf(tricky).filter(({ kind }) => kind === 'comment').map(({ line }) => line), [5, 6]);
 });
 
 // The keys of these tests: the reader knows only those it is given, and keeps the commas of lists.

@@ -212,7 +212,7 @@ test('markup, clipboard and preview equal the tool\'s as a text is typed or past
   assert.equal(await page.title(), `Tintwright ${major}.${minor.padStart(3, '0')}`);
   // One file, small enough to send anywhere: the engine, with the tool's own command line, its
   // Unicode tables and every format and shape, is most of it.
-  assert.ok(statSync(new URL(pageUrl)).size <= 400 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
+  assert.ok(statSync(new URL(pageUrl)).size <= 300 * 1024, `${statSync(new URL(pageUrl)).size} bytes`);
 });
 
 test('seeded random texts, stops, spaces and formats equal the tool\'s', async () => {
