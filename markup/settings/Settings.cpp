@@ -13,6 +13,7 @@
 #include "markup/line/Recolour.h"
 #include "markup/line/TextLimits.h"
 #include "markup/colour/WebColour.h"
+#include "markup/settings/Rules.h"
 
 namespace tintwright {
 
@@ -155,8 +156,6 @@ const SettingInfo kCatalogue[] = {
      false},
 };
 static_assert(std::size(kCatalogue) == kSettingCount);
-
-bool Has(const Settings& settings, Setting setting) { return settings.Given(setting); }
 
 // A control of the page's with no setting of its own (not kept in the address): it shows what
 // the others are, and changes them.
@@ -377,196 +376,25 @@ std::string DecorationNames(Decorations decorations) {
   return names;
 }
 
-std::optional<SettingError> CheckHue(const Settings& s) {
-  if (!Has(s, Setting::Hue) || HasHue(s.space)) return std::nullopt;
-  std::string polar;
-  for (const ColourSpaceName& entry : ColourSpaceNames()) {
-    if (HasHue(entry.space)) polar += (polar.empty() ? "" : " or ") + std::string(entry.name);
+// Puts a setting the page greys back at its default, as though never given.
+void PutDefault(Settings& s, Setting setting) {
+  const Settings fresh;
+  switch (setting) {
+    case Setting::Space: s.space = fresh.space; break;
+    case Setting::Hue: s.hue = fresh.hue; break;
+    case Setting::Width: s.width = fresh.width; break;
+    case Setting::SkipSpaces: s.skipSpaces = fresh.skipSpaces; break;
+    case Setting::Repeat: s.repeat = fresh.repeat; break;
+    case Setting::Shift: s.shift = fresh.shift; break;
+    case Setting::Group: s.group = fresh.group; break;
+    case Setting::Highlight: s.highlight = fresh.highlight; break;
+    case Setting::Recolour: s.recolour = fresh.recolour; break;
+    case Setting::Animate: s.motion = fresh.motion; break;
+    case Setting::Delay: s.delay = fresh.delay; break;
+    case Setting::Yaml: s.yamlName = fresh.yamlName; break;
+    default: break;
   }
-  return SettingError{Setting::Hue, "--hue turns a hue, and the " + std::string(NameOf(s.space)) +
-                                        " space has none; give it with --space " + polar};
-}
-
-// The format lines are written in: the one given, else --yaml's or --play's own, else the default.
-constexpr std::string_view kYamlFormats[] = {"mc-hex", "mc-x"};
-constexpr std::string_view kPlayFormats[] = {"ansi", "ansi256"};
-OutputFormat FormatOf(const Settings& s) {
-  if (Has(s, Setting::Format) || s.custom) return s.format;
-  if (!s.yamlName.empty()) return *OutputFormatNamed(kYamlFormats[0]);
-  if (s.playRounds != 0) return *OutputFormatNamed(kPlayFormats[0]);
-  return s.format;
-}
-
-// The motion given, else --yaml's and --play's own.
-Motion MotionOf(const Settings& s) {
-  if (Has(s, Setting::Animate) || (s.yamlName.empty() && s.playRounds == 0)) return s.motion;
-  return Motion::Left;
-}
-
-// A custom format stands in for the format, and shows no decorations; a format shows its own.
-std::optional<SettingError> CheckStyle(const Settings& s) {
-  if (s.custom) {
-    if (Has(s, Setting::Format)) {
-      return SettingError{Setting::Custom, "--custom is a format of its own: give it or --format, not both"};
-    }
-    for (const DecorationInfo& info : DecorationTable()) {
-      if (s.decorations.Has(info.decoration)) {
-        return SettingError{Setting::Decorations, "--custom shows no decorations: leave out --" + std::string(info.name)};
-      }
-    }
-  } else if (std::string error = UnshownDecorationError(FormatOf(s), s.decorations); !error.empty()) {
-    return SettingError{Setting::Decorations, std::move(error)};
-  }
-  return std::nullopt;
-}
-
-// Names of the formats of the table for which holds is true: "a, b or c".
-template <typename Holds>
-std::string FormatsWhere(Holds holds) {
-  std::vector<std::string_view> names;
-  for (const OutputFormat& format : OutputFormats()) {
-    if (holds(format)) names.push_back(format.name);
-  }
-  std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    list += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
-  }
-  return list;
-}
-
-// What shapes the colours: a fold, and a shift only over one.
-std::optional<SettingError> CheckShape(const Settings& s) {
-  if (Has(s, Setting::Repeat) && Has(s, Setting::Width)) {
-    return SettingError{Setting::Repeat, "--repeat and --width both set the colours' length: give one of them"};
-  }
-  if (Has(s, Setting::Shift) && s.repeat == 0) {
-    return SettingError{Setting::Shift, "--shift moves the colours of --repeat along each line: give it with --repeat"};
-  }
-  return std::nullopt;
-}
-
-// Where the colours come from: --random draws them all.
-std::optional<SettingError> CheckRandom(const Settings& s) {
-  if (s.random != 0) {
-    for (const Setting other : {Setting::Colours, Setting::Preset, Setting::From, Setting::To}) {
-      if (Has(s, other)) {
-        return SettingError{Setting::Random, "--random draws every colour: give it or --" + std::string(InfoOf(other).name) +
-                                                 ", not both"};
-      }
-    }
-  } else if (Has(s, Setting::Seed)) {
-    return SettingError{Setting::Seed, "--seed draws the colours of --random: give it with --random"};
-  }
-  return std::nullopt;
-}
-
-// "a or b", as a rule names the formats it takes.
-template <std::size_t N>
-std::string EitherOf(const std::string_view (&names)[N]) {
-  std::string either;
-  for (std::size_t i = 0; i < N; ++i) either.append(i == 0 ? "" : i + 1 == N ? " or " : ", ").append(names[i]);
-  return either;
-}
-
-template <std::size_t N>
-bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
-  return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-// What a format's lines are when --quote would put them in quotes: whole documents already
-// (JSON values, or lines inside one message).
-bool WritesDocuments(const OutputFormat& format) {
-  return format.escape == LetterEscape::Json || !format.outputOpen.empty();
-}
-
-// --yaml and --play: the formats each writes, and the time between frames each takes.
-std::optional<SettingError> CheckFrames(const Settings& s) {
-  const bool yaml = !s.yamlName.empty(), play = s.playRounds != 0;
-  if (yaml && play) {
-    return SettingError{Setting::Play, "--play plays lines on a terminal and --yaml writes them to a file: give one "
-                                       "of them"};
-  }
-  if (Has(s, Setting::Delay) && !yaml && !play) {
-    return SettingError{Setting::Delay, "--delay sets the time between the frames of --yaml or --play: give it with "
-                                        "one of them"};
-  }
-  if (yaml || play) {
-    const std::string option = yaml ? "--yaml" : "--play";
-    const std::string formats = yaml ? EitherOf(kYamlFormats) : EitherOf(kPlayFormats);
-    const std::string instead = yaml ? "" : ": write the frames with --animate instead";
-    if (s.custom) return SettingError{Setting::Custom, option + " writes " + formats + "; it takes no --custom" + instead};
-    const std::string_view name = FormatOf(s).name;
-    if (yaml ? !IsOneOf(name, kYamlFormats) : !IsOneOf(name, kPlayFormats)) {
-      return SettingError{Setting::Format, option + " writes " + formats + "; it takes no --format " +
-                                               std::string(name) + instead};
-    }
-  }
-  if (yaml && (s.delay % kTabIntervalStep != 0 || s.delay < kTabIntervalStep)) {
-    return SettingError{Setting::Delay, "--delay with --yaml is TAB's change-interval, a multiple of " +
-                                            std::to_string(kTabIntervalStep) + " from " +
-                                            std::to_string(kTabIntervalStep) + " to " +
-                                            std::to_string(kMostTabInterval) + ": " + std::to_string(s.delay) +
-                                            " is not"};
-  }
-  return std::nullopt;
-}
-
-// What only some formats do: paint backgrounds, be read back out of coloured text, and leave the
-// colours to their reader.
-std::optional<SettingError> CheckFormatShapes(const Settings& s) {
-  const bool custom = s.custom.has_value();
-  const OutputFormat format = FormatOf(s);
-  if (s.highlight && (custom || !format.highlights)) {
-    return SettingError{Setting::Highlight, "--highlight paints the colours behind the letters, which only " +
-                                                FormatsWhere([](const OutputFormat& f) { return f.highlights; }) +
-                                                " can do; the " + (custom ? std::string("custom") : std::string(format.name)) +
-                                                " format cannot"};
-  }
-  if (s.recolour && (custom || !Recolours(format))) {
-    return SettingError{Setting::Recolour, "--recolour takes out the codes a format writes among the letters, and the " +
-                                               (custom ? std::string("custom") : std::string(format.name)) +
-                                               " format's cannot be told from letters; give it with " +
-                                               FormatsWhere([](const OutputFormat& f) { return Recolours(f); })};
-  }
-  if (custom || format.gradientOpen.empty()) return std::nullopt;
-  const std::string says = "the " + std::string(format.name) + " format leaves the colours to the server, which computes them itself: ";
-  for (const ColourStop& stop : s.stops) {
-    if (stop.position) return SettingError{Setting::Colours, says + "give its stops no positions"};
-  }
-  if (s.space != ColourSpace::Srgb) return SettingError{Setting::Space, says + "leave --space at srgb"};
-  const std::pair<Setting, bool> shapes[] = {{Setting::Width, s.width != 0},   {Setting::SkipSpaces, s.skipSpaces},
-                                              {Setting::Repeat, s.repeat != 0}, {Setting::Shift, Has(s, Setting::Shift)},
-                                              {Setting::Group, s.group != 1},    {Setting::Highlight, s.highlight},
-                                              {Setting::Animate, MotionOf(s) != Motion::None}};
-  for (const auto& [setting, given] : shapes) {
-    if (given) return SettingError{setting, says + "give it no --" + std::string(InfoOf(setting).name)};
-  }
-  return std::nullopt;
-}
-
-std::optional<SettingError> CheckQuote(const Settings& s) {
-  if (s.quote == LineQuote::None) return std::nullopt;
-  const std::string quote = "--quote " + std::string(NameOf(s.quote));
-  if (!s.yamlName.empty()) return SettingError{Setting::Quote, "--yaml quotes its frames itself: leave out --quote"};
-  if (s.playRounds != 0) return SettingError{Setting::Quote, "--play writes to a terminal: leave out --quote"};
-  const OutputFormat format = FormatOf(s);
-  if (!s.custom && WritesDocuments(format)) {
-    return SettingError{Setting::Quote, "the " + std::string(format.name) +
-                                            " format's lines are whole documents already: leave out --quote"};
-  }
-  return std::nullopt;
-}
-
-// The presets are listed as text, or as JSON for --format json.
-constexpr std::string_view kPresetsJsonFormat = "json";
-
-std::optional<SettingError> CheckListing(const Settings& s) {
-  if (s.action != ToolAction::ListPresets || !Has(s, Setting::Format) || s.format.name == kPresetsJsonFormat) {
-    return std::nullopt;
-  }
-  return SettingError{Setting::Format, "--list-presets writes text, or JSON with --format " +
-                                           std::string(kPresetsJsonFormat) + "; it takes no --format " +
-                                           std::string(s.format.name)};
+  s.given.reset(static_cast<std::size_t>(setting));
 }
 
 }  // namespace
@@ -620,14 +448,7 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
 }
 
 std::optional<SettingError> CheckSettings(const Settings& settings) {
-  if (auto error = CheckHue(settings)) return error;
-  if (auto error = CheckStyle(settings)) return error;
-  if (auto error = CheckShape(settings)) return error;
-  if (auto error = CheckRandom(settings)) return error;
-  if (auto error = CheckFormatShapes(settings)) return error;
-  if (auto error = CheckFrames(settings)) return error;
-  if (auto error = CheckQuote(settings)) return error;
-  return CheckListing(settings);
+  return BrokenRule(settings, RuleKeeper::Tool, Wording::Tool);
 }
 
 MarkupOptions MarkupOptionsOf(const Settings& s) {
@@ -718,7 +539,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     if (info.setting == Setting::Custom && !custom) {
       // Read as a command line would be, a custom format beside another is refused.
       if (reading == Reading::Command && !value->empty()) {
-        refused = refused ? refused : SettingError{Setting::Custom, "--custom is a format of its own: give it or --format, not both"};
+        const Rule& rule = RuleOf(Setting::Custom, Setting::Format);
+        if (!refused) refused = SettingError{rule.at, rule.says(settings, Words(Wording::Tool))};
       }
       continue;
     }
@@ -732,24 +554,21 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     }
     if (auto error = ApplySetting(settings, info.setting, *value); error && !refused) refused = std::move(error);
   }
-  if (!custom) page.idle.push_back(Setting::Custom);
-  if (!HasHue(settings.space)) page.idle.push_back(Setting::Hue);
-  const bool highlights = !custom && settings.format.highlights;
-  const bool recolours = !custom && Recolours(settings.format);
-  // A format that leaves the colours to its reader takes no shape and no mix of its own.
-  const bool readerMixes = !custom && !settings.format.gradientOpen.empty();
-  const Setting shapes[] = {Setting::Space, Setting::Width, Setting::SkipSpaces, Setting::Repeat, Setting::Shift,
-                            Setting::Group, Setting::Highlight, Setting::Animate};
+  const Words words(Wording::Tool);
   const auto idle = [&page](Setting setting) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) == page.idle.end()) page.idle.push_back(setting);
   };
-  if (readerMixes) {
-    for (const Setting shape : shapes) idle(shape);
-    idle(Setting::Hue);
+  if (!custom) idle(Setting::Custom);
+  // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
+  // the setting is put back at its default, which the rules after it see. Idle controls keep
+  // their values for later, but do nothing now.
+  for (const Rule& rule : SettingRules()) {
+    if (rule.keeper == RuleKeeper::Tool || (!rule.greys && !rule.reset) || !rule.blocks(settings)) continue;
+    if (rule.greys) idle(*rule.greys);
+    if (reading != Reading::Controls) continue;
+    if (rule.reset) rule.reset(settings);
+    if (rule.greys) PutDefault(settings, *rule.greys);
   }
-  if (settings.repeat == 0) idle(Setting::Shift);
-  if (!highlights) idle(Setting::Highlight);
-  if (!recolours) idle(Setting::Recolour);
   // The page's background is for the formats of pages; the others show their destination's.
   page.look = custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
@@ -758,50 +577,11 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   } else if (settings.dark) {
     idle(Setting::Background);
   }
-  // A TAB animation is written in the formats TAB reads; in any other the name does nothing.
-  const bool tabFormat = !custom && IsOneOf(FormatOf(settings).name, kYamlFormats);
-  if (!tabFormat) idle(Setting::Yaml);
-  if (!tabFormat && reading == Reading::Controls) {
-    settings.yamlName.clear();
-    settings.given.reset(static_cast<std::size_t>(Setting::Yaml));
-  }
-  // The page's delay is its preview's, which needs no --yaml or --play; without a motion or a
-  // TAB animation it does nothing.
-  const bool still = MotionOf(settings) == Motion::None && settings.yamlName.empty();
-  if (still) idle(Setting::Delay);
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
     if (shown.Has(info.decoration)) page.shownDecorations.push_back(info.name);
   }
-  if (reading == Reading::Controls) {
-    if (!HasHue(settings.space)) {
-      settings.hue = Settings{}.hue;
-      settings.given.reset(static_cast<std::size_t>(Setting::Hue));
-    }
-    settings.decorations = Decorations::FromBits(settings.decorations.Bits() & shown.Bits());
-    // Idle controls keep their values for later, but do nothing now.
-    const Settings fresh;
-    const auto leaveOut = [&settings](Setting setting) { settings.given.reset(static_cast<std::size_t>(setting)); };
-    if (settings.repeat == 0) settings.shift = fresh.shift, leaveOut(Setting::Shift);
-    if (!highlights) settings.highlight = fresh.highlight, leaveOut(Setting::Highlight);
-    if (!recolours) settings.recolour = fresh.recolour, leaveOut(Setting::Recolour);
-    if (readerMixes) {
-      // Its stops are colours alone: their positions, like the shapes, do nothing.
-      for (ColourStop& stop : settings.stops) stop.position.reset();
-      settings.space = fresh.space, settings.hue = fresh.hue, settings.width = fresh.width;
-      settings.skipSpaces = fresh.skipSpaces, settings.repeat = fresh.repeat, settings.shift = fresh.shift;
-      settings.group = fresh.group, settings.highlight = fresh.highlight, settings.motion = fresh.motion;
-      for (const Setting shape : shapes) leaveOut(shape);
-      leaveOut(Setting::Hue);
-    }
-    if (still) {
-      settings.delay = Settings{}.delay;
-      settings.given.reset(static_cast<std::size_t>(Setting::Delay));
-    }
-  }
-  Settings checked = settings;
-  if (!still) checked.given.reset(static_cast<std::size_t>(Setting::Delay));
-  page.error = refused ? std::move(refused) : CheckSettings(checked);
+  page.error = refused ? std::move(refused) : BrokenRule(settings, RuleKeeper::Page, words.wording());
   if (page.error) return page;
   if (derivedGiven) {
     SettingValues own;

@@ -142,6 +142,9 @@ struct Settings {
   bool Given(Setting setting) const { return given.test(static_cast<std::size_t>(setting)); }
 };
 
+// Whose words a message names settings in: the tool's options, or the page's controls.
+enum class Wording : std::uint8_t { Tool, Page };
+
 // Why a setting, or a set of them, cannot be had: the setting at fault and one sentence, the
 // tool's own words, that says what is wrong.
 struct SettingError {
