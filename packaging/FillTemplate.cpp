@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
 
@@ -103,6 +104,20 @@ std::string NameCases() {
   return cases;
 }
 
+// The options a format that leaves the colours to the server refuses, as a sentence lists them
+// in roff: "--a, --b or --c".
+std::string ServerMixRefusals() {
+  const std::span<const Setting> refused = ServerMixRefuses();
+  std::string list;
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    const std::string option = Roff("--" + std::string(InfoOf(refused[i]).name));
+    if (i + 2 < refused.size()) list += ".BR " + option + " ,\n";
+    else if (i + 2 == refused.size()) list += ".B " + option + "\nor\n";
+    else list += ".B " + option;
+  }
+  return list;
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -127,6 +142,7 @@ std::map<std::string, std::string> Fillings() {
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
       {"NAME_CASES", NameCases()},
+      {"SERVER_MIX_REFUSES", ServerMixRefusals()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},
