@@ -161,8 +161,10 @@ static_assert(std::size(kCatalogue) == kSettingCount);
 // the others are, and changes them.
 bool IsDerived(const SettingInfo& info) { return !info.label.empty() && info.key.empty(); }
 
-// How a message names a setting: as the tool's option, or by its name where only the page has it.
-std::string OptionText(const SettingInfo& info) {
+// How a refusal names a setting: as the tool's option, quoted, or by its name where only the
+// page has it; or as the page's control.
+std::string OptionText(const SettingInfo& info, Wording wording) {
+  if (wording == Wording::Page) return Words(wording)(info.setting);
   return info.tool ? "'--" + std::string(info.name) + "'" : std::string(info.name);
 }
 
@@ -173,8 +175,8 @@ std::string NamesList(const std::vector<Choice>& choices, std::string_view betwe
   return names;
 }
 
-SettingError InvalidName(const SettingInfo& info, std::string_view text) {
-  return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info) + "; valid " +
+SettingError InvalidName(const SettingInfo& info, std::string_view text, Wording wording) {
+  return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info, wording) + "; valid " +
                             std::string(info.noun) + " are " + NamesList(info.choices())};
 }
 
@@ -185,9 +187,9 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
   return value;
 }
 
-std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   if (value != "" && value != "1" && value != "0") {
-    return SettingError{info.setting, "invalid value " + Quoted(value) + " for " + OptionText(info) +
+    return SettingError{info.setting, "invalid value " + Quoted(value) + " for " + OptionText(info, wording) +
                                           ": give 1 for on or 0 for off"};
   }
   const bool on = value != "0";
@@ -236,7 +238,7 @@ std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std
   return std::nullopt;
 }
 
-std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   switch (info.setting) {
     case Setting::Preset:
       if (const Preset* preset = PresetNamed(value)) {
@@ -276,7 +278,7 @@ std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std:
       break;
     default: break;
   }
-  return InvalidName(info, value);
+  return InvalidName(info, value, wording);
 }
 
 // The tool names one decoration an option; the page lists them, separated by commas.
@@ -331,11 +333,11 @@ std::optional<SettingError> ApplyColour(Settings& s, const SettingInfo& info, st
   return std::nullopt;
 }
 
-std::optional<SettingError> ApplyStops(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyStops(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   ParsedStops parsed = ParseColourStops(value);
   if (!parsed.error.empty()) return SettingError{info.setting, parsed.error};
   if (parsed.stops.size() < 2) {
-    return SettingError{info.setting, "--" + std::string(info.name) + " needs two or more colours, separated by commas"};
+    return SettingError{info.setting, Words(wording)(info.setting) + " needs two or more colours, separated by commas"};
   }
   s.stops = std::move(parsed.stops);
   return std::nullopt;
@@ -425,13 +427,13 @@ const SettingInfo* SettingKeyed(std::string_view key) {
   return nullptr;
 }
 
-std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value) {
+std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value, Wording wording) {
   const SettingInfo& info = InfoOf(setting);
   std::optional<SettingError> error;
   switch (info.kind) {
-    case K::Flag: error = ApplyFlag(settings, info, value); break;
+    case K::Flag: error = ApplyFlag(settings, info, value, wording); break;
     case K::Count: error = ApplyCount(settings, info, value); break;
-    case K::Name: error = ApplyName(settings, info, value); break;
+    case K::Name: error = ApplyName(settings, info, value, wording); break;
     case K::Names: {
       // An option names one; it adds to those given before it.
       Settings adding = settings;
@@ -439,7 +441,7 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
       if (!error) settings.decorations = Decorations::FromBits(settings.decorations.Bits() | adding.decorations.Bits());
       break;
     }
-    case K::Stops: error = ApplyStops(settings, info, value); break;
+    case K::Stops: error = ApplyStops(settings, info, value, wording); break;
     case K::Colour: error = ApplyColour(settings, info, value); break;
     case K::Text: error = ApplyText(settings, info, value); break;
   }
@@ -523,6 +525,9 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   const std::string* lines = valueOf(Setting::Lines);
   const bool linesOn = lines != nullptr && *lines == "1";
   Settings& settings = page.settings;
+  // The console reads a command line, and says what the tool would; the page says it in its
+  // controls' words.
+  const Words words(reading == Reading::Command ? Wording::Tool : Wording::Page);
   bool derivedGiven = false;
   // A value refused is the error; the others are still read, so that the controls show what
   // they can.
@@ -540,7 +545,7 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       // Read as a command line would be, a custom format beside another is refused.
       if (reading == Reading::Command && !value->empty()) {
         const Rule& rule = RuleOf(Setting::Custom, Setting::Format);
-        if (!refused) refused = SettingError{rule.at, rule.says(settings, Words(Wording::Tool))};
+        if (!refused) refused = SettingError{rule.at, rule.says(settings, words)};
       }
       continue;
     }
@@ -552,19 +557,25 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       settings.given.set(static_cast<std::size_t>(Setting::Text));
       continue;
     }
-    if (auto error = ApplySetting(settings, info.setting, *value); error && !refused) refused = std::move(error);
+    if (auto error = ApplySetting(settings, info.setting, *value, words.wording()); error && !refused) {
+      refused = std::move(error);
+    }
   }
-  const Words words(Wording::Tool);
-  const auto idle = [&page](Setting setting) {
-    if (std::find(page.idle.begin(), page.idle.end(), setting) == page.idle.end()) page.idle.push_back(setting);
+  const auto idle = [&page](Setting setting, std::string why) {
+    if (std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end()) return;
+    page.idle.push_back(setting);
+    page.why.push_back(std::move(why));
   };
-  if (!custom) idle(Setting::Custom);
+  if (!custom) {
+    idle(Setting::Custom, words(Setting::Custom) + " is the format only with " +
+                              words(Setting::Format, kCustomFormatChoice));
+  }
   // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
   // the setting is put back at its default, which the rules after it see. Idle controls keep
   // their values for later, but do nothing now.
   for (const Rule& rule : SettingRules()) {
     if (rule.keeper == RuleKeeper::Tool || (!rule.greys && !rule.reset) || !rule.blocks(settings)) continue;
-    if (rule.greys) idle(*rule.greys);
+    if (rule.greys) idle(*rule.greys, rule.says(settings, words));
     if (reading != Reading::Controls) continue;
     if (rule.reset) rule.reset(settings);
     if (rule.greys) PutDefault(settings, *rule.greys);
@@ -572,10 +583,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   // The page's background is for the formats of pages; the others show their destination's.
   page.look = custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
-    idle(Setting::Background);
-    idle(Setting::Dark);
+    const std::string why = "the " + std::string(settings.format.name) + " format's letters show on the background of " +
+                            "where they go, not on the page's";
+    idle(Setting::Background, why);
+    idle(Setting::Dark, why);
   } else if (settings.dark) {
-    idle(Setting::Background);
+    idle(Setting::Background, words(Setting::Dark) + " puts the preview on the dark of game chats and terminals");
   }
   const Decorations shown = custom ? Decorations{} : settings.format.decorations;
   for (const DecorationInfo& info : DecorationTable()) {
@@ -647,7 +660,7 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
       continue;
     }
     const bool customChoice = info->setting == Setting::Format && IsNamed(value, kCustomFormatChoice);
-    if (auto error = customChoice ? std::nullopt : ApplySetting(alone, info->setting, value)) {
+    if (auto error = customChoice ? std::nullopt : ApplySetting(alone, info->setting, value, Wording::Page)) {
       ignore(key);
       say(error->message);
       continue;

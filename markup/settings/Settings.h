@@ -154,8 +154,10 @@ struct SettingError {
 
 // Takes value for setting into settings, as the tool's option or the page's control gives it:
 // a flag "" or "1" for on, "0" for off; a name of Names as one name (the tool's option) or a
-// list separated by commas (the page's). Leaves settings as they were on an error.
-std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value);
+// list separated by commas (the page's). Leaves settings as they were on an error, which
+// names settings in wording's words.
+std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value,
+                                         Wording wording = Wording::Tool);
 
 // Whether the settings keep the rules between them, the first they break otherwise.
 std::optional<SettingError> CheckSettings(const Settings& settings);
@@ -183,13 +185,15 @@ inline constexpr std::string_view kCustomFormatChoice = "custom";
 // (a hue in a space without one, a decoration the format cannot show) is left out, and its
 // control said to be idle; read as Reading::Address, it breaks a rule; read as Reading::Command
 // (the console's), a custom format's text beside another format breaks one too, as on the
-// tool's command line.
+// tool's command line. Read as Reading::Command, messages are the tool's; else they name the
+// page's controls.
 enum class Reading { Controls, Address, Command };
 using SettingValues = std::vector<std::pair<Setting, std::string>>;
 struct PageSettings {
   Settings settings;
   std::optional<SettingError> error;
   std::vector<Setting> idle;                      // settings whose controls do nothing now
+  std::vector<std::string> why;                    // for each of idle, why, in the page's words
   std::vector<std::string_view> shownDecorations;  // the decorations the format shows
   Look look = Look::Paper;                         // how the format's destination shows letters
   // What the controls without a setting of their own show (the preset the stops are), and the
