@@ -981,6 +981,53 @@ test('every control has one name of its own, is reached by Tab in order and show
 const descriptionOf = (locator) => locator.evaluate((element) => (element.getAttribute('aria-describedby') ?? '')
   .split(' ').filter((id) => id !== '').map((id) => document.getElementById(id)?.textContent ?? '').join(' '));
 
+test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover', async () => {
+  const rows = [
+    ['#t=Tint&s=srgb', 'combobox', 'Hue', 'hue', ['Colour space', 'srgb']],
+    ['#t=Tint&s=oklab', 'combobox', 'Hue', 'hue', ['Colour space', 'oklab']],
+    ['#t=Tint', 'spinbutton', 'Shift each line by', 'shift', ['Repeat every']],
+    ['#t=Tint', 'spinbutton', 'Delay (ms)', 'delay', ['Motion', 'TAB animation name']],
+    ['#t=Tint&f=mc-hex', 'checkbox', 'Highlight', 'highlight', ['mc-hex']],
+    ['#t=Tint&f=custom&u=%7Bletter%7D', 'checkbox', 'Recolour coloured text', 'recolour', ['custom']],
+    ['#t=Tint&f=minimessage-gradient&s=oklch', 'combobox', 'Colour space', 'space', ['minimessage-gradient', 'server']],
+    ['#t=Tint&f=minimessage-gradient', 'combobox', 'Motion', 'animate', ['minimessage-gradient', 'Motion']],
+    ['#t=Tint&f=minimessage-gradient&r=4', 'spinbutton', 'Repeat every', 'repeat', ['minimessage-gradient']],
+  ];
+  for (const [address, role, name, setting, says] of rows) {
+    const opened = await openPage(browser, address);
+    const control = opened.page.getByRole(role, { name, exact: true });
+    assert.equal(await control.isDisabled(), true, `${address}: ${name}`);
+    const description = await descriptionOf(control);
+    for (const words of says) assert.ok(description.includes(words), `${address}: ${name} is described by ${description}`);
+    assert.ok(!description.includes('--'), `${address}: ${description}`);
+    // The sentence shows by the control while the pointer is on it.
+    const why = opened.page.locator(`[data-setting="${setting}"] + .why`);
+    assert.equal(await why.isVisible(), false, address);
+    await opened.page.locator(`[data-setting="${setting}"]`).hover();
+    assert.equal(await why.isVisible(), true, address);
+    assert.ok(description.includes(await why.textContent()), address);
+    session.problems.push(...opened.problems);
+    await opened.page.close();
+  }
+
+  // A control that does something has no such description; the menus keep their own.
+  const opened = await openPage(browser, '#t=Tint&s=oklch&r=4&a=left&f=span');
+  for (const [role, name] of [['combobox', 'Hue'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Delay (ms)'],
+    ['checkbox', 'Highlight']]) {
+    const control = opened.page.getByRole(role, { name, exact: true });
+    assert.equal(await control.isDisabled(), false, name);
+    assert.equal(await descriptionOf(control), '', name);
+  }
+  assert.notEqual(await descriptionOf(menu(opened.page, 'Colour space')), '');
+  // Greyed again by a change, it is described again; and let go, no longer.
+  await menu(opened.page, 'Colour space').selectOption('srgb');
+  assert.match(await descriptionOf(menu(opened.page, 'Hue')), /Colour space/);
+  await menu(opened.page, 'Colour space').selectOption('hsl');
+  assert.equal(await descriptionOf(menu(opened.page, 'Hue')), '');
+  session.problems.push(...opened.problems);
+  await opened.page.close();
+});
+
 test('no message, status, refusal of an address or description on the page names an option', async () => {
   // Every text a reader sees or hears: what the page shows (but the tool's command line, which
   // is the tool's), the names and descriptions of its elements, and the sentences greyed
