@@ -295,4 +295,8 @@ std::optional<SettingError> BrokenRule(const Settings& settings, RuleKeeper keep
   return std::nullopt;
 }
 
+std::optional<SettingError> CheckSettings(const Settings& settings) {
+  return BrokenRule(settings, RuleKeeper::Tool, Wording::Tool);
+}
+
 }  // namespace tintwright
