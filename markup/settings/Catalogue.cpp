@@ -56,96 +56,82 @@ constexpr std::int64_t kMostDelay = static_cast<std::int64_t>(kMostTabInterval);
 using K = SettingKind;
 // The order of this table is the order of Setting, and of every list of the settings.
 const SettingInfo kCatalogue[] = {
-    {Setting::Text, "TEXT", "", 0, "t", K::Text, "TEXT", 0, 0, nullptr, "",
-     "the text to colour as one line; without it, or with -, each line of standard input", "Text", true, false},
-    {Setting::From, "from", "", 0, "", K::Colour, "COLOUR", 0, 0, nullptr, "", "start colour", "", true, false},
-    {Setting::To, "to", "", 0, "", K::Colour, "COLOUR", 0, 0, nullptr, "", "end colour", "", true, false},
-    {Setting::Colours, "colours", "colors", 0, "c", K::Stops, "C1,C2[,C3...]", 0, 0, nullptr, "",
-     "two or more colour stops spread over the letters, each with a position from 0% to 100% if wanted "
-     "('red,lime 25%,blue'); --from and --to replace the colours of the first and the last",
-     "Colours", true, false},
-    {Setting::Preset, "preset", "", 0, "", K::Name, "NAME", 0, 0, PresetChoices, "presets",
-     "the colour stops of a preset, as --colours takes them", "Preset", true, false},
-    {Setting::ListPresets, "list-presets", "", 0, "", K::Flag, "", 0, 0, nullptr, "",
-     "list the presets with their colours and exit; with --format json, as one JSON object", "", true, false},
-    {Setting::Format, "format", "", 0, "f", K::Name, "NAME", 0, 0, FormatChoices, "formats",
-     "how each letter is written", "Format", true, true},
-    {Setting::Custom, "custom", "", 0, "u", K::Text, "TEXT", 0, kMostCustom, PlaceholderChoices, "",
-     "write TEXT (at most {most} bytes) for each letter in place of a format; {{ and }} write a brace, and these "
-     "placeholders are filled in:",
-     "Custom format", true, true},
-    {Setting::Decorations, "decorations", "", 0, "d", K::Names, "", 0, 0, DecorationChoices, "decorations", "", "",
-     true, false},
-    {Setting::Space, "space", "", 0, "s", K::Name, "NAME", 0, 0, SpaceChoices, "spaces",
-     "where the colours between two stops are mixed", "Colour space", true, true},
-    {Setting::Hue, "hue", "", 0, "h", K::Name, "MODE", 0, 0, HueChoices, "modes",
-     "which way the hue turns in oklch and hsl", "Hue", true, true},
-    {Setting::Letters, "letters", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "letter count",
-     "write only the first N letters of each line, {least} to {most}, coloured as a line of N letters; without it "
-     "every letter is written, the colours running over a line's first {most} and the letters past them taking the "
-     "last stop's colour",
-     "", true, false},
-    {Setting::Width, "width", "", 0, "", K::Count, "N", 1, kMostLetters, nullptr, "width",
-     "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up: "
-     "a letter in column k of any line takes colour k, and letters past N the last stop's",
-     "", true, false},
-    {Setting::Repeat, "repeat", "", 0, "r", K::Count, "N", 2, kMostLetters, nullptr, "repeat length",
-     "run the colours over N columns, back over N again, and so on, {least} to {most}, however long a line",
-     "Repeat every", true, false},
-    {Setting::Shift, "shift", "", 0, "k", K::Count, "K", -kMostLetters, kMostLetters, nullptr, "shift",
-     "with --repeat, start each line K columns further along the colours than the line before, {least} to "
-     "{most}: diagonal stripes over text art",
-     "Shift each line by", true, false},
-    {Setting::Group, "group", "", 0, "g", K::Count, "N", 1, kMostLetters, nullptr, "group size",
-     "give each run of N letters one colour, {least} to {most}; the colours step once a run", "Letters per colour",
-     true, false},
-    {Setting::Highlight, "highlight", "", 0, "i", K::Flag, "", 0, 0, nullptr, "",
-     "paint the colours behind the letters, as a highlighter does", "Highlight", true, false},
-    {Setting::Random, "random", "", 0, "", K::Count, "N", 2, 16, nullptr, "number of random colours",
-     "N random colour stops, {least} to {most}, pleasant and plainly distinct, spread evenly", "", true, false},
-    {Setting::Seed, "seed", "", 0, "", K::Count, "S", 0, 4294967295, nullptr, "seed",
-     "draw --random's colours from seed S, {least} to {most}, to have the same ones again; without it the clock "
-     "gives one, which the tool names",
-     "", true, false},
-    {Setting::Recolour, "recolour", "recolor", 0, "o", K::Flag, "", 0, 0, nullptr, "",
-     "take the colour and decoration codes that the format's family writes out of each line first, so that "
-     "coloured text is coloured anew",
-     "Recolour coloured text", true, false},
-    {Setting::Lines, "lines", "", 0, "l", K::Flag, "", 0, 0, nullptr, "",
-     "take several lines of text, each coloured as the tool colours a line of standard input", "Several lines",
-     false, false},
-    {Setting::SkipSpaces, "skip-spaces", "", 0, "w", K::Flag, "", 0, 0, nullptr, "",
-     "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
-     "colours (with --width or --repeat it still takes its column)",
-     "Leave spaces uncoloured", true, false},
-    {Setting::Animate, "animate", "", 0, "a", K::Name, "MOTION", 0, 0, MotionChoices, "motions",
-     "write each line as the frames of its colours' motion, one frame a line: with R colours, a loop of 2R-2 "
-     "frames up the colours and back",
-     "Motion", true, true},
-    {Setting::Delay, "delay", "", 0, "m", K::Count, "MS", 10, kMostDelay, nullptr, "delay",
-     "the time between two frames, {least} to {most} milliseconds, for --play and --yaml; with --yaml a multiple "
-     "of 50",
-     "Delay (ms)", true, false},
-    {Setting::Play, "play", "", 0, "", K::Count, "ROUNDS", 1, 100, nullptr, "round count",
-     "play each line in place on a terminal, ROUNDS times round its frames ({least} to {most}; 1 without ROUNDS), "
-     "then leave it still; in ansi (the default) or ansi256, moving left unless --animate says otherwise",
-     "", true, false, true},
-    {Setting::Yaml, "yaml", "", 0, "y", K::Text, "NAME", 0, kMostTabName, nullptr, "",
-     "write each line's frames as an animation of the TAB plugin's animations.yml named NAME, the next lines' "
-     "NAME-2, NAME-3...: 1 to {most} letters, digits, _ or -; in mc-hex (the default) or mc-x, moving left unless "
-     "--animate says otherwise",
-     "TAB animation name", true, false},
-    {Setting::Quote, "quote", "", 0, "", K::Name, "LANGUAGE", 0, 0, QuoteChoices, "quotings",
-     "put each line of output in quotes for a configuration file, in any format whose lines are not documents of "
-     "their own (not json, mc-json or discord):",
-     "", true, true},
-    {Setting::Background, "background", "", 0, "b", K::Colour, "COLOUR", 0, 0, BackgroundChoices, "",
-     "the colour the preview shows the letters on", "Preview background", false, false},
-    {Setting::Dark, "dark", "", 0, "n", K::Flag, "", 0, 0, nullptr, "",
-     "the preview on the dark of game chats and terminals", "Dark background", false, false},
-    {Setting::Help, "help", "", 'h', "", K::Flag, "", 0, 0, nullptr, "", "show this help and exit", "", true, false},
-    {Setting::Version, "version", "", 0, "", K::Flag, "", 0, 0, nullptr, "", "show the version and exit", "", true,
-     false},
+    {.setting = Setting::Text, .name = "TEXT", .key = "t", .kind = K::Text, .metavar = "TEXT",
+     .help = "the text to colour as one line; without it, or with -, each line of standard input", .label = "Text"},
+    {.setting = Setting::From, .name = "from", .kind = K::Colour, .metavar = "COLOUR",
+     .help = "start colour"},
+    {.setting = Setting::To, .name = "to", .kind = K::Colour, .metavar = "COLOUR",
+     .help = "end colour"},
+    {.setting = Setting::Colours, .name = "colours", .spelling = "colors", .key = "c", .kind = K::Stops, .metavar = "C1,C2[,C3...]",
+     .help = "two or more colour stops spread over the letters, each with a position from 0% to 100% if wanted "
+       "('red,lime 25%,blue'); --from and --to replace the colours of the first and the last", .label = "Colours"},
+    {.setting = Setting::Preset, .name = "preset", .kind = K::Name, .metavar = "NAME", .choices = PresetChoices, .noun = "presets",
+     .help = "the colour stops of a preset, as --colours takes them", .label = "Preset"},
+    {.setting = Setting::ListPresets, .name = "list-presets", .kind = K::Flag,
+     .help = "list the presets with their colours and exit; with --format json, as one JSON object"},
+    {.setting = Setting::Format, .name = "format", .key = "f", .kind = K::Name, .metavar = "NAME", .choices = FormatChoices, .noun = "formats",
+     .help = "how each letter is written", .label = "Format", .listed = true},
+    {.setting = Setting::Custom, .name = "custom", .key = "u", .kind = K::Text, .metavar = "TEXT", .most = kMostCustom, .choices = PlaceholderChoices,
+     .help = "write TEXT (at most {most} bytes) for each letter in place of a format; {{ and }} write a brace, and these "
+       "placeholders are filled in:", .label = "Custom format", .listed = true},
+    {.setting = Setting::Decorations, .name = "decorations", .key = "d", .kind = K::Names, .choices = DecorationChoices, .noun = "decorations"},
+    {.setting = Setting::Space, .name = "space", .key = "s", .kind = K::Name, .metavar = "NAME", .choices = SpaceChoices, .noun = "spaces",
+     .help = "where the colours between two stops are mixed", .label = "Colour space", .listed = true},
+    {.setting = Setting::Hue, .name = "hue", .key = "h", .kind = K::Name, .metavar = "MODE", .choices = HueChoices, .noun = "modes",
+     .help = "which way the hue turns in oklch and hsl", .label = "Hue", .listed = true},
+    {.setting = Setting::Letters, .name = "letters", .kind = K::Count, .metavar = "N", .least = 1, .most = kMostLetters, .noun = "letter count",
+     .help = "write only the first N letters of each line, {least} to {most}, coloured as a line of N letters; without it "
+       "every letter is written, the colours running over a line's first {most} and the letters past them taking the "
+       "last stop's colour"},
+    {.setting = Setting::Width, .name = "width", .kind = K::Count, .metavar = "N", .least = 1, .most = kMostLetters, .noun = "width",
+     .help = "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up: "
+       "a letter in column k of any line takes colour k, and letters past N the last stop's"},
+    {.setting = Setting::Repeat, .name = "repeat", .key = "r", .kind = K::Count, .metavar = "N", .least = 2, .most = kMostLetters, .noun = "repeat length",
+     .help = "run the colours over N columns, back over N again, and so on, {least} to {most}, however long a line", .label = "Repeat every"},
+    {.setting = Setting::Shift, .name = "shift", .key = "k", .kind = K::Count, .metavar = "K", .least = -kMostLetters, .most = kMostLetters, .noun = "shift",
+     .help = "with --repeat, start each line K columns further along the colours than the line before, {least} to "
+       "{most}: diagonal stripes over text art", .label = "Shift each line by"},
+    {.setting = Setting::Group, .name = "group", .key = "g", .kind = K::Count, .metavar = "N", .least = 1, .most = kMostLetters, .noun = "group size",
+     .help = "give each run of N letters one colour, {least} to {most}; the colours step once a run", .label = "Letters per colour"},
+    {.setting = Setting::Highlight, .name = "highlight", .key = "i", .kind = K::Flag,
+     .help = "paint the colours behind the letters, as a highlighter does", .label = "Highlight"},
+    {.setting = Setting::Random, .name = "random", .kind = K::Count, .metavar = "N", .least = 2, .most = 16, .noun = "number of random colours",
+     .help = "N random colour stops, {least} to {most}, pleasant and plainly distinct, spread evenly"},
+    {.setting = Setting::Seed, .name = "seed", .kind = K::Count, .metavar = "S", .most = 4294967295, .noun = "seed",
+     .help = "draw --random's colours from seed S, {least} to {most}, to have the same ones again; without it the clock "
+       "gives one, which the tool names"},
+    {.setting = Setting::Recolour, .name = "recolour", .spelling = "recolor", .key = "o", .kind = K::Flag,
+     .help = "take the colour and decoration codes that the format's family writes out of each line first, so that "
+       "coloured text is coloured anew", .label = "Recolour coloured text"},
+    {.setting = Setting::Lines, .name = "lines", .key = "l", .kind = K::Flag,
+     .help = "take several lines of text, each coloured as the tool colours a line of standard input", .label = "Several lines", .tool = false},
+    {.setting = Setting::SkipSpaces, .name = "skip-spaces", .key = "w", .kind = K::Flag,
+     .help = "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
+       "colours (with --width or --repeat it still takes its column)", .label = "Leave spaces uncoloured"},
+    {.setting = Setting::Animate, .name = "animate", .key = "a", .kind = K::Name, .metavar = "MOTION", .choices = MotionChoices, .noun = "motions",
+     .help = "write each line as the frames of its colours' motion, one frame a line: with R colours, a loop of 2R-2 "
+       "frames up the colours and back", .label = "Motion", .listed = true},
+    {.setting = Setting::Delay, .name = "delay", .key = "m", .kind = K::Count, .metavar = "MS", .least = 10, .most = kMostDelay, .noun = "delay",
+     .help = "the time between two frames, {least} to {most} milliseconds, for --play and --yaml; with --yaml a multiple "
+       "of 50", .label = "Delay (ms)"},
+    {.setting = Setting::Play, .name = "play", .kind = K::Count, .metavar = "ROUNDS", .least = 1, .most = 100, .noun = "round count",
+     .help = "play each line in place on a terminal, ROUNDS times round its frames ({least} to {most}; 1 without ROUNDS), "
+       "then leave it still; in ansi (the default) or ansi256, moving left unless --animate says otherwise", .valueOptional = true},
+    {.setting = Setting::Yaml, .name = "yaml", .key = "y", .kind = K::Text, .metavar = "NAME", .most = kMostTabName,
+     .help = "write each line's frames as an animation of the TAB plugin's animations.yml named NAME, the next lines' "
+       "NAME-2, NAME-3...: 1 to {most} letters, digits, _ or -; in mc-hex (the default) or mc-x, moving left unless "
+       "--animate says otherwise", .label = "TAB animation name"},
+    {.setting = Setting::Quote, .name = "quote", .kind = K::Name, .metavar = "LANGUAGE", .choices = QuoteChoices, .noun = "quotings",
+     .help = "put each line of output in quotes for a configuration file, in any format whose lines are not documents of "
+       "their own (not json, mc-json or discord):", .listed = true},
+    {.setting = Setting::Background, .name = "background", .key = "b", .kind = K::Colour, .metavar = "COLOUR", .choices = BackgroundChoices,
+     .help = "the colour the preview shows the letters on", .label = "Preview background", .tool = false},
+    {.setting = Setting::Dark, .name = "dark", .key = "n", .kind = K::Flag,
+     .help = "the preview on the dark of game chats and terminals", .label = "Dark background", .tool = false},
+    {.setting = Setting::Help, .name = "help", .shortOption = 'h', .kind = K::Flag,
+     .help = "show this help and exit"},
+    {.setting = Setting::Version, .name = "version", .kind = K::Flag,
+     .help = "show the version and exit"},
 };
 static_assert(std::size(kCatalogue) == kSettingCount);
 

@@ -71,22 +71,22 @@ struct Choice {
 
 // One setting: everything every surface says of it.
 struct SettingInfo {
-  Setting setting;
-  std::string_view name;      // the tool's long option, without "--"; the page's name for it
-  std::string_view spelling;  // another spelling of the same option ("colors"), or empty
-  char shortOption;           // its one-letter option, or 0
-  std::string_view key;       // its key in the page's address; empty: not kept there
-  SettingKind kind;
-  std::string_view metavar;   // what help calls its value ("COLOUR", "N")
-  std::int64_t least;         // a count's bounds; a text's most bytes
-  std::int64_t most;
-  std::vector<Choice> (*choices)();  // Name and Names: the table's entries, in its order
-  std::string_view noun;      // what a message calls its value ("width"), or its choices ("formats")
-  std::string_view help;      // one line of what it does, as --help gives it
-  std::string_view label;     // the page's name for its control; empty: not on the page
-  bool tool;                  // the tool takes it (an option, or the operand)
-  bool listed;                // help and the manual list its choices under it
-  bool valueOptional = false; // the tool's option may stand without its value (--opt or --opt=VALUE)
+  Setting setting{};
+  std::string_view name{};      // the tool's long option, without "--"; the page's name for it
+  std::string_view spelling{};  // another spelling of the same option ("colors"), or empty
+  char shortOption = 0;         // its one-letter option, or 0
+  std::string_view key{};       // its key in the page's address; empty: not kept there
+  SettingKind kind = SettingKind::Flag;
+  std::string_view metavar{};   // what help calls its value ("COLOUR", "N")
+  std::int64_t least = 0;       // a count's bounds; a text's most bytes
+  std::int64_t most = 0;
+  std::vector<Choice> (*choices)() = nullptr;  // Name and Names: the table's entries, in its order
+  std::string_view noun{};      // what a message calls its value ("width"), or its choices ("formats")
+  std::string_view help{};      // one line of what it does, as --help gives it
+  std::string_view label{};     // the page's name for its control; empty: not on the page
+  bool tool = true;             // the tool takes it (an option, or the operand)
+  bool listed = false;          // help and the manual list its choices under it
+  bool valueOptional = false;   // the tool's option may stand without its value (--opt or --opt=VALUE)
 };
 
 // A setting's one line of help, with its bounds written in where it names them ({least},
