@@ -25,9 +25,9 @@ std::string OptionText(const SettingInfo& info, Wording wording) {
 }
 
 // "a, b, c", as messages list names.
-std::string NamesList(const std::vector<Choice>& choices, std::string_view between = ", ") {
+std::string NamesList(const std::vector<Choice>& choices) {
   std::string names;
-  for (const Choice& choice : choices) names.append(names.empty() ? "" : between).append(choice.name);
+  for (const Choice& choice : choices) names.append(names.empty() ? "" : ", ").append(choice.name);
   return names;
 }
 
