@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "markup/settings/Settings.h"
@@ -42,6 +43,9 @@ struct Rule {
   RuleKeeper keeper = RuleKeeper::Both;
   std::optional<Setting> greys{};               // the page's control greyed while blocked
   std::function<void(Settings&)> reset{};       // what the page undoes while blocked, if not greys
+  // Settings, each with its value as the tool's option takes it, that break this rule before
+  // any other, for the manual page; none where no settings do.
+  std::vector<std::pair<Setting, std::string_view>> example{};
 };
 
 // Every rule, in the order they are checked: the first broken is the one said.
