@@ -12,7 +12,8 @@ namespace tintwright {
 
 std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
-  if (wording_ == Wording::Page && !info.label.empty()) return std::string(info.label);
+  // A setting the page has no control for is named by its name, never as an option.
+  if (wording_ == Wording::Page) return std::string(info.label.empty() ? info.name : info.label);
   return info.tool ? "--" + std::string(info.name) : std::string(info.name);
 }
 
