@@ -50,6 +50,36 @@ TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
   EXPECT_GE(onThePage, 10u);
 }
 
+// A value refused names its setting as the tool's option, or as the page's control.
+TEST(Rules, RefusedValuesNameTheSettingInEachSurfacesWords) {
+  struct Row {
+    Setting setting;
+    std::string_view value, tool, page;
+  };
+  const Row rows[] = {
+      {Setting::Repeat, "1", "invalid repeat length '1': give a whole number from 2 to 100000",
+       "invalid value '1' for Repeat every: give a whole number from 2 to 100000"},
+      {Setting::Highlight, "2", "invalid value '2' for '--highlight': give 1 for on or 0 for off",
+       "invalid value '2' for Highlight: give 1 for on or 0 for off"},
+      {Setting::Space, "cmyk", "invalid argument 'cmyk' for '--space'", "invalid argument 'cmyk' for Colour space"},
+      {Setting::Colours, "red", "--colours needs two or more colours", "Colours needs two or more colours"},
+      {Setting::Background, "nope", "unknown colour name 'nope'", "Preview background: unknown colour name 'nope'"},
+      {Setting::Text, "a\nb", "TEXT may not hold a line break", "the text box holds one line"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    for (const auto& [wording, starts] : {std::pair{Wording::Tool, row.tool}, {Wording::Page, row.page}}) {
+      Settings settings;
+      const std::optional<SettingError> error = ApplySetting(settings, row.setting, row.value, wording);
+      ASSERT_TRUE(error);
+      EXPECT_TRUE(error->message.starts_with(starts)) << error->message;
+      if (wording == Wording::Page) {
+        EXPECT_EQ(error->message.find("--"), std::string::npos) << error->message;
+      }
+    }
+  }
+}
+
 // A greyed control says why, in the page's words: Hue in a space without a hue names the
 // colour space's control.
 TEST(Rules, GreyedControlsSayWhyInThePagesWords) {

@@ -184,7 +184,7 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
     }
     if (info->setting == Setting::Text && !linesOn && HoldsLineBreak(value)) {
       ignore(key);
-      say("the text box holds one line, and this text holds a line break");
+      say(std::string(kOneLineOnly));
       continue;
     }
     if (info->setting == Setting::Text && !FitsLimits(value, kPageTextLimits)) {

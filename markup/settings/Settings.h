@@ -145,8 +145,8 @@ struct Settings {
 // Whose words a message names settings in: the tool's options, or the page's controls.
 enum class Wording : std::uint8_t { Tool, Page };
 
-// Why a setting, or a set of them, cannot be had: the setting at fault and one sentence, the
-// tool's own words, that says what is wrong.
+// Why a setting, or a set of them, cannot be had: the setting at fault and one sentence that
+// says what is wrong, naming settings as the tool's options or as the page's controls.
 struct SettingError {
   Setting setting;
   std::string message;

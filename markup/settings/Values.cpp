@@ -70,13 +70,14 @@ std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std:
   return std::nullopt;
 }
 
-std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   // An option whose value may be left out stands for its least without it.
   const std::optional<std::int64_t> count = value.empty() && info.valueOptional ? info.least : WholeNumber(value);
   if (!count || *count < info.least || *count > info.most) {
-    return SettingError{info.setting, "invalid " + std::string(info.noun) + " " + Quoted(value) +
-                                          ": give a whole number from " + std::to_string(info.least) + " to " +
-                                          std::to_string(info.most)};
+    const std::string what = wording == Wording::Page ? "value " + Quoted(value) + " for " + OptionText(info, wording)
+                                                      : std::string(info.noun) + " " + Quoted(value);
+    return SettingError{info.setting, "invalid " + what + ": give a whole number from " + std::to_string(info.least) +
+                                          " to " + std::to_string(info.most)};
   }
   const auto n = static_cast<std::size_t>(*count);
   switch (info.setting) {
@@ -156,7 +157,7 @@ std::optional<SettingError> ApplyDecorations(Settings& s, const SettingInfo& inf
   return std::nullopt;
 }
 
-std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   if (info.setting == Setting::Custom) {
     ParsedCustomFormat parsed = ParseCustomFormat(value);
     if (!parsed.format) return SettingError{info.setting, parsed.error};
@@ -173,6 +174,7 @@ std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std:
     return std::nullopt;
   }
   if (value.find_first_of("\r\n") != std::string_view::npos) {
+    if (wording == Wording::Page) return SettingError{info.setting, std::string(kOneLineOnly)};
     return SettingError{info.setting, "TEXT may not hold a line break (CR or LF): it is coloured as one line; "
                                       "give several lines on standard input"};
   }
@@ -180,9 +182,13 @@ std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std:
   return std::nullopt;
 }
 
-std::optional<SettingError> ApplyColour(Settings& s, const SettingInfo& info, std::string_view value) {
+std::optional<SettingError> ApplyColour(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   const std::optional<TColor> colour = ParseColour(value);
-  if (!colour) return SettingError{info.setting, NotAColourMessage(value)};
+  if (!colour) {
+    // The message names no setting: on the page, the control it is said of comes first.
+    const std::string control = wording == Wording::Page ? OptionText(info, wording) + ": " : "";
+    return SettingError{info.setting, control + NotAColourMessage(value)};
+  }
   if (info.setting == Setting::From) s.from = *colour;
   else if (info.setting == Setting::To) s.to = *colour;
   else s.background = *colour;
@@ -240,7 +246,7 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
   std::optional<SettingError> error;
   switch (info.kind) {
     case K::Flag: error = ApplyFlag(settings, info, value, wording); break;
-    case K::Count: error = ApplyCount(settings, info, value); break;
+    case K::Count: error = ApplyCount(settings, info, value, wording); break;
     case K::Name: error = ApplyName(settings, info, value, wording); break;
     case K::Names: {
       // An option names one; it adds to those given before it.
@@ -250,8 +256,8 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
       break;
     }
     case K::Stops: error = ApplyStops(settings, info, value, wording); break;
-    case K::Colour: error = ApplyColour(settings, info, value); break;
-    case K::Text: error = ApplyText(settings, info, value); break;
+    case K::Colour: error = ApplyColour(settings, info, value, wording); break;
+    case K::Text: error = ApplyText(settings, info, value, wording); break;
   }
   if (!error) settings.given.set(static_cast<std::size_t>(setting));
   return error;

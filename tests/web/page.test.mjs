@@ -711,7 +711,7 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
     ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }, toolRefusal(['--format', 'nope'])],
     ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
     ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, toolRefusal([], 'a\nb')],
+    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'the text box holds one line, and this text holds a line break'],
     ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
     ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
     ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
