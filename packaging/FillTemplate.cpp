@@ -205,7 +205,13 @@ int main(int argc, char** argv) {
     std::cerr << "fill_template: cannot read " << argv[1] << "\n";
     return 1;
   }
-  const std::map<std::string, std::string> fillings = Fillings();
+  std::map<std::string, std::string> fillings;
+  try {
+    fillings = Fillings();
+  } catch (const std::logic_error& error) {
+    std::cerr << "fill_template: " << error.what() << "\n";
+    return 1;
+  }
   const std::string source = text.str();
   std::string filled;
   const std::regex placeholder("@([A-Z_]+|OPTION [a-z-]+)@");
