@@ -4,6 +4,7 @@
 // @OPTION name@ is an option's entry from the catalogue of settings; a template that has any
 // must have every option's, once. A placeholder it does not know is an error.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -11,11 +12,13 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/Options.h"
+#include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
 
@@ -103,6 +106,53 @@ std::string NameCases() {
   return cases;
 }
 
+// The options a format that leaves the colours to the server refuses, as a sentence lists them
+// in roff: "--a, --b or --c".
+std::string ServerMixRefusals() {
+  const std::span<const Setting> refused = ServerMixRefuses();
+  std::string list;
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    const std::string option = Roff("--" + std::string(InfoOf(refused[i]).name));
+    if (i + 2 < refused.size()) list += ".BR " + option + " ,\n";
+    else if (i + 2 == refused.size()) list += ".B " + option + "\nor\n";
+    else list += ".B " + option;
+  }
+  return list;
+}
+
+// A value as a shell takes it: in single quotes where it holds more than letters, digits and
+// '-'.
+std::string ShellQuoted(std::string_view value) {
+  const bool bare = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+  return bare ? std::string(value) : "'" + std::string(value) + "'";
+}
+
+// The rules between options the tool keeps, in the order it checks them, each as an example
+// that breaks it and what the tool then says. An example that breaks another rule first, or
+// none, is an error: the table and its examples have drifted apart.
+std::string RulesBetweenOptions() {
+  std::string entries;
+  for (const Rule& rule : SettingRules()) {
+    if (rule.keeper == RuleKeeper::Page || rule.example.empty()) continue;
+    Settings settings;
+    std::string options;
+    for (const auto& [setting, value] : rule.example) {
+      if (ApplySetting(settings, setting, value)) throw std::logic_error("a rule's example takes no " + std::string(value));
+      const SettingInfo& info = InfoOf(setting);
+      const std::string option = info.kind == SettingKind::Names ? "--" + std::string(value) : "--" + std::string(info.name);
+      options += (options.empty() ? "" : " ") + option;
+      if (info.kind != SettingKind::Flag && info.kind != SettingKind::Names) options += " " + ShellQuoted(value);
+    }
+    const std::optional<SettingError> broken = CheckSettings(settings);
+    const std::string says = rule.says(settings, Words(Wording::Tool));
+    if (!broken || broken->setting != rule.at || broken->message != says) {
+      throw std::logic_error("the example " + options + " breaks another rule first: " + (broken ? broken->message : "none"));
+    }
+    entries += ".TP\n.B " + Roff(options) + "\n" + Roff(says) + ".\n";
+  }
+  return FlushLeft(entries);
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -127,6 +177,8 @@ std::map<std::string, std::string> Fillings() {
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
       {"NAME_CASES", NameCases()},
+      {"SERVER_MIX_REFUSES", ServerMixRefusals()},
+      {"RULES", RulesBetweenOptions()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},
@@ -153,7 +205,13 @@ int main(int argc, char** argv) {
     std::cerr << "fill_template: cannot read " << argv[1] << "\n";
     return 1;
   }
-  const std::map<std::string, std::string> fillings = Fillings();
+  std::map<std::string, std::string> fillings;
+  try {
+    fillings = Fillings();
+  } catch (const std::logic_error& error) {
+    std::cerr << "fill_template: " << error.what() << "\n";
+    return 1;
+  }
   const std::string source = text.str();
   std::string filled;
   const std::regex placeholder("@([A-Z_]+|OPTION [a-z-]+)@");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,9 @@ struct AddressCase {
   const char* said;
   SettingValues taken;  // each setting taken from the address; all the others at their defaults
 };
+
+// A failing row is named by its name, not its bytes.
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadAddressTest : public testing::TestWithParam<AddressCase> {};
 
@@ -161,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"decoration_beside_a_custom_format",
                     {{"t", "ab"}, {"d", "bold"}, {"f", "custom"}, {"u", "{letter}"}},
                     {"d"},
-                    "bold",
+                    "Bold",
                     {{Setting::Text, "ab"}, {Setting::Format, "custom"}, {Setting::Custom, "{letter}"}}},
         AddressCase{"custom_format_refused",
                     {{"t", "ab"}, {"f", "custom"}, {"u", "{x}"}},
@@ -305,6 +309,8 @@ struct CommandCase {
   SettingValues controls;
   std::string command;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandOfTest : public testing::TestWithParam<CommandCase> {};
 

@@ -216,8 +216,8 @@ std::string_view LookName(Look look) {
 
 // The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
 // a text. "error": the setting's value or a rule refused, or the text the tool refuses to move
-// (noted on the motion), and the tool's sentence; "idle": a
-// setting whose control does nothing now; "offered": a setting with the names its control
+// (noted on the motion), and the sentence, in the page's words; "idle": a setting whose control
+// does nothing now, and why; "offered": a setting with the names its control
 // offers now; "value": a setting with the value its control shows; "look": how the preview
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
@@ -230,7 +230,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, s
   };
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
   if (!refusal.empty()) note("error", InfoOf(Setting::Animate).name, std::string(refusal));
-  for (const Setting setting : page.idle) note("idle", InfoOf(setting).name, "");
+  for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
   std::string offered;
   for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
   note("offered", InfoOf(Setting::Decorations).name, offered);

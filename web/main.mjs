@@ -43,6 +43,8 @@ function startPage(engine) {
   const versions = engine.versions();
   byId('about').append(` Letters are counted as Unicode ${versions.unicode} defines them (utf8proc ${versions.utf8proc}).`);
   text.disabled = false;
+  text.removeAttribute('aria-describedby');
+  byId('text-waits').remove();
   text.focus();
 }
 

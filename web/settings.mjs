@@ -143,6 +143,14 @@ function stopsControl(place, setting, { changed, engine }) {
   };
 }
 
+// Adds id to the element's descriptions, or takes it out of them.
+function describedBy(element, id, described) {
+  const ids = (element.getAttribute('aria-describedby') ?? '').split(' ').filter((each) => each !== '' && each !== id);
+  if (described) ids.push(id);
+  if (ids.length > 0) element.setAttribute('aria-describedby', ids.join(' '));
+  else element.removeAttribute('aria-describedby');
+}
+
 const Builders = {
   name: menuControl, names: listControl, flag: flagControl, colour: colourControl, count: countControl,
   text: textControl, stops: stopsControl,
@@ -162,6 +170,12 @@ export class SettingsPanel {
       const control = Builders[setting.kind](place, setting, { changed: () => onChange(setting), engine, newId });
       control.setting = setting;
       control.place = place;
+      // Why the control does nothing, while it does nothing: its description, shown on hover
+      // and focus.
+      control.why = document.createElement('span');
+      control.why.className = 'why';
+      control.why.id = newId(`${setting.name}-why`);
+      place.after(control.why);
       this.controls.set(setting.name, control);
     }
   }
@@ -201,11 +215,14 @@ export class SettingsPanel {
     for (const [name, value] of values) this.controls.get(name)?.set(value);
   }
 
-  // Shows what the engine noted on the settings: which do nothing now (hidden where their
-  // place asks for it, else disabled), which names a list offers, which value a control shows.
+  // Shows what the engine noted on the settings: which do nothing now and why (hidden where
+  // their place asks for it, else disabled and described by why), which names a list offers,
+  // which value a control shows.
   show(notes) {
-    const idle = new Set(notes.filter(({ kind }) => kind === 'idle').map(({ setting }) => setting));
+    const idle = new Map(notes.filter(({ kind }) => kind === 'idle').map(({ setting, text }) => [setting, text]));
     for (const [name, control] of this.controls) {
+      control.why.textContent = idle.get(name) ?? '';
+      for (const element of control.focusable) describedBy(element, control.why.id, idle.has(name));
       if (control.place.dataset.idle === 'hide') control.place.hidden = idle.has(name);
       else for (const element of control.focusable) element.disabled = idle.has(name);
     }

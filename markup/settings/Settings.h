@@ -71,22 +71,22 @@ struct Choice {
 
 // One setting: everything every surface says of it.
 struct SettingInfo {
-  Setting setting;
-  std::string_view name;      // the tool's long option, without "--"; the page's name for it
-  std::string_view spelling;  // another spelling of the same option ("colors"), or empty
-  char shortOption;           // its one-letter option, or 0
-  std::string_view key;       // its key in the page's address; empty: not kept there
-  SettingKind kind;
-  std::string_view metavar;   // what help calls its value ("COLOUR", "N")
-  std::int64_t least;         // a count's bounds; a text's most bytes
-  std::int64_t most;
-  std::vector<Choice> (*choices)();  // Name and Names: the table's entries, in its order
-  std::string_view noun;      // what a message calls its value ("width"), or its choices ("formats")
-  std::string_view help;      // one line of what it does, as --help gives it
-  std::string_view label;     // the page's name for its control; empty: not on the page
-  bool tool;                  // the tool takes it (an option, or the operand)
-  bool listed;                // help and the manual list its choices under it
-  bool valueOptional = false; // the tool's option may stand without its value (--opt or --opt=VALUE)
+  Setting setting{};
+  std::string_view name{};      // the tool's long option, without "--"; the page's name for it
+  std::string_view spelling{};  // another spelling of the same option ("colors"), or empty
+  char shortOption = 0;         // its one-letter option, or 0
+  std::string_view key{};       // its key in the page's address; empty: not kept there
+  SettingKind kind = SettingKind::Flag;
+  std::string_view metavar{};   // what help calls its value ("COLOUR", "N")
+  std::int64_t least = 0;       // a count's bounds; a text's most bytes
+  std::int64_t most = 0;
+  std::vector<Choice> (*choices)() = nullptr;  // Name and Names: the table's entries, in its order
+  std::string_view noun{};      // what a message calls its value ("width"), or its choices ("formats")
+  std::string_view help{};      // one line of what it does, as --help gives it
+  std::string_view label{};     // the page's name for its control; empty: not on the page
+  bool tool = true;             // the tool takes it (an option, or the operand)
+  bool listed = false;          // help and the manual list its choices under it
+  bool valueOptional = false;   // the tool's option may stand without its value (--opt or --opt=VALUE)
 };
 
 // A setting's one line of help, with its bounds written in where it names them ({least},
@@ -142,8 +142,11 @@ struct Settings {
   bool Given(Setting setting) const { return given.test(static_cast<std::size_t>(setting)); }
 };
 
-// Why a setting, or a set of them, cannot be had: the setting at fault and one sentence, the
-// tool's own words, that says what is wrong.
+// Whose words a message names settings in: the tool's options, or the page's controls.
+enum class Wording : std::uint8_t { Tool, Page };
+
+// Why a setting, or a set of them, cannot be had: the setting at fault and one sentence that
+// says what is wrong, naming settings as the tool's options or as the page's controls.
 struct SettingError {
   Setting setting;
   std::string message;
@@ -151,8 +154,10 @@ struct SettingError {
 
 // Takes value for setting into settings, as the tool's option or the page's control gives it:
 // a flag "" or "1" for on, "0" for off; a name of Names as one name (the tool's option) or a
-// list separated by commas (the page's). Leaves settings as they were on an error.
-std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value);
+// list separated by commas (the page's). Leaves settings as they were on an error, which
+// names settings in wording's words.
+std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value,
+                                         Wording wording = Wording::Tool);
 
 // Whether the settings keep the rules between them, the first they break otherwise.
 std::optional<SettingError> CheckSettings(const Settings& settings);
@@ -180,13 +185,15 @@ inline constexpr std::string_view kCustomFormatChoice = "custom";
 // (a hue in a space without one, a decoration the format cannot show) is left out, and its
 // control said to be idle; read as Reading::Address, it breaks a rule; read as Reading::Command
 // (the console's), a custom format's text beside another format breaks one too, as on the
-// tool's command line.
+// tool's command line. Read as Reading::Command, messages are the tool's; else they name the
+// page's controls.
 enum class Reading { Controls, Address, Command };
 using SettingValues = std::vector<std::pair<Setting, std::string>>;
 struct PageSettings {
   Settings settings;
   std::optional<SettingError> error;
   std::vector<Setting> idle;                      // settings whose controls do nothing now
+  std::vector<std::string> why;                    // for each of idle, why, in the page's words
   std::vector<std::string_view> shownDecorations;  // the decorations the format shows
   Look look = Look::Paper;                         // how the format's destination shows letters
   // What the controls without a setting of their own show (the preset the stops are), and the

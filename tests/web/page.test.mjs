@@ -119,6 +119,13 @@ function stopColours(stops) {
 }
 
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
+// A sentence of the tool's as the page says it: each option, quoted or not, named by its
+// control's label (a decoration by its checkbox's).
+const PageLabels = {
+  colours: 'Colours', format: 'Format', space: 'Colour space', hue: 'Hue', custom: 'Custom format', delay: 'Delay (ms)',
+  yaml: 'TAB animation name',
+};
+const inPageWords = (said) => said.replace(/'?--([a-z-]+)'?/g, (_, name) => PageLabels[name] ?? name[0].toUpperCase() + name.slice(1));
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
 
@@ -585,7 +592,7 @@ function toolMarkupOf(state) {
   return {
     markup: toolMarkup(state.text, { ...choices, decorations: decorationsRefused ? [] : state.decorations }),
     refused: [...(hueRefused ? [Keys.hue] : []), ...(decorationsRefused ? [Keys.decorations] : [])],
-    said: toolRefusal(['--space', state.space, '--hue', state.hue, ...format, ...decorations]),
+    said: inPageWords(toolRefusal(['--space', state.space, '--hue', state.hue, ...format, ...decorations])),
   };
 }
 
@@ -699,12 +706,12 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
   }
 
   // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
-  // with what the tool says of the first refused; the others are taken.
+  // with what the tool says of the first refused, in the page's words; the others are taken.
   const rows = [
     ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }, toolRefusal(['--format', 'nope'])],
     ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
     ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, toolRefusal([], 'a\nb')],
+    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'the text box holds one line, and this text holds a line break'],
     ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
     ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
     ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
@@ -714,8 +721,8 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
   for (const [address, ignored, expected, said] of rows) {
     const opened = await openPage(browser, address);
     const result = await readPage(opened.page);
-    assert.equal(result.status, ignored === '' ? '' : `Ignored in the address: ${ignored}${said === '' ? '' : `. ${said}`}`,
-      address);
+    assert.equal(result.status,
+      ignored === '' ? '' : `Ignored in the address: ${ignored}${said === '' ? '' : `. ${inPageWords(said)}`}`, address);
     assert.deepEqual(bytes(result.markup), toolMarkup(expected.text, expected), address);
     session.problems.push(...opened.problems);
     session.requests.push(...opened.requests);
@@ -895,7 +902,7 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
     ['#t=ab&f=custom&u=%3C{RRGGBB}%3E{letter}', { text: 'ab', custom: '<{RRGGBB}>{letter}' }, ''],
     ['#t=ab&f=span&d=bold,strikethrough', { text: 'ab', format: 'span', decorations: ['bold', 'strikethrough'] }, ''],
     ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' },
-      `Ignored in the address: d. ${toolRefusal(['--format', 'discord', '--italic'])}`],
+      `Ignored in the address: d. ${inPageWords(toolRefusal(['--format', 'discord', '--italic']))}`],
   ]) {
     const opened = await openPage(browser, address);
     const shown = await readPage(opened.page);
@@ -968,6 +975,113 @@ test('every control has one name of its own, is reached by Tab in order and show
     assert.equal(shown.outline, true, `${name} shows its focus`);
     await page.keyboard.press('Tab');
   }
+});
+
+// The text of the elements a control's aria-describedby names, one after another.
+const descriptionOf = (locator) => locator.evaluate((element) => (element.getAttribute('aria-describedby') ?? '')
+  .split(' ').filter((id) => id !== '').map((id) => document.getElementById(id)?.textContent ?? '').join(' '));
+
+test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover', async () => {
+  const rows = [
+    ['#t=Tint&s=srgb', 'combobox', 'Hue', 'hue', ['Colour space', 'srgb']],
+    ['#t=Tint&s=oklab', 'combobox', 'Hue', 'hue', ['Colour space', 'oklab']],
+    ['#t=Tint', 'spinbutton', 'Shift each line by', 'shift', ['Repeat every']],
+    ['#t=Tint', 'spinbutton', 'Delay (ms)', 'delay', ['Motion', 'TAB animation name']],
+    ['#t=Tint&f=mc-hex', 'checkbox', 'Highlight', 'highlight', ['mc-hex']],
+    ['#t=Tint&f=custom&u=%7Bletter%7D', 'checkbox', 'Recolour coloured text', 'recolour', ['custom']],
+    ['#t=Tint&f=minimessage-gradient&s=oklch', 'combobox', 'Colour space', 'space', ['minimessage-gradient', 'server']],
+    ['#t=Tint&f=minimessage-gradient', 'combobox', 'Motion', 'animate', ['minimessage-gradient', 'Motion']],
+    ['#t=Tint&f=minimessage-gradient&r=4', 'spinbutton', 'Repeat every', 'repeat', ['minimessage-gradient']],
+  ];
+  for (const [address, role, name, setting, says] of rows) {
+    const opened = await openPage(browser, address);
+    const control = opened.page.getByRole(role, { name, exact: true });
+    assert.equal(await control.isDisabled(), true, `${address}: ${name}`);
+    const description = await descriptionOf(control);
+    for (const words of says) assert.ok(description.includes(words), `${address}: ${name} is described by ${description}`);
+    assert.ok(!description.includes('--'), `${address}: ${description}`);
+    // The sentence shows by the control while the pointer is on it.
+    const why = opened.page.locator(`[data-setting="${setting}"] + .why`);
+    assert.equal(await why.isVisible(), false, address);
+    await opened.page.locator(`[data-setting="${setting}"]`).hover();
+    assert.equal(await why.isVisible(), true, address);
+    assert.ok(description.includes(await why.textContent()), address);
+    session.problems.push(...opened.problems);
+    await opened.page.close();
+  }
+
+  // A control that does something has no such description; the menus keep their own.
+  const opened = await openPage(browser, '#t=Tint&s=oklch&r=4&a=left&f=span');
+  for (const [role, name] of [['combobox', 'Hue'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Delay (ms)'],
+    ['checkbox', 'Highlight']]) {
+    const control = opened.page.getByRole(role, { name, exact: true });
+    assert.equal(await control.isDisabled(), false, name);
+    assert.equal(await descriptionOf(control), '', name);
+  }
+  assert.notEqual(await descriptionOf(menu(opened.page, 'Colour space')), '');
+  // Greyed again by a change, it is described again; and let go, no longer.
+  await menu(opened.page, 'Colour space').selectOption('srgb');
+  assert.match(await descriptionOf(menu(opened.page, 'Hue')), /Colour space/);
+  await menu(opened.page, 'Colour space').selectOption('hsl');
+  assert.equal(await descriptionOf(menu(opened.page, 'Hue')), '');
+  session.problems.push(...opened.problems);
+  await opened.page.close();
+});
+
+test('no message, status, refusal of an address or description on the page names an option', async () => {
+  // Every text a reader sees or hears: what the page shows (but the tool's command line, which
+  // is the tool's), the names and descriptions of its elements, and the sentences greyed
+  // controls are described by.
+  const optionsNamed = (page) => page.evaluate(() => {
+    const texts = [document.body.innerText];
+    for (const element of document.querySelectorAll('*')) {
+      for (const attribute of ['aria-label', 'aria-description', 'title', 'placeholder', 'alt']) {
+        texts.push(element.getAttribute(attribute) ?? '');
+      }
+      for (const id of (element.getAttribute('aria-describedby') ?? '').split(' ').filter((each) => each !== '')) {
+        texts.push(document.getElementById(id)?.textContent ?? '');
+      }
+    }
+    for (const why of document.querySelectorAll('.why')) texts.push(why.textContent);
+    const command = document.getElementById('command').textContent;
+    return texts.map((text) => (command === '' ? text : text.replaceAll(command, ''))).filter((text) => /--[a-z]/.test(text));
+  });
+  const addresses = [
+    '#t=Tint&s=srgb&h=longer', '#t=Tint&f=minimessage-gradient&s=oklch&c=red%2030%25,blue&r=4&k=2&i=1&a=left&g=2&w=1',
+    '#t=ab&f=nope', '#t=ab&c=red', '#t=ab&s=cmyk', '#t=ab&d=bold&f=custom&u=%7Bletter%7D', '#t=ab&f=custom&u=%7Bx%7D',
+    '#t=ab&f=mc-hex&y=wave&m=120', '#t=ab&m=300', '#t=ab&f=discord&d=italic', '#t=ab&i=2', '#t=ab&r=1', '#t=ab&b=nope',
+    '#t=ab&f=span&y=wave', '#t=ab&f=custom&u=x&y=wave', '#t=ab&k=3', '#t=ab&f=mc-hex&o=1&i=1&n=1', '#t=ab&a=sideways',
+    '#t=ab&y=no%20name&f=mc-x',
+  ];
+  for (const address of addresses) {
+    const opened = await openPage(browser, address);
+    await readPage(opened.page);
+    assert.deepEqual(await optionsNamed(opened.page), [], address);
+    session.problems.push(...opened.problems);
+    await opened.page.close();
+  }
+  // Through the controls: a delay TAB cannot take, a custom format the engine cannot read, a
+  // format that cannot highlight.
+  const opened = await openPage(browser, '#t=Tint&a=left');
+  const { page } = opened;
+  await menu(page, 'Format').selectOption('mc-hex');
+  await named(page, 'TAB animation name').fill('wave');
+  await named(page, 'Delay (ms)').fill('120');
+  assert.match((await readPage(page)).status, /Delay \(ms\)/);
+  assert.deepEqual(await optionsNamed(page), [], 'a delay TAB cannot take');
+  await named(page, 'Delay (ms)').fill('100000');
+  assert.notEqual((await readPage(page)).status, '');
+  assert.deepEqual(await optionsNamed(page), [], 'a delay out of bounds');
+  await menu(page, 'Format').selectOption('custom');
+  await named(page, 'Custom format').fill('{letter}{x}');
+  assert.notEqual((await readPage(page)).status, '');
+  assert.deepEqual(await optionsNamed(page), [], 'a custom format with a placeholder unknown');
+  await menu(page, 'Format').selectOption('span');
+  await named(page, 'Repeat every').fill('1');
+  assert.notEqual((await readPage(page)).status, '');
+  assert.deepEqual(await optionsNamed(page), [], 'a repeat out of bounds');
+  session.problems.push(...opened.problems);
+  await opened.page.close();
 });
 
 test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pixels', async () => {
@@ -1277,10 +1391,11 @@ test('the preview plays the tool\'s frames at the delay, Pause holds one, and th
     assert.equal((await readPage(page)).markup, yaml.join('\n'));
     assert.match(yaml.join('\n'), /^"wave":\n {2}change-interval: 250\n {2}texts:\n/);
     assert.equal((await copyWith(page, 'Copy')).clipboard, yaml.join('\n'));
-    // A delay TAB cannot take is the tool's error.
+    // A delay TAB cannot take is the tool's error, in the page's words.
     await named(page, 'Delay (ms)').fill('120');
     const refused = toolRefusal([...stops, '--format', 'mc-hex', '--delay', '120', '--yaml', 'wave']);
-    assert.equal((await readPage(page)).status, refused);
+    assert.equal((await readPage(page)).status, inPageWords(refused));
+    assert.match((await readPage(page)).status, /^Delay \(ms\) with TAB animation name is TAB's change-interval/);
     await menu(page, 'Motion').selectOption('none');
     assert.equal(await play.isVisible(), false);
   });
