@@ -47,13 +47,13 @@ int ColourText(const std::string& text, const Run& run) {
   return output.AnyRefused() ? 1 : 0;
 }
 
-// The lines of input: a file descriptor read as it fills, or, without one (-1), text.
-int ColourLines(const Run& run, int input, std::string_view text = {}) {
+// The lines of input: a file descriptor read as it fills, or, without one (-1), none.
+int ColourLines(const Run& run, int input) {
   LineOutput output(run.options.markup, run.options.frames, run.out, SaidOn(run.errors));
   const auto player = PlayerOf(run, output);
   output.PlayWith(player.get());
   if (input < 0) {
-    output.Lines(text);
+    output.Lines({});
     output.End();
     return output.AnyRefused() ? 1 : 0;
   }
@@ -81,15 +81,6 @@ bool ForTerminal(const MarkupOptions& options) {
 }
 
 }  // namespace
-
-int WriteText(const Settings& settings, OutputWriter& out, OutputWriter& errors) {
-  const ToolOptions options = ToolOptionsOf(settings);
-  const Run run{options, out, errors, nullptr};
-  const int status = settings.lines ? ColourLines(run, -1, settings.text.value_or(""))
-                                    : ColourText(settings.text.value_or(""), run);
-  out.Flush();
-  return status;
-}
 
 int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
             Screen* screen) {
