@@ -112,7 +112,6 @@ class LineOutput {
   void End();
 
   bool AnyRefused() const { return anyRefused_; }
-  bool Stopping() const { return stopping_; }
 
   // An assembled line, or a part of one.
   void Take(const AssembledLine& line);
