@@ -217,20 +217,25 @@ std::string_view LookName(Look look) {
 
 // The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
 // a text. "error": the setting's value or a rule refused, or the text the tool refuses to move
-// (noted on the motion), and the tool's sentence; "idle": a
-// setting whose control does nothing now; "offered": a setting with the names its control
+// (noted on the motion) or refuses otherwise (noted on the text), and the tool's sentence;
+// "idle": a setting whose control does nothing now; "offered": a setting with the names its control
 // offers now; "value": a setting with the value its control shows; "look": how the preview
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
-void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, std::string_view refusal = {}) {
+void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
+              const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
     notes.Add(kind);
     notes.Add(setting);
     notes.Add(text);
   };
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
-  if (!refusal.empty()) note("error", InfoOf(Setting::Animate).name, std::string(refusal));
+  if (refusal) {
+    // A line in motion is refused for its frames; any other refusal is the text's.
+    const bool frames = refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
+    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
+  }
   for (const Setting setting : page.idle) note("idle", InfoOf(setting).name, "");
   std::string offered;
   for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
@@ -238,7 +243,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, s
   for (const auto& [setting, value] : page.shown) note("value", InfoOf(setting).name, value);
   const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
   note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
-  if (page.error || !refusal.empty()) return;
+  if (page.error || refusal) return;
   // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
   const Settings& s = page.settings;
   const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None;
@@ -294,7 +299,7 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   // The box holds the tool's bytes, still lines, frames, TAB animations and quoted lines alike.
   std::optional<LineNotice> refusal;
   result->markup = MarkupText(page.settings, refusal);
-  AddNotes(result->notes, page, result->markup, refusal ? std::string_view(refusal->sentence) : std::string_view());
+  AddNotes(result->notes, page, result->markup, refusal);
   if (refusal) return result;
   result->shown = options.custom ? nullptr : options.format.shown;
   result->highlight = options.highlight;
