@@ -1,12 +1,9 @@
 #include "cli/Tool.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/LineReader.h"
 #include "cli/Messages.h"

@@ -1,6 +1,5 @@
 #include "markup/frames/GenerateFrames.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "markup/line/MarkupWriter.h"
