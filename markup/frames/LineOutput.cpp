@@ -32,7 +32,11 @@ std::size_t HeldLetters(const MarkupOptions& options) {
 }
 
 LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames, LineSink& out, OnNotice onNotice)
-    : markup_(options), frames_(frames), out_(out), onNotice_(std::move(onNotice)) {
+    : markup_(options),
+      frames_(frames),
+      out_(out),
+      onNotice_(std::move(onNotice)),
+      inFrames_(frames.motion != Motion::None || !frames.yamlName.empty()) {
   if (!options.custom) {
     open_ = options.format.outputOpen;
     close_ = options.format.outputClose;
@@ -43,8 +47,6 @@ LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames,
 }
 
 LineOutput::~LineOutput() = default;
-
-bool LineOutput::InFrames() const { return frames_.motion != Motion::None || !frames_.yamlName.empty(); }
 
 void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence) {
   LineNotice notice{line, kind, std::move(sentence)};
@@ -233,10 +235,8 @@ void LineOutput::SayLong(std::uint64_t line, std::string_view where) {
              ", and the letters past them take the last stop's colour");
 }
 
-// Room for size bytes of a line's markup (and its line feed), to be handed on by Done before
-// the next: the output's own room, or a room of its own where the markup is quoted first.
-char* LineOutput::Room(std::size_t size) {
-  if (quote_ == LineQuote::None) return out_.Reserve(size + 1);
+// A room of its own for markup to be quoted: the output's room takes it once it is quoted.
+char* LineOutput::QuoteRoom(std::size_t size) {
   if (scratchSize_ < size) {
     scratch_ = std::make_unique<char[]>(size);
     scratchSize_ = size;
@@ -244,14 +244,11 @@ char* LineOutput::Room(std::size_t size) {
   return scratch_.get();
 }
 
-// Hands on the markup written at begin .. end in Room's room; a line's last piece ends it.
-void LineOutput::Done(char* begin, char* end, bool endsLine) {
-  if (quote_ != LineQuote::None) {
-    const std::string_view markup(begin, static_cast<std::size_t>(end - begin));
-    begin = out_.Reserve(markup.size() * kMostQuotedBytes + 2);
-    end = PutQuotedText(begin, markup, quote_);
-    if (endsLine) *end++ = '"';
-  }
+void LineOutput::QuotedDone(char* begin, char* end, bool endsLine) {
+  const std::string_view markup(begin, static_cast<std::size_t>(end - begin));
+  begin = out_.Reserve(markup.size() * kMostQuotedBytes + 2);
+  end = PutQuotedText(begin, markup, quote_);
+  if (endsLine) *end++ = '"';
   if (endsLine) *end++ = '\n';
   Count({begin, static_cast<std::size_t>(end - begin)});
   out_.Commit(end);
@@ -278,8 +275,7 @@ void LineOutput::FrameLine(std::string_view line) {
   Count("\n");
 }
 
-void LineOutput::Count(std::string_view written) {
-  if (limit_ == 0 || warned_) return;
+void LineOutput::CountTowardsLimit(std::string_view written) {
   for (const char byte : written) characters_ += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   if (characters_ > limit_ + 1) {  // the line feed that ends the output is not the message's
     warned_ = true;

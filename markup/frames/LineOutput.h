@@ -118,14 +118,26 @@ class LineOutput {
 
   // Used by FrameWriter: room for size bytes of a line's markup (and its line feed), and what
   // was written in it.
-  char* Room(std::size_t size);
-  void Done(char* begin, char* end, bool endsLine);
+  char* Room(std::size_t size) { return quote_ == LineQuote::None ? out_.Reserve(size + 1) : QuoteRoom(size); }
+  void Done(char* begin, char* end, bool endsLine) {
+    if (quote_ != LineQuote::None) return QuotedDone(begin, end, endsLine);
+    if (endsLine) *end++ = '\n';
+    Count({begin, static_cast<std::size_t>(end - begin)});
+    out_.Commit(end);
+  }
 
  private:
   void Start();
   void StartLine();
   void FrameLine(std::string_view line);
-  void Count(std::string_view written);
+  // Counts the characters written where the format's message has a limit.
+  void Count(std::string_view written) {
+    if (limit_ != 0 && !warned_) CountTowardsLimit(written);
+  }
+  void CountTowardsLimit(std::string_view written);
+  // Room where the markup is quoted first, and the quoted markup handed on.
+  char* QuoteRoom(std::size_t size);
+  void QuotedDone(char* begin, char* end, bool endsLine);
   void Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence);
 
   void Line(std::span<const std::string_view> letters, std::uint64_t line);
@@ -138,7 +150,7 @@ class LineOutput {
   void Play(const AssembledLine& line);
   void LineFrames(const AssembledLine& line);
   void Refuse(const AssembledLine& line);
-  bool InFrames() const;
+  bool InFrames() const { return inFrames_; }
 
   MarkupWriter markup_;
   FrameOptions frames_;
@@ -154,6 +166,7 @@ class LineOutput {
   std::size_t characters_ = 0;
   std::unique_ptr<LineAssembler> lines_;
   std::optional<Recolourer> recolourer_;
+  bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole
   bool started_ = false;
   bool warned_ = false;
   bool saidLong_ = false;
