@@ -18,7 +18,8 @@ packages:
 	@tools/ensure-packages
 
 build: packages
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=ON > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=ON \
+	  -DTINTWRIGHT_WERROR=ON > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -33,7 +34,8 @@ test: build
 
 # The ramp sweep is left out here: it repeats the same code paths 83 million times.
 sanitize-test: packages
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=OFF > /dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON -DTINTWRIGHT_WINDOW=ON -DTINTWRIGHT_BENCHMARKS=OFF \
+	  -DTINTWRIGHT_WERROR=ON > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --label-exclude slow
@@ -61,7 +63,7 @@ EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.c
 web: packages
 	@web/fetch-utf8proc $(WEB_BUILD)
 	@$(WEB_ENV_BUILD) cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
-	  -DCMAKE_BUILD_TYPE=Release > /dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DTINTWRIGHT_WERROR=ON > /dev/null
 	@$(WEB_ENV_BUILD) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@mkdir -p dist
 	@cmp -s $(WEB_BUILD)/tintwright.html dist/tintwright.html || cp $(WEB_BUILD)/tintwright.html dist/tintwright.html

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "cli/LineAssembler.h"
+#include "markup/frames/LineAssembler.h"
 
 namespace tintwright {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/LineAssembler.h"
+#include "markup/frames/LineAssembler.h"
 #include "cli/Messages.h"
 #include "markup/colour/ColourStops.h"
 #include "markup/colour/Presets.h"

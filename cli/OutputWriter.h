@@ -6,30 +6,33 @@
 #include <string>
 #include <string_view>
 
+#include "markup/frames/LineOutput.h"
+
 namespace tintwright {
 
 // Gathers output and writes it to a file descriptor in large pieces with write(2), or appends
 // it to a string (the page runs the tool so). The first failed write is kept and everything
 // after it dropped, so that the caller can stop and say why.
-class OutputWriter {
+class OutputWriter final : public LineSink {
  public:
   explicit OutputWriter(int fd);
   explicit OutputWriter(std::string& into);
 
   // Room for at least size bytes of output, to be ended by Commit before the next call.
-  char* Reserve(std::size_t size);
+  char* Reserve(std::size_t size) override;
   // Ends the output written into the room at end; writes out a full buffer.
-  void Commit(char* end) {
+  void Commit(char* end) override {
     used_ = static_cast<std::size_t>(end - buffer_.get());
     if (used_ - flushed_ >= kChunkSize) Flush();
   }
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
   // Writes out everything gathered. False once any write has failed. May come between Reserve
   // and Commit: the room reserved stays where it is, and only what follows it is written later.
-  bool Flush();
+  bool Flush() override;
   bool Failed() const { return error_ != 0; }
   // The errno of the first failed write, 0 if none.
   int Error() const { return error_; }
+  bool Halted() const override { return Failed() || Stopped(); }
 
   // From now on the writing stops once *stop is set (by a signal's handler): at the next write,
   // or where the signal cut one short. Everything after that is dropped, as after a failure,

@@ -1,7 +1,5 @@
 #include "cli/Play.h"
 
-#include "markup/line/LetterPlaces.h"
-
 #include <algorithm>
 #include <vector>
 

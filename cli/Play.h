@@ -8,6 +8,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
 #include "markup/line/MarkupWriter.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/frames/Motion.h"
 
 namespace tintwright {
@@ -15,7 +16,7 @@ namespace tintwright {
 // Plays lines in place on a terminal: each line's frames one after another over the same rows,
 // however many rows it wraps over, then the line as it is without motion, the cursor hidden
 // meanwhile. The frames are the writer's, as --animate writes them.
-class LinePlayer {
+class LinePlayer final : public LinePlay {
  public:
   LinePlayer(MarkupWriter& writer, OutputWriter& out, Screen& screen, Motion motion, std::size_t delay,
              std::size_t rounds);
@@ -23,7 +24,7 @@ class LinePlayer {
   // Plays a line, line its number from 0, then leaves it still with the cursor on the next line;
   // a line taller than the screen is written once, still. False when the run must stop: a stop
   // signal came or a write failed.
-  bool Play(std::span<const std::string_view> letters, std::uint64_t line);
+  bool Play(std::span<const std::string_view> letters, std::uint64_t line) override;
 
   static constexpr std::string_view kHideCursor = "\x1b[?25l";
   static constexpr std::string_view kShowCursor = "\x1b[?25h";

@@ -5,7 +5,6 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
-#include "markup/settings/Settings.h"
 
 namespace tintwright {
 
@@ -17,12 +16,5 @@ namespace tintwright {
 // --play needs it, and with it a terminal format's output ends whole however the run does.
 int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
             Screen* screen = nullptr);
-
-// Writes settings' text (empty where it has none) to out as the tool writes its TEXT for
-// those settings, or, with settings.lines, as it writes that text given on its input: its markup, or its frames one a line, or its TAB animation, quoted where
-// asked, each line ended by a line feed; says what it refuses on errors. The page's Markup box
-// is this, so that it holds the tool's bytes. Returns the exit status the tool would.
-// Precondition: CheckSettings(settings) found nothing.
-int WriteText(const Settings& settings, OutputWriter& out, OutputWriter& errors);
 
 }  // namespace tintwright

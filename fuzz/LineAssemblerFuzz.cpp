@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/LineAssembler.h"
+#include "markup/frames/LineAssembler.h"
 #include "markup/core/Letters.h"
 
 namespace {

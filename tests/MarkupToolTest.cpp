@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "cli/OutputWriter.h"
+#include "cli/Options.h"
 #include "cli/Tool.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/colour/ColourSpace.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/OutputFormat.h"
@@ -1462,8 +1464,9 @@ TEST(MarkupTool, PlayStoppedLeavesTheTerminalAsFound) {
 
 namespace {
 
-// What the page's Markup box holds for a set of settings is what the tool writes for them.
-TEST(MarkupTool, WriteTextIsTheToolsOutput) {
+// What the page's Markup box holds for a set of settings, the engine's line output into a
+// string, is what the tool writes for them.
+TEST(MarkupTool, LineOutputIsTheToolsOutput) {
   using tintwright::Setting;
   const std::vector<std::vector<std::pair<Setting, std::string>>> cases{
       {{Setting::Text, "Hi there"}, {Setting::Animate, "left"}, {Setting::Format, "mc-hex"}, {Setting::Decorations, "bold"}},
@@ -1471,6 +1474,7 @@ TEST(MarkupTool, WriteTextIsTheToolsOutput) {
       {{Setting::Text, "ab cd"}, {Setting::Format, "discord"}, {Setting::Animate, "right"}, {Setting::SkipSpaces, "1"}},
       {{Setting::Text, "ab"}, {Setting::Quote, "json"}, {Setting::Format, "bbcode"}},
       {{Setting::Text, ""}, {Setting::Animate, "left"}, {Setting::Format, "json"}},
+      {{Setting::Text, "ab"}, {Setting::Format, "discord"}},
   };
   for (const auto& values : cases) {
     SCOPED_TRACE("text '" + values.front().second + "', " + values[1].second);
@@ -1488,11 +1492,67 @@ TEST(MarkupTool, WriteTextIsTheToolsOutput) {
     if (broken || !settings.text) continue;
     args.push_back("--");
     args.push_back(*settings.text);
-    std::string out, said;
-    tintwright::OutputWriter output(out), errors(said);
-    EXPECT_EQ(tintwright::WriteText(settings, output, errors), 0);
+    std::string out;
+    std::vector<tintwright::LineNotice> notices;
+    tintwright::StringSink sink(out);
+    tintwright::LineOutput output(tintwright::MarkupOptionsOf(settings), tintwright::FrameOptionsOf(settings), sink,
+                                  [&notices](const tintwright::LineNotice& notice) { notices.push_back(notice); });
+    output.Text(*settings.text);
+    output.End();
     EXPECT_EQ(out, RunTool(args).out) << args.front();
-    EXPECT_EQ(said, "");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(output.AnyRefused());
+  }
+}
+
+// What the line output notes of lines is a value, by line number and kind, and the tool says
+// its sentence after its name; a line refused still leaves its place in the output.
+TEST(MarkupTool, LineOutputNotesRefusalsByLine) {
+  using Kind = tintwright::LineNoticeKind;
+  const std::string tooManyFrames(20000, 'a');  // 20,000 letters in 20,000 frames
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::vector<std::tuple<std::uint64_t, Kind, bool>> notices;  // line, kind, refused
+  };
+  const std::vector<Row> rows{
+      {"not UTF-8 in the middle", {}, "ab\n\xff\ncd\n", {{2, Kind::NotUtf8, true}}},
+      {"two lines not UTF-8", {"--format", "mc-hex"}, "\xc3\n\nx\xff\n", {{1, Kind::NotUtf8, true}, {3, Kind::NotUtf8, true}}},
+      {"frames of a line refused", {"--animate", "left"}, "ab\n" + tooManyFrames + "\n", {{2, Kind::TooManyFrames, true}}},
+      {"not UTF-8 in motion", {"--yaml", "a"}, "\xff\nab\n", {{1, Kind::NotUtf8, true}}},
+      {"a message too long", {"--format", "discord"}, std::string(3000, 'a') + "\n", {{0, Kind::MessageLimit, false}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string_view> words(row.args.begin(), row.args.end());
+    const tintwright::ParsedArguments parsed = tintwright::ParseArguments(words);
+    ASSERT_TRUE(parsed.options);
+    std::string out;
+    std::vector<tintwright::LineNotice> notices;
+    tintwright::StringSink sink(out);
+    tintwright::LineOutput output(parsed.options->markup, parsed.options->frames, sink,
+                                  [&notices](const tintwright::LineNotice& notice) { notices.push_back(notice); });
+    output.Lines(row.input);
+    output.End();
+    const ToolResult tool = RunTool(row.args, row.input);
+    EXPECT_EQ(out, tool.out);
+    std::string said;
+    ASSERT_EQ(notices.size(), row.notices.size());
+    bool refused = false;
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+      EXPECT_EQ(notices[i].line, std::get<0>(row.notices[i]));
+      EXPECT_EQ(notices[i].kind, std::get<1>(row.notices[i]));
+      EXPECT_EQ(notices[i].Refused(), std::get<2>(row.notices[i]));
+      if (notices[i].line != 0) {
+        EXPECT_TRUE(notices[i].sentence.starts_with("line " + std::to_string(notices[i].line))) << notices[i].sentence;
+      }
+      said += "tintwright-markup: " + notices[i].sentence + "\n";
+      refused = refused || notices[i].Refused();
+    }
+    EXPECT_EQ(said, tool.err);
+    EXPECT_EQ(output.AnyRefused(), refused);
+    EXPECT_EQ(tool.status, refused ? 1 : 0);
   }
 }
 
@@ -1584,10 +1644,17 @@ TEST(MarkupTool, CommandOfWritesTheToolsOutputInAShell) {
     const tintwright::PageSettings page = tintwright::ReadPageSettings(row.controls);
     EXPECT_FALSE(page.error) << page.error->message;
     if (page.error) continue;
-    std::string expected, said;
-    tintwright::OutputWriter output(expected), errors(said);
-    EXPECT_EQ(tintwright::WriteText(page.settings, output, errors), 0);
-    EXPECT_EQ(said, "");
+    // The page's Markup box: the text, or its lines as standard input would give them.
+    std::string expected;
+    std::vector<tintwright::LineNotice> notices;
+    tintwright::StringSink sink(expected);
+    tintwright::LineOutput output(tintwright::MarkupOptionsOf(page.settings), tintwright::FrameOptionsOf(page.settings),
+                                  sink, [&notices](const tintwright::LineNotice& notice) { notices.push_back(notice); });
+    const std::string text = page.settings.text.value_or("");
+    if (page.settings.lines) output.Lines(text);
+    else output.Text(text);
+    output.End();
+    EXPECT_TRUE(notices.empty());
     const std::string command = tintwright::CommandOf(page.settings);
     const ShellResult ran = RunShell(command);
     EXPECT_EQ(ran.status, 0) << command.substr(0, 200);

@@ -19,6 +19,7 @@
 #include "cli/Tool.h"
 #include "markup/colour/ColourStops.h"
 #include "markup/frames/GenerateFrames.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/LengthMeter.h"
 #include "markup/core/Letters.h"
@@ -216,20 +217,25 @@ std::string_view LookName(Look look) {
 
 // The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
 // a text. "error": the setting's value or a rule refused, or the text the tool refuses to move
-// (noted on the motion), and the sentence, in the page's words; "idle": a setting whose control
-// does nothing now, and why; "offered": a setting with the names its control
+// (noted on the motion) or refuses otherwise (noted on the text), and its sentence; "idle": a
+// setting whose control does nothing now, and why, in the page's words; "offered": a setting with the names its control
 // offers now; "value": a setting with the value its control shows; "look": how the preview
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
-void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, std::string_view refusal = {}) {
+void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
+              const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
     notes.Add(kind);
     notes.Add(setting);
     notes.Add(text);
   };
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
-  if (!refusal.empty()) note("error", InfoOf(Setting::Animate).name, std::string(refusal));
+  if (refusal) {
+    // A line in motion is refused for its frames; any other refusal is the text's.
+    const bool frames = refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
+    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
+  }
   for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
   std::string offered;
   for (const std::string_view name : page.shownDecorations) offered.append(offered.empty() ? "" : ",").append(name);
@@ -237,7 +243,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, s
   for (const auto& [setting, value] : page.shown) note("value", InfoOf(setting).name, value);
   const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
   note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
-  if (page.error || !refusal.empty()) return;
+  if (page.error || refusal) return;
   // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
   const Settings& s = page.settings;
   const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None;
@@ -246,20 +252,20 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup, s
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
 }
 
-// The tool's output for the page's settings, as the Markup box holds it: without the last line
-// feed. Where the tool refuses the text, none, and refusal gets the tool's words without its name.
-std::string ToolText(const Settings& settings, std::string& refusal) {
-  std::string written, said;
-  OutputWriter out(written);
-  OutputWriter errors(said);
-  if (WriteText(settings, out, errors) != 0) {
-    errors.Flush();
-    std::string_view message = said;
-    if (const std::size_t colon = message.find(": "); colon != std::string_view::npos) message.remove_prefix(colon + 2);
-    while (message.ends_with('\n')) message.remove_suffix(1);
-    refusal = message;
-    return {};
-  }
+// The Markup box's text for the page's settings, as the tool writes it for them: without the
+// last line feed. Where the tool would refuse the text, none, and refusal is the first it
+// refuses, as the tool says it after its name.
+std::string MarkupText(const Settings& settings, std::optional<LineNotice>& refusal) {
+  std::string written;
+  StringSink sink(written);
+  LineOutput output(MarkupOptionsOf(settings), FrameOptionsOf(settings), sink, [&refusal](const LineNotice& notice) {
+    if (notice.Refused() && !refusal) refusal = notice;
+  });
+  const std::string_view text = settings.text ? std::string_view(*settings.text) : std::string_view();
+  if (settings.lines) output.Lines(text);
+  else output.Text(text);
+  output.End();
+  if (refusal) return {};
   if (written.ends_with('\n')) written.pop_back();
   return written;
 }
@@ -290,13 +296,11 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   // as the tool colours the lines of its standard input.
   const std::string text = page.settings.text.value_or("");
   MarkupLetters generated = GenerateMarkupLetters(text, options, page.settings.lines);
-  // Frames, a TAB animation and quoted lines are the tool's own writing: the box holds its bytes.
-  const FrameOptions frames = FrameOptionsOf(page.settings);
-  const bool toolWritten = frames.motion != Motion::None || !frames.yamlName.empty() || frames.quote != LineQuote::None;
-  std::string refusal;
-  result->markup = toolWritten ? ToolText(page.settings, refusal) : std::move(generated.markup);
+  // The box holds the tool's bytes, still lines, frames, TAB animations and quoted lines alike.
+  std::optional<LineNotice> refusal;
+  result->markup = MarkupText(page.settings, refusal);
   AddNotes(result->notes, page, result->markup, refusal);
-  if (!refusal.empty()) return result;
+  if (refusal) return result;
   result->shown = options.custom ? nullptr : options.format.shown;
   result->highlight = options.highlight;
   const std::size_t count = generated.letters.size();
@@ -309,7 +313,8 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
     PutPreviewColour(*result, i, generated.colours[i]);
   }
   for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
-  if (frames.motion != Motion::None) AddLoops(*result, generated, options, frames.motion);
+  const Motion motion = FrameOptionsOf(page.settings).motion;
+  if (motion != Motion::None) AddLoops(*result, generated, options, motion);
   return result;
 }
 

@@ -60,24 +60,6 @@ class FrameWriter {
   std::vector<std::optional<Components>> colours_;
 };
 
-// A line's frames, for a preview: its letters and the loop their colours come round.
-class GeneratedFrames {
- public:
-  GeneratedFrames(std::string_view text, const MarkupOptions& options, Motion motion);
-
-  std::size_t Frames() const { return loop_.Frames(); }
-  // Whether the frames hold more letters together than kMostFrameLetters: the tool refuses
-  // such a line.
-  bool TooMany() const { return letters_.size() * Frames() > kMostFrameLetters; }
-  // The letters of frame (0 .. Frames()-1), each with its colour as GenerateMarkup gives it.
-  std::vector<LetterPaint> Frame(std::size_t frame) const;
-
- private:
-  MarkupOptions options_;
-  std::vector<std::string> letters_;
-  LineLoop loop_;
-};
-
 template <typename Sink>
 void FrameWriter::Write(std::size_t frame, Sink& sink) {
   if (cycle_) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/LineAssembler.h"
+#include "markup/frames/LineAssembler.h"
 #include "markup/line/OutputFormat.h"
 #include "markup/line/Recolour.h"
 

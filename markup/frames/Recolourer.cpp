@@ -1,4 +1,4 @@
-#include "cli/Recolourer.h"
+#include "markup/frames/Recolourer.h"
 
 #include <algorithm>
 

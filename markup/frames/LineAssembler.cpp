@@ -1,4 +1,4 @@
-#include "cli/LineAssembler.h"
+#include "markup/frames/LineAssembler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,286 @@
+#include "markup/frames/LineOutput.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "markup/core/Letters.h"
+#include "markup/line/LengthMeter.h"
+#include "markup/line/Recolour.h"
+
+namespace tintwright {
+
+namespace {
+
+// Letters written in one go when a line is written in parts: as many as the reader hands over.
+constexpr std::size_t kPartLetters = LineAssembler::kPartLetters;
+
+// What is said of a line in motion that cannot be written: where names the line.
+std::string TooManyFrames(const std::string& where) {
+  return where + ": its frames would hold more than " + std::to_string(kMostFrameLetters) +
+         " letters; nothing is written for it";
+}
+std::string TooLongForFrames(const std::string& where) {
+  return where + " has more than " + std::to_string(MaxLettersLimit) +
+         " letters, the most a line in motion takes; nothing is written for it";
+}
+
+}  // namespace
+
+std::size_t HeldLetters(const MarkupOptions& options) {
+  return options.maxLetters == kEveryLetter ? MaxLettersLimit : options.maxLetters;
+}
+
+LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames, LineSink& out, OnNotice onNotice)
+    : markup_(options),
+      frames_(frames),
+      out_(out),
+      onNotice_(std::move(onNotice)),
+      inFrames_(frames.motion != Motion::None || !frames.yamlName.empty()) {
+  if (!options.custom) {
+    open_ = options.format.outputOpen;
+    close_ = options.format.outputClose;
+    limit_ = options.format.messageLimit;
+  }
+  quote_ = frames.yamlName.empty() ? frames.quote : LineQuote::Yaml;
+  if (!frames.yamlName.empty()) linePrefix_ = kTabFrameStart;
+}
+
+LineOutput::~LineOutput() = default;
+
+void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence) {
+  LineNotice notice{line, kind, std::move(sentence)};
+  if (notice.Refused()) anyRefused_ = true;
+  out_.Flush();  // what came before it first, where both go to one terminal
+  if (onNotice_) onNotice_(notice);
+}
+
+void LineOutput::Text(std::string_view text) {
+  const MarkupOptions& options = Options();
+  if (!IsValidUtf8(text)) {
+    Notice(0, LineNoticeKind::NotUtf8, "TEXT is not valid UTF-8");
+    if (!InFrames() && player_ == nullptr) Line({}, 0);
+    return;
+  }
+  const std::string recoloured = options.recolour ? StripCodes(text, options.format) : std::string();
+  const std::vector<std::string_view> letters = SplitLetters(options.recolour ? recoloured : text, options.maxLetters);
+  if (player_ != nullptr && letters.size() <= MaxLettersLimit) {
+    player_->Play(letters, 0);
+  } else if (InFrames() && player_ == nullptr) {
+    if (letters.size() > MaxLettersLimit) {
+      Notice(0, LineNoticeKind::TooLongForFrames, TooLongForFrames("TEXT"));
+    } else if (!Frames(letters, 1)) {
+      Notice(0, LineNoticeKind::TooManyFrames, TooManyFrames("TEXT"));
+    }
+  } else {
+    if (letters.size() > MaxLettersLimit) SayLong(0, "TEXT");
+    Line(letters, 0);
+  }
+}
+
+ByteSink& LineOutput::Input() {
+  if (!lines_) {
+    const MarkupOptions& options = Options();
+    const std::size_t held = HeldLetters(options);
+    lines_ = std::make_unique<LineAssembler>(
+        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); }, options.maxLetters == kEveryLetter);
+    // With --recolour, each line's codes are taken out before it is cut into letters.
+    if (options.recolour) recolourer_.emplace(options.format, *lines_);
+  }
+  return recolourer_ ? static_cast<ByteSink&>(*recolourer_) : *lines_;
+}
+
+void LineOutput::End() {
+  if (started_ && !close_.empty()) FrameLine(close_);
+}
+
+void LineOutput::Take(const AssembledLine& line) {
+  if (stopping_) return;
+  if (player_ != nullptr && line.part == LinePart::Whole) return Play(line);
+  if (InFrames() && player_ == nullptr) return LineFrames(line);
+  switch (line.part) {
+    case LinePart::Whole:
+      if (line.verdict != LineVerdict::Coloured) Refuse(line);
+      Line(line.letters, line.number - 1);
+      break;
+    case LinePart::First:
+      SayLong(line.number, "line " + std::to_string(line.number));
+      BeginParts(line.letters, line.number - 1);
+      Part(line.letters);
+      break;
+    case LinePart::More: Part(line.letters); break;
+    case LinePart::Last:
+      Part(line.letters);
+      EndParts();
+      if (line.verdict != LineVerdict::Coloured) Refuse(line);
+      break;
+  }
+}
+
+// A line played in place: only whole lines, which a screen can hold; a longer one is written
+// once, still, as it comes.
+void LineOutput::Play(const AssembledLine& line) {
+  if (line.verdict != LineVerdict::Coloured) {
+    Refuse(line);
+    return;
+  }
+  stopping_ = !player_->Play(line.letters, line.number - 1);
+}
+
+// A line as its frames: a line refused, or longer than a line in motion may be, gives none.
+void LineOutput::LineFrames(const AssembledLine& line) {
+  const std::string where = "line " + std::to_string(line.number);
+  switch (line.part) {
+    case LinePart::Whole:
+      if (line.verdict != LineVerdict::Coloured) {
+        Refuse(line);
+      } else if (!Frames(line.letters, line.number)) {
+        Notice(line.number, LineNoticeKind::TooManyFrames, TooManyFrames(where));
+      }
+      break;
+    case LinePart::First: Notice(line.number, LineNoticeKind::TooLongForFrames, TooLongForFrames(where)); break;
+    case LinePart::More:
+    case LinePart::Last: break;
+  }
+}
+
+// Says why a line is refused: a whole one is written empty, one in parts ends where its
+// fault was found, what came before written.
+void LineOutput::Refuse(const AssembledLine& line) {
+  const std::string where = "line " + std::to_string(line.number) + ": ";
+  const std::size_t held = HeldLetters(Options());
+  const std::string past = "past its first " + std::to_string(held) + " letters";
+  const std::string bytes = std::to_string(MaxHeldBytes(held)) + " bytes";
+  const bool notUtf8 = line.verdict == LineVerdict::NotUtf8;
+  const LineNoticeKind kind = notUtf8 ? LineNoticeKind::NotUtf8 : LineNoticeKind::TooManyBytes;
+  if (line.part == LinePart::Last) {
+    Notice(line.number, kind,
+           where + (notUtf8 ? "not valid UTF-8 " + past : "a letter " + past + " takes more than " + bytes) +
+               "; its markup ends before that");
+  } else if (notUtf8) {
+    Notice(line.number, kind, where + "not valid UTF-8");
+  } else if (Options().maxLetters == kEveryLetter) {
+    Notice(line.number, kind, where + "its first " + std::to_string(held) + " letters take more than " + bytes);
+  } else {
+    Notice(line.number, kind,
+           where + "the letters to colour (at most " + std::to_string(held) + ") take more than " + bytes);
+  }
+}
+
+void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t line) {
+  if (!markup_.WritesWhole(letters)) {
+    BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
+    Part(letters);
+    EndParts();
+    return;
+  }
+  Start();
+  StartLine();
+  char* begin = Room(markup_.LineBound(letters));
+  Done(begin, markup_.WriteLine(begin, letters), true);
+}
+
+// A line in parts, in bounded room however long: the letters its ramp runs over, then each
+// next run of its letters (those first ones included), then its end.
+void LineOutput::BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line) {
+  Start();
+  StartLine();
+  markup_.BeginParts(rampLetters, line);
+}
+
+void LineOutput::Part(std::span<const std::string_view> letters) {
+  for (std::size_t done = 0; done < letters.size(); done += kPartLetters) {
+    const std::span<const std::string_view> part = letters.subspan(done, std::min(kPartLetters, letters.size() - done));
+    char* begin = Room(markup_.PartBound(part));
+    Done(begin, markup_.WritePart(begin, part), false);
+  }
+}
+
+void LineOutput::EndParts() {
+  char* begin = Room(MarkupWriter::kEndBound);
+  Done(begin, markup_.EndParts(begin), true);
+}
+
+// A whole line's frames, one a line, under the animation's head for TAB: that of the line
+// numbered number. False, with nothing written, where they would hold too many letters.
+bool LineOutput::Frames(std::span<const std::string_view> letters, unsigned long long number) {
+  const LineLoop loop = LoopOf(markup_, letters, frames_.motion, number - 1);
+  if (letters.size() * loop.Frames() > kMostFrameLetters) return false;
+  Start();
+  if (!frames_.yamlName.empty()) {
+    const std::string name = frames_.yamlName + (number > 1 ? "-" + std::to_string(number) : "");
+    const std::string head = TabAnimationHead(name, frames_.delay);
+    out_.Write(head);
+    Count(head);
+  }
+  if (frames_.motion == Motion::None) {
+    Line(letters, number - 1);
+    return true;
+  }
+  FrameWriter writer(markup_, letters, loop);
+  for (std::size_t f = 0; f < writer.Frames() && !out_.Halted(); ++f) {
+    StartLine();
+    writer.Write(f, *this);
+  }
+  return true;
+}
+
+// Says once a run that a line (where names it) has more letters than a ramp runs over.
+void LineOutput::SayLong(std::uint64_t line, std::string_view where) {
+  if (saidLong_ || Options().width != 0) return;
+  saidLong_ = true;
+  Notice(line, LineNoticeKind::LongLine,
+         std::string(where) + " has more than " + std::to_string(MaxLettersLimit) +
+             " letters: the colours run over the first " + std::to_string(MaxLettersLimit) +
+             ", and the letters past them take the last stop's colour");
+}
+
+// A room of its own for markup to be quoted: the output's room takes it once it is quoted.
+char* LineOutput::QuoteRoom(std::size_t size) {
+  if (scratchSize_ < size) {
+    scratch_ = std::make_unique<char[]>(size);
+    scratchSize_ = size;
+  }
+  return scratch_.get();
+}
+
+void LineOutput::QuotedDone(char* begin, char* end, bool endsLine) {
+  const std::string_view markup(begin, static_cast<std::size_t>(end - begin));
+  begin = out_.Reserve(markup.size() * kMostQuotedBytes + 2);
+  end = PutQuotedText(begin, markup, quote_);
+  if (endsLine) *end++ = '"';
+  if (endsLine) *end++ = '\n';
+  Count({begin, static_cast<std::size_t>(end - begin)});
+  out_.Commit(end);
+}
+
+void LineOutput::Start() {
+  if (started_) return;
+  started_ = true;
+  if (!open_.empty()) FrameLine(open_);
+}
+
+// What comes before each line of output's markup: a TAB frame's dash, and the opening quote.
+void LineOutput::StartLine() {
+  if (quote_ == LineQuote::None) return;
+  const std::string start = std::string(linePrefix_) + "\"";
+  out_.Write(start);
+  Count(start);
+}
+
+void LineOutput::FrameLine(std::string_view line) {
+  out_.Write(line);
+  out_.Write("\n");
+  Count(line);
+  Count("\n");
+}
+
+void LineOutput::CountTowardsLimit(std::string_view written) {
+  for (const char byte : written) characters_ += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  if (characters_ > limit_ + 1) {  // the line feed that ends the output is not the message's
+    warned_ = true;
+    Notice(0, LineNoticeKind::MessageLimit, MessageLimitPassed(Options().format));
+  }
+}
+
+}  // namespace tintwright

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "markup/frames/GenerateFrames.h"
+#include "markup/frames/LineAssembler.h"
+#include "markup/frames/Recolourer.h"
+#include "markup/line/MarkupWriter.h"
+
+namespace tintwright {
+
+// Where lines of output go: the tool's standard output, or a string for the page. Writing is
+// in rooms reserved, so that markup is written in place, with no copy.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  // Room for at least size bytes, to be ended by Commit before the next call.
+  virtual char* Reserve(std::size_t size) = 0;
+  // Ends what was written into the room at end.
+  virtual void Commit(char* end) = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  // Hands on everything written so far, so that a message said next comes after it. False
+  // once the sink has failed.
+  virtual bool Flush() = 0;
+  // Whether the sink takes nothing more: it failed, or was stopped.
+  virtual bool Halted() const = 0;
+};
+
+// Appends lines to a string.
+class StringSink final : public LineSink {
+ public:
+  explicit StringSink(std::string& into) : into_(into) {}
+  char* Reserve(std::size_t size) override {
+    const std::size_t used = into_.size();
+    into_.resize(used + size);
+    return into_.data() + used;
+  }
+  void Commit(char* end) override { into_.resize(static_cast<std::size_t>(end - into_.data())); }
+  void Write(std::string_view bytes) override { into_.append(bytes); }
+  bool Flush() override { return true; }
+  bool Halted() const override { return false; }
+
+ private:
+  std::string& into_;
+};
+
+// What the output says of a line beside its markup: why it was refused, or, for the last two,
+// what to know of a line written all the same.
+enum class LineNoticeKind : unsigned char {
+  NotUtf8,           // written empty, or its markup ends where the fault was found
+  TooManyBytes,      // its letters to colour take more bytes than are held at once
+  TooManyFrames,     // in motion: its frames would hold too many letters; nothing written
+  TooLongForFrames,  // in motion: more letters than a line in motion takes; nothing written
+  LongLine,          // more letters than a ramp runs over: the rest take the last colour
+  MessageLimit,      // the output passed the most characters one message of the format takes
+};
+
+struct LineNotice {
+  std::uint64_t line = 0;  // from 1; 0: the text given whole, or the output as a whole
+  LineNoticeKind kind = LineNoticeKind::NotUtf8;
+  std::string sentence;  // as the tool says it, after its name
+  // Whether the line was refused, all or part of it: the tool then ends with status 1.
+  bool Refused() const { return kind != LineNoticeKind::LongLine && kind != LineNoticeKind::MessageLimit; }
+};
+
+// Plays a whole line in place rather than writing it: the terminal's --play.
+class LinePlay {
+ public:
+  virtual ~LinePlay() = default;
+  // Plays a line, line its number from 0. False when the run must stop.
+  virtual bool Play(std::span<const std::string_view> letters, std::uint64_t line) = 0;
+};
+
+// The letters of a line held at once: those --letters asks for, or those a ramp runs over.
+std::size_t HeldLetters(const MarkupOptions& options);
+
+// Writes lines of markup to a sink, framed as one message where the format asks for it, and
+// notes once when that message passes the most characters its readers take. Each line goes
+// out as it is, or in quotes; with a motion, as its frames, or as a TAB animation of them; or
+// it is handed to a player. A line refused is noted by its number, and written as the
+// format's empty line where it goes out still, so that output lines stay aligned with input
+// lines. Every notice comes after the output written before it has been flushed.
+class LineOutput {
+ public:
+  using OnNotice = std::function<void(const LineNotice&)>;
+
+  LineOutput(const MarkupOptions& options, const FrameOptions& frames, LineSink& out, OnNotice onNotice);
+  ~LineOutput();
+  LineOutput(const LineOutput&) = delete;
+  LineOutput& operator=(const LineOutput&) = delete;
+
+  const MarkupOptions& Options() const { return markup_.Options(); }
+  // The writer of the lines' markup, for a player to write frames with.
+  MarkupWriter& Writer() { return markup_; }
+  // From now on whole lines are played rather than written (null: written).
+  void PlayWith(LinePlay* player) { player_ = player; }
+
+  // One text, as one line whatever it holds.
+  void Text(std::string_view text);
+  // Lines of input as they come, in bytes, to be fed in pieces; the last piece at its end.
+  ByteSink& Input();
+  // Each line of text, as Input takes it.
+  void Lines(std::string_view text) { Input().Feed(text, true); }
+  // Ends the output: closes the message's frame, if a line was written.
+  void End();
+
+  bool AnyRefused() const { return anyRefused_; }
+
+  // An assembled line, or a part of one.
+  void Take(const AssembledLine& line);
+
+  // Used by FrameWriter: room for size bytes of a line's markup (and its line feed), and what
+  // was written in it.
+  char* Room(std::size_t size) { return quote_ == LineQuote::None ? out_.Reserve(size + 1) : QuoteRoom(size); }
+  void Done(char* begin, char* end, bool endsLine) {
+    if (quote_ != LineQuote::None) return QuotedDone(begin, end, endsLine);
+    if (endsLine) *end++ = '\n';
+    Count({begin, static_cast<std::size_t>(end - begin)});
+    out_.Commit(end);
+  }
+
+ private:
+  void Start();
+  void StartLine();
+  void FrameLine(std::string_view line);
+  // Counts the characters written where the format's message has a limit.
+  void Count(std::string_view written) {
+    if (limit_ != 0 && !warned_) CountTowardsLimit(written);
+  }
+  void CountTowardsLimit(std::string_view written);
+  // Room where the markup is quoted first, and the quoted markup handed on.
+  char* QuoteRoom(std::size_t size);
+  void QuotedDone(char* begin, char* end, bool endsLine);
+  void Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence);
+
+  void Line(std::span<const std::string_view> letters, std::uint64_t line);
+  void BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line);
+  void Part(std::span<const std::string_view> letters);
+  void EndParts();
+  bool Frames(std::span<const std::string_view> letters, unsigned long long number);
+  void SayLong(std::uint64_t line, std::string_view where);
+
+  void Play(const AssembledLine& line);
+  void LineFrames(const AssembledLine& line);
+  void Refuse(const AssembledLine& line);
+  bool InFrames() const { return inFrames_; }
+
+  MarkupWriter markup_;
+  FrameOptions frames_;
+  LineSink& out_;
+  OnNotice onNotice_;
+  LinePlay* player_ = nullptr;
+  std::string_view open_, close_;
+  LineQuote quote_ = LineQuote::None;
+  std::string_view linePrefix_;
+  std::unique_ptr<char[]> scratch_;
+  std::size_t scratchSize_ = 0;
+  std::size_t limit_ = 0;
+  std::size_t characters_ = 0;
+  std::unique_ptr<LineAssembler> lines_;
+  std::optional<Recolourer> recolourer_;
+  bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole
+  bool started_ = false;
+  bool warned_ = false;
+  bool saidLong_ = false;
+  bool anyRefused_ = false;
+  bool stopping_ = false;  // the player was stopped: nothing more is written
+};
+
+}  // namespace tintwright
