@@ -3,9 +3,9 @@
 // nothing else: opened from disk or from any static host it loads nothing. The Content
 // Security Policy lets in only the style and the script written here, by their hashes, and
 // forbids every request.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
 
 import { bundleModules } from './bundle.mjs';
 import { packBytes } from './packing.mjs';
@@ -16,7 +16,9 @@ if (!title) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM 
 const web = new URL('.', import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
 
-const wasm = gzipSync(readFileSync(engineWasmPath), { level: 9 });
+// zopfli writes gzip that the browser's own DecompressionStream unpacks, 7% smaller than
+// zlib's best: the page carries the engine inside it, so every byte of it counts.
+const wasm = execFileSync('zopfli', ['--gzip', '-c', engineWasmPath], { maxBuffer: 1 << 26 });
 // The modules' comments and indentation are for their readers, not the browser's.
 const page = compactScript(bundleModules('main.mjs', (name) => read(new URL(name, web))));
 const script = `\n${read(engineJsPath)}\n${page}\n`;
