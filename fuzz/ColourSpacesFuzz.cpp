@@ -4,8 +4,11 @@
 //   rounding to 40 bits give it, letter by letter.
 // - In oklab, oklch and hsl each channel of each letter is within 1 of a model in this file,
 //   in doubles by another road (sRGB to XYZ to LMS, as CSS Color 4 writes it; HSL by sectors),
-//   mixed as CSS Color 4 mixes, clipped to 0-255 and rounded. Where two hues are the same or
-//   half a turn apart, rounding may turn the hue either way, and either way is taken.
+//   mixed as CSS Color 4 mixes, clipped to 0-255 and rounded. The hue turns as this file's own
+//   reading of CSS Color 4's hue interpolation methods has it, from how far up the wheel the
+//   second hue lies past the first. Where two hues are nearly one or nearly half a turn apart,
+//   rounding may turn the hue either way, and either way is taken; one hue exactly (a grey's
+//   end, or one colour twice) turns only as one hue does.
 // Input: three bytes for each stop, the space and hue mode, two bytes for the letter count.
 
 #include <algorithm>
@@ -122,25 +125,42 @@ Vec OutOf(ColourSpace space, const Vec& v) {
 }
 int HueIndex(ColourSpace space) { return space == ColourSpace::Oklch ? 2 : space == ColourSpace::Hsl ? 0 : -1; }
 
-// CSS Color 4's hue fix-up, for hues h1 and h2 a difference d apart (d given apart, so that
-// it can be taken on either side of a tie).
-void FixUp(double& h1, double& h2, double d, HueMode mode) {
+// How far a letter's hue turns from h1 to reach h2 (hues in degrees, in [0, 360)), by the hue
+// interpolation methods of CSS Color 4, worked out from ahead: how far h2 lies past h1 going
+// up the wheel, in [0, 360). A positive turn goes up the wheel, a negative one down it. The
+// same hue is no turn, except the longer way, which is a whole one; half a turn apart, the
+// shorter and the longer way are both the turn from h1's angle straight to h2's.
+double HueTurn(double ahead, bool h2Higher, HueMode mode) {
+  const double up = ahead, down = ahead - 360;
+  const double half = h2Higher ? 180 : -180;
   switch (mode) {
-    case HueMode::Shorter:
-      if (d > 180) h1 += 360;
-      else if (d < -180) h2 += 360;
-      break;
-    case HueMode::Longer:
-      if (d > 0 && d < 180) h1 += 360;
-      else if (d > -180 && d <= 0) h2 += 360;
-      break;
-    case HueMode::Increasing:
-      if (d < 0) h2 += 360;
-      break;
-    case HueMode::Decreasing:
-      if (d > 0) h1 += 360;
-      break;
+    case HueMode::Increasing: return up;
+    case HueMode::Decreasing: return ahead == 0 ? 0 : down;
+    case HueMode::Shorter: return ahead == 180 ? half : ahead < 180 ? up : down;
+    case HueMode::Longer: return ahead == 0 ? 360 : ahead == 180 ? half : ahead < 180 ? down : up;
   }
+  return 0;
+}
+
+// The turns a run from hue h1 to h2 may take. Rounding in either conversion may put hues that
+// are nearly one, or nearly half a turn apart, on either side of it, and each side is taken;
+// hues that are exactly one (a grey's end, or one colour twice) turn only as one hue does.
+std::vector<double> HueTurns(double h1, double h2, HueMode mode) {
+  if (h1 == h2) return {HueTurn(0, false, mode)};
+  double ahead = std::fmod(h2 - h1, 360.0);
+  if (ahead < 0) ahead += 360;
+  if (ahead >= 360) ahead = 0;
+  std::vector<double> turns{HueTurn(ahead, h2 > h1, mode)};
+  constexpr double kNear = 1e-6;
+  for (const double even : {0.0, 180.0, 360.0}) {
+    if (std::abs(ahead - even) >= kNear) continue;
+    for (const double side : {even - kNear, even + kNear}) {
+      if (side >= 0 && side < 360) turns.push_back(HueTurn(side, h2 > h1, mode));
+    }
+    const double exact = even == 360 ? 0 : even;
+    for (const bool higher : {false, true}) turns.push_back(HueTurn(exact, higher, mode));
+  }
+  return turns;
 }
 
 int Byte(double channel) { return static_cast<int>(std::floor(std::clamp(channel, 0.0, 1.0) * 255 + 0.5)); }
@@ -154,32 +174,19 @@ void CheckMixed(TColor from, TColor to, ColourSpace space, HueMode mode, const s
   Vec a = Into(space, from), b = Into(space, to);
   const int h = HueIndex(space);
   const auto grey = [](TColor c) { return RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c); };
-  // Each way the hue may be taken: where rounding could put the difference on either side of
-  // 0 or of a half turn, both sides.
-  std::vector<std::pair<Vec, Vec>> ways;
-  if (h < 0) {
-    ways.push_back({a, b});
-  } else {
+  std::vector<double> turns{0};
+  if (h >= 0) {
     if (grey(from)) a[h] = b[h];
     if (grey(to)) b[h] = a[h];
-    const double d = b[h] - a[h];
-    std::vector<double> differences{d};
-    for (const double tie : {-180.0, 0.0, 180.0}) {
-      if (std::abs(d - tie) < 1e-6) differences.insert(differences.end(), {tie - 1e-6, tie, tie + 1e-6});
-    }
-    for (const double difference : differences) {
-      Vec x = a, y = b;
-      FixUp(x[h], y[h], difference, mode);
-      ways.push_back({x, y});
-    }
+    turns = HueTurns(a[h], b[h], mode);
   }
   const std::size_t n = run.size();
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const double t = static_cast<double>(i) / static_cast<double>(n - 1);
     bool near = false;
-    for (const auto& [x, y] : ways) {
+    for (const double turn : turns) {
       Vec mixed;
-      for (int c = 0; c < 3; ++c) mixed[c] = x[c] + (y[c] - x[c]) * t;
+      for (int c = 0; c < 3; ++c) mixed[c] = c == h ? a[c] + turn * t : a[c] + (b[c] - a[c]) * t;
       near = near || Near(run[i], OutOf(space, mixed));
     }
     Check(near, "a letter more than 1 from the model");

@@ -342,18 +342,23 @@ void CheckTerminalSafe(Cursor& in, std::string_view line) {
   in.Expect(line.empty() || line.ends_with("\x1b[0m"), "a line that does not end reset");
 }
 
+// The colour a 256-colour terminal shows for a code of its cube or its greys.
+Components Colour256(int index) {
+  const std::uint8_t levels[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  return {levels[(index - 16) / 36], levels[(index - 16) / 6 % 6], levels[(index - 16) % 6]};
+}
+
 // The nearest of the 256-colour palette's cube and greys, every entry tried, the lower index on
 // a tie.
 int NearestOf256(Components c) {
-  const int levels[6] = {0, 95, 135, 175, 215, 255};
   int best = -1, bestDistance = 0;
   for (int index = 16; index < 256; ++index) {
-    int rgb[3];
-    if (index < 232) {
-      rgb[0] = levels[(index - 16) / 36], rgb[1] = levels[(index - 16) / 6 % 6], rgb[2] = levels[(index - 16) % 6];
-    } else {
-      rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (index - 232);
-    }
+    const Components entry = Colour256(index);
+    const int rgb[3] = {entry.red, entry.green, entry.blue};
     const int distance = (c.red - rgb[0]) * (c.red - rgb[0]) + (c.green - rgb[1]) * (c.green - rgb[1]) +
                          (c.blue - rgb[2]) * (c.blue - rgb[2]);
     if (best < 0 || distance < bestDistance) best = index, bestDistance = distance;
@@ -1225,8 +1230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   (!paint.coloured || paint.components == *colours[i]),
               "GenerateMarkup's letters are not the line's");
         if (tag) Check(paint.previewColor == PreviewColor(*colours[i]), "a gradient tag's letter shown in another colour");
+        // A highlighted letter is previewed as the destination shows it: on a 256-colour
+        // terminal the background is the palette's nearest colour, and the text that reads
+        // best is chosen against that, which near the even point differs from the ramp's own.
         if (options.highlight && paint.coloured) {
-          Check(paint.textColor == PreviewColor(TextOn(*colours[i])), "highlighted text of the lower contrast");
+          const Components shown = format.name == "ansi256" ? Colour256(NearestOf256(*colours[i])) : *colours[i];
+          Check(paint.previewColor == PreviewColor(shown), "a highlighted letter shown in another colour");
+          Check(paint.textColor == PreviewColor(TextOn(shown)), "highlighted text of the lower contrast");
         }
       }
     }
