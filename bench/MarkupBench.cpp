@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/core/ColorRamp.h"
-#include "markup/line/GenerateMarkup.h"
-#include "markup/core/Letters.h"
 #include "bench/RatioReporter.h"
+#include "markup/core/ColorRamp.h"
+#include "markup/core/Letters.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace {
 

@@ -85,9 +85,24 @@ void BM_StartToShown(benchmark::State& state, const char* mode) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK_CAPTURE(BM_StartToShown, Form1, "--child-form")->Name("BM_StartToShownForm1")->UseManualTime()->Iterations(15)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToShown, Bare, "--child-bare")->Name("BM_StartToShownBare")->UseManualTime()->Iterations(15)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToShown, Text, "--child-text")->Name("BM_StartToShownBareWithText")->UseManualTime()->Iterations(15)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToShown, Form1, "--child-form")
+    ->Name("BM_StartToShownForm1")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToShown, Bare, "--child-bare")
+    ->Name("BM_StartToShownBare")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToShown, Text, "--child-text")
+    ->Name("BM_StartToShownBareWithText")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 bool Shown(TForm1& form, benchmark::State& state) {
   form.show();
@@ -171,9 +186,18 @@ void BM_OkAndClearOn(benchmark::State& state, QString (*heavy)()) {
     form.BitBtn4Click();
   }
 }
-BENCHMARK_CAPTURE(BM_OkAndClearOn, OneLetter, OneLetterOfAccents)->Name("BM_OkAndClearOneLetterOfAccents")->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK_CAPTURE(BM_OkAndClearOn, FiftyLetters, FiftyLettersOfAccents)->Name("BM_OkAndClearFiftyLettersOfAccents")->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK_CAPTURE(BM_OkAndClearOn, Emoji, FiftyEmojiSequences)->Name("BM_OkAndClearFiftyEmojiSequences")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK_CAPTURE(BM_OkAndClearOn, OneLetter, OneLetterOfAccents)
+    ->Name("BM_OkAndClearOneLetterOfAccents")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(BM_OkAndClearOn, FiftyLetters, FiftyLettersOfAccents)
+    ->Name("BM_OkAndClearFiftyLettersOfAccents")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(BM_OkAndClearOn, Emoji, FiftyEmojiSequences)
+    ->Name("BM_OkAndClearFiftyEmojiSequences")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9);
 
 // Ctrl+V into the empty box, with length characters on the clipboard.
 void BM_Paste(benchmark::State& state, qsizetype length) {
@@ -187,7 +211,10 @@ void BM_Paste(benchmark::State& state, qsizetype length) {
   if (form.Edit5->text() != QString(50, 'p')) state.SkipWithError("the paste was not cut to 50 letters");
 }
 BENCHMARK_CAPTURE(BM_Paste, Fifty, 50)->Name("BM_PasteFiftyCharacters")->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK_CAPTURE(BM_Paste, TwentyMillion, 20'000'000)->Name("BM_PasteTwentyMillionCharacters")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK_CAPTURE(BM_Paste, TwentyMillion, 20'000'000)
+    ->Name("BM_PasteTwentyMillionCharacters")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9);
 
 }  // namespace
 

@@ -16,8 +16,7 @@ bool IsRegularFile(int fd) {
 }
 }  // namespace
 
-LineReader::LineReader(int fd, ByteSink& lines)
-    : fd_(fd), lines_(lines), regularFile_(fd >= 0 && IsRegularFile(fd)) {}
+LineReader::LineReader(int fd, ByteSink& lines) : fd_(fd), lines_(lines), regularFile_(fd >= 0 && IsRegularFile(fd)) {}
 
 bool LineReader::ReadSome() {
   if (fd_ < 0) {  // no input at all: it ends at once

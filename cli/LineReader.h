@@ -31,7 +31,7 @@ class LineReader {
 
   int fd_;
   ByteSink& lines_;
-  bool regularFile_;  // always has more ready until its end
+  bool regularFile_;      // always has more ready until its end
   std::size_t kept_ = 0;  // bytes of a code point cut by the last read, at the buffer's front
   int error_ = 0;
   const volatile std::sig_atomic_t* stop_ = nullptr;

@@ -51,8 +51,8 @@ class OptionScanner {
   std::span<const std::string_view> args_;
   std::span<const ScannedName> long_;
   std::span<const ScannedName> short_;
-  std::size_t next_ = 0;             // the next argument to read
-  std::string_view cluster_;         // short options left in the word being read
+  std::size_t next_ = 0;      // the next argument to read
+  std::string_view cluster_;  // short options left in the word being read
   std::vector<std::string_view> operands_;
 };
 

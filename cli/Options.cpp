@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/frames/LineAssembler.h"
 #include "cli/Messages.h"
 #include "markup/colour/ColourStops.h"
 #include "markup/colour/Presets.h"
 #include "markup/colour/RandomColours.h"
+#include "markup/colour/WebColour.h"
 #include "markup/core/Names.h"
 #include "markup/core/Quoting.h"
-#include "markup/colour/WebColour.h"
+#include "markup/frames/LineAssembler.h"
 
 namespace tintwright {
 
@@ -26,12 +26,13 @@ const OptionTable& ToolOptionTable() {
     for (const SettingInfo& info : SettingCatalogue()) {
       if (!info.tool || info.setting == Setting::Text) continue;
       if (info.kind == SettingKind::Names) {
-        for (const Choice& choice : info.choices()) add(built.longOptions, choice.name, HasValue::No, info.setting, choice.name);
+        for (const Choice& choice : info.choices())
+          add(built.longOptions, choice.name, HasValue::No, info.setting, choice.name);
         continue;
       }
       const HasValue value = info.kind == SettingKind::Flag ? HasValue::No
-                             : info.valueOptional         ? HasValue::Optional
-                                                          : HasValue::Required;
+                             : info.valueOptional           ? HasValue::Optional
+                                                            : HasValue::Required;
       add(built.longOptions, info.name, value, info.setting, {});
       // Another spelling is the same option: the id of the one before it.
       if (!info.spelling.empty()) built.longOptions.push_back({info.spelling, value, built.longOptions.back().id});
@@ -138,8 +139,10 @@ std::string EntryList(const std::vector<Choice>& choices) {
   std::string list;
   for (const Choice& choice : choices) {
     list.append("    ").append(choice.name);
-    if (choice.name.size() > width) list.append("\n    ").append(width, ' ');
-    else list.append(width - choice.name.size(), ' ');
+    if (choice.name.size() > width)
+      list.append("\n    ").append(width, ' ');
+    else
+      list.append(width - choice.name.size(), ' ');
     list.append("  ").append(choice.description).append("\n");
   }
   return list;
@@ -148,8 +151,10 @@ std::string EntryList(const std::vector<Choice>& choices) {
 // An option and what it does, the text from the option column on.
 std::string OptionHelp(std::string_view option, std::string_view text) {
   std::string line = "  " + std::string(option);
-  if (line.size() + 1 > kOptionColumn) line.append("\n").append(kOptionColumn, ' ');
-  else line.append(kOptionColumn - line.size(), ' ');
+  if (line.size() + 1 > kOptionColumn)
+    line.append("\n").append(kOptionColumn, ' ');
+  else
+    line.append(kOptionColumn - line.size(), ' ');
   return line + Wrapped(text, kOptionColumn, kOptionColumn);
 }
 
@@ -169,7 +174,7 @@ std::string SettingHelp(const SettingInfo& info) {
     }
     return help;
   }
-  const std::string value = info.metavar.empty()  ? ""
+  const std::string value = info.metavar.empty() ? ""
                             : info.valueOptional ? "[=" + std::string(info.metavar) + "]"
                                                  : " " + std::string(info.metavar);
   std::string option = "--" + std::string(info.name) + value;
@@ -186,12 +191,14 @@ std::string FormatNotes() {
   std::vector<std::string_view> drawing;
   std::string notes;
   for (const OutputFormat& format : OutputFormats()) {
-    if (format.escape == LetterEscape::Terminal || format.escape == LetterEscape::Discord) drawing.push_back(format.name);
+    if (format.escape == LetterEscape::Terminal || format.escape == LetterEscape::Discord)
+      drawing.push_back(format.name);
     if (!format.outputOpen.empty()) {
       notes += std::string(format.name) + " writes all the lines as one message, after a line " +
                std::string(format.outputOpen) + " and before a line " + std::string(format.outputClose) +
-               (format.messageLimit == 0 ? "" : ", and says so when it passes the " +
-                                                    std::to_string(format.messageLimit) + " characters a message takes") +
+               (format.messageLimit == 0 ? ""
+                                         : ", and says so when it passes the " + std::to_string(format.messageLimit) +
+                                               " characters a message takes") +
                ". ";
     }
   }
@@ -205,11 +212,15 @@ std::string FormatNotes() {
 std::string DefaultOf(const SettingInfo& info) {
   const Settings defaults;
   switch (info.setting) {
-    case Setting::From: return "#" + HexOf(defaults.stops.front().colour);
-    case Setting::To: return "#" + HexOf(defaults.stops.back().colour);
-    case Setting::Delay: return SettingValue(defaults, info.setting);
+    case Setting::From:
+      return "#" + HexOf(defaults.stops.front().colour);
+    case Setting::To:
+      return "#" + HexOf(defaults.stops.back().colour);
+    case Setting::Delay:
+      return SettingValue(defaults, info.setting);
     default:
-      return info.kind == SettingKind::Name && info.setting != Setting::Preset ? SettingValue(defaults, info.setting) : "";
+      return info.kind == SettingKind::Name && info.setting != Setting::Preset ? SettingValue(defaults, info.setting)
+                                                                               : "";
   }
 }
 
@@ -219,7 +230,8 @@ std::string Usage() {
   for (const SettingInfo& info : SettingCatalogue()) {
     if (info.tool && info.setting != Setting::Text) options += SettingHelp(info);
   }
-  return "Usage: " + program + " [OPTION]... [TEXT]\n"
+  return "Usage: " + program +
+         " [OPTION]... [TEXT]\n"
          "Writes TEXT as one line of markup in which each letter has its own colour,\n"
          "the colours running in equal steps from the start colour to the end colour,\n"
          "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
@@ -238,7 +250,8 @@ std::string Usage() {
          "first stop's unless a later stop has its very position. TEXT may not hold a\n"
          "line break. Names of formats, spaces, modes and presets are taken in any\n"
          "case. A line that is not valid UTF-8, or whose first N letters take more\n"
-         "than " + std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
+         "than " +
+         std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
          " bytes per letter, is reported with its number and written as\n"
          "the format's empty line.\n"
          "\n" +
@@ -254,7 +267,8 @@ std::string PresetListing(bool asJson) {
     for (const Preset& preset : Presets()) {
       json.append(json.size() > 1 ? ",\"" : "\"").append(preset.name).append("\":[");
       const std::vector<ColourStop> stops = ParseColourStops(preset.stops).stops;
-      for (std::size_t i = 0; i < stops.size(); ++i) json.append(i == 0 ? "\"#" : ",\"#").append(HexOf(stops[i].colour)).append("\"");
+      for (std::size_t i = 0; i < stops.size(); ++i)
+        json.append(i == 0 ? "\"#" : ",\"#").append(HexOf(stops[i].colour)).append("\"");
       json += "]";
     }
     return json + "}\n";

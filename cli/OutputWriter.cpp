@@ -44,8 +44,7 @@ std::string CutSequenceRest(std::string_view written, std::string_view unwritten
 
 }  // namespace
 
-OutputWriter::OutputWriter(int fd)
-    : fd_(fd), buffer_(new char[2 * kChunkSize]), capacity_(2 * kChunkSize) {}
+OutputWriter::OutputWriter(int fd) : fd_(fd), buffer_(new char[2 * kChunkSize]), capacity_(2 * kChunkSize) {}
 
 OutputWriter::OutputWriter(std::string& into) : OutputWriter(-1) { into_ = &into; }
 
@@ -102,8 +101,10 @@ void OutputWriter::EndCut(std::string_view tail) {
     if (ready == 0 || (ready < 0 && errno != EINTR)) return;
     if (ready < 0) continue;
     const ssize_t wrote = write(fd_, end.data() + done, end.size() - done);
-    if (wrote > 0) done += static_cast<std::size_t>(wrote);
-    else if (wrote < 0 && errno != EINTR && errno != EAGAIN) return;
+    if (wrote > 0)
+      done += static_cast<std::size_t>(wrote);
+    else if (wrote < 0 && errno != EINTR && errno != EAGAIN)
+      return;
   }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "markup/core/Letters.h"
 #include "markup/frames/GenerateFrames.h"
 #include "markup/line/LetterPlaces.h"
-#include "markup/core/Letters.h"
 
 namespace tintwright {
 
@@ -85,8 +85,11 @@ bool LinePlayer::Play(std::span<const std::string_view> letters, std::uint64_t l
       frames.Write(f, sink);
       going = Draw(frame);
       switch (going ? screen_.Wait(delay_) : Screen::Wake::Stop) {
-        case Screen::Wake::Time: break;
-        case Screen::Wake::Stop: going = false; break;
+        case Screen::Wake::Time:
+          break;
+        case Screen::Wake::Stop:
+          going = false;
+          break;
         case Screen::Wake::Suspend:
           // Left as found while stopped; drawn afresh where the cursor is after the shell's lines.
           out_.Write(kShowCursor);
@@ -99,7 +102,9 @@ bool LinePlayer::Play(std::span<const std::string_view> letters, std::uint64_t l
           out_.Write(kHideCursor);
           drawn_ = false;
           break;
-        case Screen::Wake::Continued: out_.Write(kHideCursor); break;
+        case Screen::Wake::Continued:
+          out_.Write(kHideCursor);
+          break;
         case Screen::Wake::Resized:
           size = screen_.WindowSize();
           rows_ = RowsOf(letters, size.columns);

@@ -7,9 +7,9 @@
 
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
-#include "markup/line/MarkupWriter.h"
 #include "markup/frames/LineOutput.h"
 #include "markup/frames/Motion.h"
+#include "markup/line/MarkupWriter.h"
 
 namespace tintwright {
 

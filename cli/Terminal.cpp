@@ -62,7 +62,7 @@ sigset_t NotedSignals() {
 }
 
 long long NowMilliseconds() {
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -92,7 +92,7 @@ void Terminal::CatchPlaySignals(bool on) {
 }
 
 Screen::Size Terminal::WindowSize() {
-  winsize size {};
+  winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
   return {size.ws_col, size.ws_row};
 }

@@ -96,8 +96,9 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
   }
   const bool playing = options.action == ToolAction::Colour && options.playRounds != 0;
   if (playing && (screen == nullptr || !screen->IsTerminal())) {
-    return usageError("--play plays lines on a terminal, and standard output is none: write the frames with "
-                      "--animate instead");
+    return usageError(
+        "--play plays lines on a terminal, and standard output is none: write the frames with "
+        "--animate instead");
   }
   const bool guarded = options.action == ToolAction::Colour && ForTerminal(options.markup) && screen != nullptr;
   if (guarded) {
@@ -111,9 +112,15 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
   };
   int status = 0;
   switch (options.action) {
-    case ToolAction::Help: out.Write(Usage()); break;
-    case ToolAction::ListPresets: out.Write(PresetListing(options.presetsAsJson)); break;
-    case ToolAction::Version: out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n"); break;
+    case ToolAction::Help:
+      out.Write(Usage());
+      break;
+    case ToolAction::ListPresets:
+      out.Write(PresetListing(options.presetsAsJson));
+      break;
+    case ToolAction::Version:
+      out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");
+      break;
     case ToolAction::Colour: {
       const Run run{options, out, errors, screen};
       status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);

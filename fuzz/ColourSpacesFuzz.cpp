@@ -36,7 +36,8 @@ Vec Times(const Matrix& m, const Vec& v) {
 }
 
 Matrix Inverse(const Matrix& m) {
-  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                      m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
   Matrix inverse;
   for (int r = 0; r < 3; ++r) {
@@ -92,7 +93,7 @@ Vec Hsl(const Vec& rgb) {
   const double l = (high + low) / 2, d = high - low;
   if (d == 0) return {0, 0, l};
   const double s = d / (1 - std::abs(2 * l - 1));
-  double sector = high == rgb[0] ? (rgb[1] - rgb[2]) / d + (rgb[1] < rgb[2] ? 6 : 0)
+  double sector = high == rgb[0]   ? (rgb[1] - rgb[2]) / d + (rgb[1] < rgb[2] ? 6 : 0)
                   : high == rgb[1] ? (rgb[2] - rgb[0]) / d + 2
                                    : (rgb[0] - rgb[1]) / d + 4;
   return {sector * 60, s, l};
@@ -110,17 +111,23 @@ Vec RgbOfHsl(const Vec& hsl) {
 Vec Into(ColourSpace space, TColor c) {
   const Vec lab = Oklab(Rgb(c));
   switch (space) {
-    case ColourSpace::Oklab: return lab;
-    case ColourSpace::Oklch: return {lab[0], std::hypot(lab[1], lab[2]), Degrees(std::atan2(lab[2], lab[1]))};
-    default: return Hsl(Rgb(c));
+    case ColourSpace::Oklab:
+      return lab;
+    case ColourSpace::Oklch:
+      return {lab[0], std::hypot(lab[1], lab[2]), Degrees(std::atan2(lab[2], lab[1]))};
+    default:
+      return Hsl(Rgb(c));
   }
 }
 Vec OutOf(ColourSpace space, const Vec& v) {
   const double radians = v[2] * std::acos(-1.0) / 180;
   switch (space) {
-    case ColourSpace::Oklab: return RgbOfOklab(v);
-    case ColourSpace::Oklch: return RgbOfOklab({v[0], v[1] * std::cos(radians), v[1] * std::sin(radians)});
-    default: return RgbOfHsl(v);
+    case ColourSpace::Oklab:
+      return RgbOfOklab(v);
+    case ColourSpace::Oklch:
+      return RgbOfOklab({v[0], v[1] * std::cos(radians), v[1] * std::sin(radians)});
+    default:
+      return RgbOfHsl(v);
   }
 }
 int HueIndex(ColourSpace space) { return space == ColourSpace::Oklch ? 2 : space == ColourSpace::Hsl ? 0 : -1; }
@@ -134,10 +141,14 @@ double HueTurn(double ahead, bool h2Higher, HueMode mode) {
   const double up = ahead, down = ahead - 360;
   const double half = h2Higher ? 180 : -180;
   switch (mode) {
-    case HueMode::Increasing: return up;
-    case HueMode::Decreasing: return ahead == 0 ? 0 : down;
-    case HueMode::Shorter: return ahead == 180 ? half : ahead < 180 ? up : down;
-    case HueMode::Longer: return ahead == 0 ? 360 : ahead == 180 ? half : ahead < 180 ? down : up;
+    case HueMode::Increasing:
+      return up;
+    case HueMode::Decreasing:
+      return ahead == 0 ? 0 : down;
+    case HueMode::Shorter:
+      return ahead == 180 ? half : ahead < 180 ? up : down;
+    case HueMode::Longer:
+      return ahead == 0 ? 360 : ahead == 180 ? half : ahead < 180 ? down : up;
   }
   return 0;
 }
@@ -200,7 +211,8 @@ void CheckRamp(TColor from, TColor to, const std::vector<Components>& run) {
   const std::size_t n = run.size();
   const int start[3] = {RedOf(from), GreenOf(from), BlueOf(from)}, end[3] = {RedOf(to), GreenOf(to), BlueOf(to)};
   for (int c = 0; c < 3; ++c) {
-    const long double step = n > 1 ? ReferenceToReal6(static_cast<long double>(end[c] - start[c]) / static_cast<long double>(n - 1)) : 0;
+    const long double step =
+        n > 1 ? ReferenceToReal6(static_cast<long double>(end[c] - start[c]) / static_cast<long double>(n - 1)) : 0;
     long double current = start[c];
     for (std::size_t i = 0; i < n; ++i) {
       const int got = c == 0 ? run[i].red : c == 1 ? run[i].green : run[i].blue;

@@ -24,7 +24,9 @@ void Check(bool holds, const char* what) {
   }
 }
 
-bool Between(std::uint8_t value, std::uint8_t a, std::uint8_t b) { return std::min(a, b) <= value && value <= std::max(a, b); }
+bool Between(std::uint8_t value, std::uint8_t a, std::uint8_t b) {
+  return std::min(a, b) <= value && value <= std::max(a, b);
+}
 
 }  // namespace
 

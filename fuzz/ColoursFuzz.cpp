@@ -72,7 +72,7 @@ std::optional<ModelNumber> ReadModelNumber(std::string_view word) {
   std::size_t end = word.starts_with('+') || word.starts_with('-') ? 1 : 0;
   const std::size_t first = end;
   while (end < word.size() && (IsDigit(word[end]) || (word[end] == '.' && word.substr(first, end - first).find('.') ==
-                                                                                std::string_view::npos))) {
+                                                                              std::string_view::npos))) {
     ++end;
   }
   if (end == first || !IsDigit(word[end - 1])) return std::nullopt;
@@ -125,10 +125,14 @@ std::optional<Channels> ModelFunction(std::string_view text) {
   if (name == "hsla") name = "hsl";
   // The units each argument takes: n a number, p a percentage, d degrees.
   std::array<std::string_view, 3> units;
-  if (name == "rgb" || name == "oklab") units = {"np", "np", "np"};
-  else if (name == "hsl") units = {"nd", "np", "np"};
-  else if (name == "oklch") units = {"np", "np", "nd"};
-  else return std::nullopt;
+  if (name == "rgb" || name == "oklab")
+    units = {"np", "np", "np"};
+  else if (name == "hsl")
+    units = {"nd", "np", "np"};
+  else if (name == "oklch")
+    units = {"np", "np", "nd"};
+  else
+    return std::nullopt;
   const std::string_view inside = text.substr(open + 1, text.size() - open - 2);
   if (inside.find_first_of("()") != std::string_view::npos) return std::nullopt;
   bool commas = false, alpha = false;
@@ -145,7 +149,9 @@ std::optional<Channels> ModelFunction(std::string_view text) {
   }
   if (commas && name == "rgb" && (v[0].unit != v[1].unit || v[1].unit != v[2].unit)) return std::nullopt;
   if (alpha && v[3].value < (v[3].unit == "%" ? 100 : 1)) return std::nullopt;
-  const auto scaled = [](const ModelNumber& n, double whole) { return n.unit == "%" ? n.value * whole / 100 : n.value; };
+  const auto scaled = [](const ModelNumber& n, double whole) {
+    return n.unit == "%" ? n.value * whole / 100 : n.value;
+  };
   Coords rgb;
   if (name == "rgb") {
     for (std::size_t c = 0; c < 3; ++c) rgb[c] = scaled(v[c], 255) / 255;
@@ -173,7 +179,8 @@ std::optional<Channels> ModelColour(std::string_view word) {
     for (std::size_t i = 0; i < digits.size(); ++i) hex = hex && HexValue(digits[i]) >= 0;
     if (hex) {
       for (int c = 0; c < 3; ++c) {
-        channel[c] = digits.size() == 3 ? HexValue(digits[c]) * 17 : HexValue(digits[2 * c]) * 16 + HexValue(digits[2 * c + 1]);
+        channel[c] =
+            digits.size() == 3 ? HexValue(digits[c]) * 17 : HexValue(digits[2 * c]) * 16 + HexValue(digits[2 * c + 1]);
       }
       return Channels{double(channel[0]), double(channel[1]), double(channel[2])};
     }
@@ -331,7 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParsedStops parsed = ParseColourStops(text);
   const ModelList model = ModelStops(text);
   Check(parsed.error.empty() != parsed.stops.empty(), "either stops or an error");
-  Check(parsed.error.empty() == model.stops.has_value(), "a stop list taken or refused otherwise than the grammar says");
+  Check(parsed.error.empty() == model.stops.has_value(),
+        "a stop list taken or refused otherwise than the grammar says");
   if (!model.stops) {
     Check(fuzz::IsPlainLine(parsed.error), "a stop list's error with a raw control byte or a line break");
     Check(!model.refusedColour || parsed.error == NotAColourMessage(*model.refusedColour),
@@ -343,6 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ColourStop& stop : parsed.stops) written += (written.empty() ? "" : ",") + Written(stop);
   Check(ParseColourStops(written).stops == parsed.stops, "stops written out read back otherwise");
 
-  if (parsed.stops.size() >= 2) CheckLaidOver(parsed.stops, data[0], 1 + (data[1] | (std::size_t{data[2]} << 8)) % 1200);
+  if (parsed.stops.size() >= 2)
+    CheckLaidOver(parsed.stops, data[0], 1 + (data[1] | (std::size_t{data[2]} << 8)) % 1200);
   return 0;
 }

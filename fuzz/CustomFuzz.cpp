@@ -81,13 +81,27 @@ std::string ModelLine(const std::vector<Piece>& pieces, const std::vector<std::s
     const Components c = *colours[i];
     for (const Piece& piece : pieces) {
       switch (piece.slot) {
-        case Slot::Text: line += piece.text; break;
-        case Slot::Letter: line += letters[i]; break;
-        case Slot::UpperHex: line += Hex(c, "0123456789ABCDEF"); break;
-        case Slot::LowerHex: line += Hex(c, "0123456789abcdef"); break;
-        case Slot::Red: line += std::to_string(c.red); break;
-        case Slot::Green: line += std::to_string(c.green); break;
-        case Slot::Blue: line += std::to_string(c.blue); break;
+        case Slot::Text:
+          line += piece.text;
+          break;
+        case Slot::Letter:
+          line += letters[i];
+          break;
+        case Slot::UpperHex:
+          line += Hex(c, "0123456789ABCDEF");
+          break;
+        case Slot::LowerHex:
+          line += Hex(c, "0123456789abcdef");
+          break;
+        case Slot::Red:
+          line += std::to_string(c.red);
+          break;
+        case Slot::Green:
+          line += std::to_string(c.green);
+          break;
+        case Slot::Blue:
+          line += std::to_string(c.blue);
+          break;
       }
     }
   }
@@ -110,14 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const ParsedCustomFormat parsed = ParseCustomFormat(text);
   const std::optional<std::vector<Piece>> model = ModelFormat(text);
-  Check(parsed.format.has_value() == model.has_value(), "a custom format taken or refused otherwise than the help says");
+  Check(parsed.format.has_value() == model.has_value(),
+        "a custom format taken or refused otherwise than the help says");
   Check(parsed.format.has_value() == parsed.error.empty(), "either a format or an error");
   if (!model) {
     Check(fuzz::IsPlainLine(parsed.error), "an error with a raw control byte or a line break");
     return 0;
   }
-  static constexpr std::string_view kLetters[] = {"x", "{", "}", "\xc3\xa9", "e\xcc\x81", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd",
-                                                  "<", "\x01", " ", "\t", " \xcc\x81"};
+  static constexpr std::string_view kLetters[] = {
+      "x", "{", "}", "\xc3\xa9", "e\xcc\x81", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "<", "\x01", " ", "\t", " \xcc\x81"};
   std::vector<std::string_view> letters;
   for (std::size_t i = 0; i < letterCount; ++i) {
     letters.push_back(kLetters[(letterChoice + i * (letterChoice | 1)) % std::size(kLetters)]);

@@ -45,14 +45,14 @@
 #include "cli/OutputWriter.h"
 #include "cli/Tool.h"
 #include "fuzz/FuzzSupport.h"
-#include "markup/core/ColorRamp.h"
 #include "markup/colour/ColourSpace.h"
 #include "markup/colour/ColourStops.h"
-#include "markup/frames/GenerateFrames.h"
-#include "markup/line/GenerateMarkup.h"
+#include "markup/core/ColorRamp.h"
 #include "markup/core/Letters.h"
-#include "markup/line/MarkupWriter.h"
+#include "markup/frames/GenerateFrames.h"
 #include "markup/frames/QuotedLines.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupWriter.h"
 #include "markup/line/Recolour.h"
 
 #include <utf8proc.h>
@@ -113,7 +113,8 @@ class Cursor {
   Components Hex(bool upper) {
     std::uint8_t channels[3] = {};
     for (std::uint8_t& channel : channels) {
-      for (int digit = 0; digit < 2; ++digit) channel = static_cast<std::uint8_t>(channel * 16 + HexDigit(Take(), upper));
+      for (int digit = 0; digit < 2; ++digit)
+        channel = static_cast<std::uint8_t>(channel * 16 + HexDigit(Take(), upper));
     }
     return {channels[0], channels[1], channels[2]};
   }
@@ -164,7 +165,7 @@ struct Json {
   enum class Type { Null, Bool, Number, String, Array, Object } type = Type::Null;
   bool truth = false;
   std::string text;
-  std::vector<Json> items;         // an array's, or an object's values
+  std::vector<Json> items;        // an array's, or an object's values
   std::vector<std::string> keys;  // an object's, one for each of its items
 };
 
@@ -296,7 +297,8 @@ std::vector<Run> JsonLetters(const std::vector<Json>& items, Cursor& in, std::st
       } else {
         std::size_t i = 0;
         while (i < names.size() && (names[i].empty() || names[i] != key)) ++i;
-        in.Expect(i < names.size() && value.type == Json::Type::Bool && value.truth, "a member the format does not write");
+        in.Expect(i < names.size() && value.type == Json::Type::Bool && value.truth,
+                  "a member the format does not write");
         seen.Add(static_cast<Decoration>(1 << i));
       }
     }
@@ -439,7 +441,8 @@ std::vector<Run> ReadSpan(Cursor& in, Decorations d, bool highlight) {
         run.text += ch;
         continue;
       }
-      static constexpr std::pair<std::string_view, char> kEntities[] = {{"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}};
+      static constexpr std::pair<std::string_view, char> kEntities[] = {
+          {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}};
       bool known = false;
       for (const auto& [name, byte] : kEntities) {
         if (!known && in.At(name)) {
@@ -664,13 +667,15 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
   std::vector<Run> read;
   std::vector<Run> expected;
   if (name == "font") {
-    read = ReadTagged(in, d, "<font color=", true, ">", "</font>", {"<b>", "<i>", "<u>", "<s>"}, {"</b>", "</i>", "</u>", "</s>"});
+    read = ReadTagged(in, d, "<font color=", true, ">", "</font>", {"<b>", "<i>", "<u>", "<s>"},
+                      {"</b>", "</i>", "</u>", "</s>"});
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "span") {
     read = ReadSpan(in, d, paint.highlight);
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "bbcode") {
-    read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"}, {"[/b]", "[/i]", "[/u]", "[/s]"});
+    read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"},
+                      {"[/b]", "[/i]", "[/u]", "[/s]"});
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "ansi" || name == "ansi256") {
     CheckTerminalSafe(in, line);
@@ -688,11 +693,13 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
     in.Expect(value.type == Json::Type::Array, "JSON that is not an array");
     std::vector<Json> items = value.items;
     if (mc) {
-      in.Expect(!items.empty() && items[0].type == Json::Type::String && items[0].text.empty(), "mc-json without its \"\"");
+      in.Expect(!items.empty() && items[0].type == Json::Type::String && items[0].text.empty(),
+                "mc-json without its \"\"");
       items.erase(items.begin());
     }
-    read = mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
-              : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
+    read =
+        mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
+           : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
     expected = ExpectedRuns(PlainShape::Item, letters, colours, false);
   } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
     read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
@@ -717,7 +724,8 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
   in.Expect(read.size() == expected.size(), "not a run of text for each colour written and each text left plain");
   for (std::size_t i = 0; i < read.size(); ++i) {
     in.Expect(read[i].text == expected[i].text, "a letter read back otherwise");
-    in.Expect(read[i].colour.has_value() == expected[i].colour.has_value(), "a letter coloured or left plain otherwise");
+    in.Expect(read[i].colour.has_value() == expected[i].colour.has_value(),
+              "a letter coloured or left plain otherwise");
     in.Expect(read[i].colour == expected[i].colour && read[i].code == expected[i].code, "a letter in another colour");
   }
 }
@@ -726,9 +734,9 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
 
 // Unicode's White_Space code points.
 bool IsWhiteSpaceCode(char32_t c) {
-  static constexpr std::pair<char32_t, char32_t> kRanges[] = {{0x09, 0x0D}, {0x20, 0x20}, {0x85, 0x85}, {0xA0, 0xA0},
-                                                              {0x1680, 0x1680}, {0x2000, 0x200A}, {0x2028, 0x2029},
-                                                              {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x09, 0x0D},     {0x20, 0x20},     {0x85, 0x85},     {0xA0, 0xA0},     {0x1680, 0x1680},
+      {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
   for (const auto& [first, last] : kRanges) {
     if (c >= first && c <= last) return true;
   }
@@ -769,8 +777,8 @@ std::uint64_t ColumnAfter(std::uint64_t column, std::string_view letter) {
   bool wide = utf8proc_charwidth(static_cast<utf8proc_int32_t>(first)) == 2;
   if (codes.size() == 2) {
     wide = wide || (regional(first) && regional(codes[1]));
-    const bool pictographic =
-        utf8proc_get_property(static_cast<utf8proc_int32_t>(first))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+    const bool pictographic = utf8proc_get_property(static_cast<utf8proc_int32_t>(first))->boundclass ==
+                              UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
     const bool keycap = (first >= U'0' && first <= U'9') || first == U'#' || first == U'*';
     wide = wide || (codes[1] == 0xFE0F && (pictographic || keycap));
   }
@@ -790,8 +798,8 @@ struct Shape {
 // shift line is folded: j = run mod (2R - 2), 2R - 2 - j past R - 1, over a ramp of R; with a
 // width W, run k takes colour k of a ramp of ceil(W / group) and later runs the last stop's;
 // without, the ramp runs over the coloured letters' runs.
-std::vector<std::optional<Components>> ExpectedColours(const Gradient& gradient, std::span<const std::string_view> letters,
-                                                       const Shape& shape) {
+std::vector<std::optional<Components>> ExpectedColours(const Gradient& gradient,
+                                                       std::span<const std::string_view> letters, const Shape& shape) {
   std::vector<bool> plain;
   std::size_t coloured = 0;
   for (const std::string_view letter : letters) {
@@ -867,7 +875,9 @@ std::string ShownText(const OutputFormat& format, std::span<const std::string_vi
 
 // The format of the same family that reads back the same codes, but no escapes.
 const OutputFormat& CodesOnly(const OutputFormat& format) {
-  const std::string_view twin = format.family == CodeFamily::Web ? "font" : format.family == CodeFamily::Minecraft ? "mc-hex" : format.name;
+  const std::string_view twin = format.family == CodeFamily::Web         ? "font"
+                                : format.family == CodeFamily::Minecraft ? "mc-hex"
+                                                                         : format.name;
   for (const OutputFormat& other : OutputFormats()) {
     if (other.name == twin) return other;
   }
@@ -919,7 +929,8 @@ bool RawForYaml(std::string_view quoted) {
   for (std::size_t i = 0; i < quoted.size();) {
     const DecodedCodePoint decoded = DecodeCodePoint(quoted.substr(i));
     const char32_t c = decoded.codePoint;
-    if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF) return false;
+    if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE || c == 0xFFFF)
+      return false;
     i += decoded.length;
   }
   return true;
@@ -969,7 +980,8 @@ void CheckFrames(const MarkupOptions& options, std::span<const std::string_view>
   for (const std::string_view letter : letters) coloured += options.skipSpaces && IsSpaceLetter(letter) ? 0 : 1;
   const std::size_t runs = ((options.width != 0 ? options.width : coloured) + group - 1) / group;
   const std::size_t rampLength = options.repeat != 0 ? options.repeat : runs;
-  const std::vector<Components> c = rampLength == 0 ? std::vector<Components>() : LetterColours(options.gradient, rampLength);
+  const std::vector<Components> c =
+      rampLength == 0 ? std::vector<Components>() : LetterColours(options.gradient, rampLength);
   std::vector<std::optional<std::size_t>> places;
   bool frameZeroStill = true;
   std::uint64_t column = 0;
@@ -1062,8 +1074,8 @@ std::vector<std::string> OutputLines(const std::string& out) {
   return lines;
 }
 
-void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool skipSpaces, std::size_t width, Motion motion,
-                     const std::string& text) {
+void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool skipSpaces, std::size_t width,
+                     Motion motion, const std::string& text) {
   std::vector<std::string> args;
   std::string colours;
   for (const ColourStop& stop : gradient.stops) {
@@ -1162,17 +1174,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Mostly bounds near the line's letters, now and then the whole range or every letter.
   const std::uint8_t boundKind = input.Byte() % 8;
-  const std::size_t bound = boundKind == 0 ? 1 + input.Below(MaxLettersLimit) : boundKind == 1 ? kEveryLetter : 1 + input.Below(64);
+  const std::size_t bound = boundKind == 0   ? 1 + input.Below(MaxLettersLimit)
+                            : boundKind == 1 ? kEveryLetter
+                                             : 1 + input.Below(64);
   const std::uint8_t decorationBits = input.Byte();
   const std::size_t partSize = 1 + decorationBits / 32;
   const std::string text = fuzz::ValidUtf8(input.Rest());
 
   const std::vector<std::string_view> letters = SplitLetters(text, bound);
-  const std::vector<std::string_view> prefix(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
+  const std::vector<std::string_view> prefix(letters.begin(),
+                                             letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
   const std::vector<std::optional<Components>> shaped = ExpectedColours(gradient, letters, shape);
   // In motion, the first few letters: their frames grow with their square.
   const Motion motion = static_cast<Motion>(1 + (mode >> 6) % 3);
-  const std::vector<std::string_view> moving(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(letters.size(), 24)));
+  const std::vector<std::string_view> moving(
+      letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(letters.size(), 24)));
   for (const OutputFormat& format : OutputFormats()) {
     const bool tag = !format.gradientOpen.empty();
     MarkupOptions options;
@@ -1195,7 +1211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(writer.LetterColoursOf(letters, shape.line) == colours,
           "letters coloured otherwise than the places and the ramp give, or spaces not left plain");
     const bool whole = writer.WritesWhole(letters);
-    const std::string line = whole ? fuzz::WrittenLine(writer, letters, "formats") : fuzz::WrittenInParts(writer, letters, partSize, shape.line, "formats");
+    const std::string line = whole ? fuzz::WrittenLine(writer, letters, "formats")
+                                   : fuzz::WrittenInParts(writer, letters, partSize, shape.line, "formats");
     CheckLine(format, options.PaintOf(), options.gradient.stops, line, letters, colours);
     if (whole) {
       Check(fuzz::WrittenInParts(writer, letters, partSize, shape.line, "formats") == line,
@@ -1204,9 +1221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same writer again, after a line of another count and with its cache warm.
     const std::string shorter = fuzz::Written(writer, prefix, partSize, shape.line, "formats");
-    Check(fuzz::Written(writer, letters, partSize, shape.line, "formats") == line, "a reused writer writes otherwise than a fresh one");
+    Check(fuzz::Written(writer, letters, partSize, shape.line, "formats") == line,
+          "a reused writer writes otherwise than a fresh one");
     MarkupWriter fresh(options);
-    Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter, "a reused writer writes otherwise than a fresh one");
+    Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter,
+          "a reused writer writes otherwise than a fresh one");
 
     // Every frame in a few formats each time, the first, second and last in the others (a
     // reader's own gradient has no motion).
@@ -1229,7 +1248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(paint.letter == letters[i] && paint.coloured == colours[i].has_value() &&
                   (!paint.coloured || paint.components == *colours[i]),
               "GenerateMarkup's letters are not the line's");
-        if (tag) Check(paint.previewColor == PreviewColor(*colours[i]), "a gradient tag's letter shown in another colour");
+        if (tag)
+          Check(paint.previewColor == PreviewColor(*colours[i]), "a gradient tag's letter shown in another colour");
         // A highlighted letter is previewed as the destination shows it: on a 256-colour
         // terminal the background is the palette's nearest colour, and the text that reads
         // best is chosen against that, which near the even point differs from the ramp's own.
@@ -1246,7 +1266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (where every letter is shown as it is: a control's picture may join the letter after it).
     if (Recolours(format)) {
       const std::string shown = ShownText(format, letters);
-      if (StripCodes(shown, CodesOnly(format)) == shown && (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
+      if (StripCodes(shown, CodesOnly(format)) == shown &&
+          (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
         const std::string read = StripCodes(line, format);
         Check(read == shown, "a line read back out of its markup is not its text");
         std::string inPieces;
@@ -1272,8 +1293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines += fuzz::ValidUtf8(text.substr(at, std::min<std::size_t>(end - at, 40))) + "\n";
     at = end + 1;
   }
-  CheckToolFrames(gradient, Decorations::FromBits(decorationBits & kEveryDecoration.Bits()), shape.skipSpaces, shape.width, motion,
-                  lines);
+  CheckToolFrames(gradient, Decorations::FromBits(decorationBits & kEveryDecoration.Bits()), shape.skipSpaces,
+                  shape.width, motion, lines);
 
   // The window's markup, from its own ramp: each of the first 50 letters in a font tag.
   if (stopCount == 2 && gradient.space == ColourSpace::Srgb) {

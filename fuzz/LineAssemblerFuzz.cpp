@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/frames/LineAssembler.h"
 #include "markup/core/Letters.h"
+#include "markup/frames/LineAssembler.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(first != inLine, "a part out of order");
     Check(line.verdict == LineVerdict::Coloured || line.letters.empty() || line.part == LinePart::Last,
           "letters handed over for a refused line");
-    Check(line.part != LinePart::First || line.letters.size() == maxLetters, "a first part of other than the first letters");
+    Check(line.part != LinePart::First || line.letters.size() == maxLetters,
+          "a first part of other than the first letters");
     if (first) got.push_back({line.number, line.verdict, {}, line.part == LinePart::First});
     Check(got.back().number == line.number, "a part of another line");
     got.back().verdict = line.verdict;

@@ -28,9 +28,9 @@
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "fuzz/FuzzSupport.h"
+#include "markup/colour/WebColour.h"
 #include "markup/line/Recolour.h"
 #include "markup/settings/Settings.h"
-#include "markup/colour/WebColour.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ void Check(bool holds, const char* what) { fuzz::Check(holds, "options", what); 
 struct Word {
   enum class Kind { Raw, Operand, Option } kind;
   const ScannedName* named = nullptr;  // null with Kind::Option: -h
-  std::string value;              // the raw word, the operand, or the option's value
+  std::string value;                   // the raw word, the operand, or the option's value
   std::uint8_t spelling = 0;
-  bool valueGiven = false;        // an option's value, where it may be left out
+  bool valueGiven = false;  // an option's value, where it may be left out
 };
 
 std::vector<const ScannedName*> TableOptions() {
@@ -73,8 +73,8 @@ std::size_t ShortestAbbreviation(const ScannedName* o) {
 // Values a command line might well hold for an option, by what its setting takes, so that
 // sound ones come up often.
 std::string SoundValue(const ScannedName& option, std::uint8_t pick) {
-  static const std::vector<std::string> kColours = {"red", "#0f0", "0000FF", "HotPink", "#ABCDEF", "rebeccapurple",
-                                                    " Red "};
+  static const std::vector<std::string> kColours = {"red",     "#0f0",          "0000FF", "HotPink",
+                                                    "#ABCDEF", "rebeccapurple", " Red "};
   static const std::vector<std::string> kStops = {"red,blue", "#f00,lime 25%,blue", "red 0%,gold 50%,teal 100%",
                                                   "red 50%,blue 40%", "red"};
   static const std::vector<std::string> kCustom = {"{letter}", "<{RRGGBB}>{letter}", "{r},{g},{b}", "x", "{{}}"};
@@ -85,20 +85,27 @@ std::string SoundValue(const ScannedName& option, std::uint8_t pick) {
     return std::to_string(delays[pick % 8]);
   }
   switch (info.kind) {
-    case SettingKind::Colour: return kColours[pick % kColours.size()];
-    case SettingKind::Stops: return kStops[pick % kStops.size()];
-    case SettingKind::Text: return info.setting == Setting::Yaml ? kNames[pick % kNames.size()] : kCustom[pick % kCustom.size()];
+    case SettingKind::Colour:
+      return kColours[pick % kColours.size()];
+    case SettingKind::Stops:
+      return kStops[pick % kStops.size()];
+    case SettingKind::Text:
+      return info.setting == Setting::Yaml ? kNames[pick % kNames.size()] : kCustom[pick % kCustom.size()];
     case SettingKind::Count: {
-      const std::int64_t counts[] = {info.least, info.most, info.most + 1, info.least - 1, (info.least + info.most) / 2};
+      const std::int64_t counts[] = {info.least, info.most, info.most + 1, info.least - 1,
+                                     (info.least + info.most) / 2};
       return pick % 7 == 6 ? "07" : std::to_string(counts[pick % 5]);
     }
     case SettingKind::Name: {
       const std::vector<Choice> choices = info.choices();
       std::string name(choices[pick % choices.size()].name);
-      if (pick % 3 == 0) std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+      if (pick % 3 == 0)
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
       return name;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -121,7 +128,8 @@ std::vector<Word> ReadWords(FuzzInput& input) {
         const std::uint8_t source = input.Byte();
         // A value that may be left out is, now and then.
         word.valueGiven = word.named->value == HasValue::Required || source % 3 != 2;
-        if (word.valueGiven) word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(*word.named, source / 2);
+        if (word.valueGiven)
+          word.value = source % 2 == 0 ? std::string(input.Word()) : SoundValue(*word.named, source / 2);
       }
       words.push_back(std::move(word));
     }
@@ -251,7 +259,8 @@ void CheckOutcome(const Outcome& outcome) {
     Check(!yaml || (!m.custom && (format == "mc-hex" || format == "mc-x")), "a TAB animation in another format");
     Check(!yaml || (f.delay % 50 == 0 && f.delay >= 50 && f.delay <= 60000), "a change-interval TAB does not take");
     Check(!play || (!m.custom && (format == "ansi" || format == "ansi256")), "a play in another format");
-    Check(!play || (options.playRounds <= 100 && f.delay >= 10 && f.delay <= 60000), "a play's rounds or delay out of range");
+    Check(!play || (options.playRounds <= 100 && f.delay >= 10 && f.delay <= 60000),
+          "a play's rounds or delay out of range");
     Check(!(yaml && play), "a TAB animation played");
     Check(f.quote == LineQuote::None ||
               (!yaml && !play && (m.custom || (m.format.escape != LetterEscape::Json && m.format.outputOpen.empty()))),
@@ -273,8 +282,8 @@ void CheckOutcome(const Outcome& outcome) {
 bool HelpStandsAlone(const std::vector<Word>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].kind == Word::Kind::Raw && words[i].value == "--") return false;
-    const bool help = words[i].kind == Word::Kind::Option &&
-                      (words[i].named == nullptr || words[i].named->name == "help");
+    const bool help =
+        words[i].kind == Word::Kind::Option && (words[i].named == nullptr || words[i].named->name == "help");
     if (help && (i == 0 || words[i - 1].kind != Word::Kind::Raw)) return true;
   }
   return false;
@@ -298,6 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome second = Parse(Spelt(words, static_cast<std::uint8_t>(1 + shift % 7)));
   CheckOutcome(second);
   Check(first.options.has_value() == second.options.has_value(), "another spelling fails where one does not");
-  if (first.options) Check(Described(*first.options) == Described(*second.options), "another spelling, another configuration");
+  if (first.options)
+    Check(Described(*first.options) == Described(*second.options), "another spelling, another configuration");
   return 0;
 }

@@ -29,7 +29,8 @@ void Check(bool holds, const char* what) { fuzz::Check(holds, "text limits", wha
 // Where each letter of text ends.
 std::vector<std::size_t> LetterEnds(std::string_view text) {
   std::vector<std::size_t> ends;
-  for (const std::string_view letter : SplitLetters(text)) ends.push_back(static_cast<std::size_t>(letter.end() - text.begin()));
+  for (const std::string_view letter : SplitLetters(text))
+    ends.push_back(static_cast<std::size_t>(letter.end() - text.begin()));
   return ends;
 }
 
@@ -114,12 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // after cannot move those), and at its end if it is whole.
   std::vector<std::size_t> candidates{0};
   for (const std::size_t end : LetterEnds(before + inserted)) {
-    if (end > before.size() && (end < before.size() + inserted.size() || insertedWhole)) candidates.push_back(end - before.size());
+    if (end > before.size() && (end < before.size() + inserted.size() || insertedWhole))
+      candidates.push_back(end - before.size());
   }
   Check(std::binary_search(candidates.begin(), candidates.end(), kept), "let in up to where no letter ends");
   if (kept > 0) Check(ModelFits(before + inserted.substr(0, kept) + after, limits), "let in more than fits");
   for (const std::size_t longer : candidates) {
-    if (longer > kept) Check(!ModelFits(before + inserted.substr(0, longer) + after, limits), "left out whole letters that fit");
+    if (longer > kept)
+      Check(!ModelFits(before + inserted.substr(0, longer) + after, limits), "left out whole letters that fit");
   }
 
   CheckLineCounter(Utf16(before + "\r\n" + inserted + after), letterByte);

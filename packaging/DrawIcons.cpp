@@ -20,9 +20,8 @@ namespace {
 bool WritePng(const QImage& picture, int scale, const QString& folder) {
   const int size = picture.width() * scale;
   const QString directory = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
-  return QDir().mkpath(directory) &&
-         picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-             .save(directory + QStringLiteral("/tintwright.png"), "PNG");
+  return QDir().mkpath(directory) && picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                         .save(directory + QStringLiteral("/tintwright.png"), "PNG");
 }
 
 bool WriteSvg(const QImage& picture, const QString& folder) {
@@ -31,9 +30,8 @@ bool WriteSvg(const QImage& picture, const QString& folder) {
   if (!QDir().mkpath(directory) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   QTextStream out(&file);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\""
-      << picture.height() << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height()
-      << "\" shape-rendering=\"crispEdges\">\n";
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\"" << picture.height()
+      << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height() << "\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width();) {
       const QRgb colour = picture.pixel(x, y);

@@ -12,8 +12,8 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,7 +79,8 @@ std::string ManualOption(const SettingInfo& info) {
   };
   std::string entry = ".TP\n";
   if (info.shortOption != 0) {
-    entry += ".BR " + Roff("-" + std::string(1, info.shortOption)) + " \", \" " + Roff("--" + std::string(info.name)) + "\n";
+    entry +=
+        ".BR " + Roff("-" + std::string(1, info.shortOption)) + " \", \" " + Roff("--" + std::string(info.name)) + "\n";
   } else {
     entry += head(info.name);
   }
@@ -89,7 +90,9 @@ std::string ManualOption(const SettingInfo& info) {
   const bool listed = info.choices != nullptr;
   if (listed && help.back() != ':') help += ":";
   entry += Roff(help) + (listed ? "\n" : ".\n");
-  if (listed) entry += ".RS\n" + Entries(info.choices(), info.kind != SettingKind::Name || info.setting != Setting::Preset) + "\n.RE\n";
+  if (listed)
+    entry += ".RS\n" + Entries(info.choices(), info.kind != SettingKind::Name || info.setting != Setting::Preset) +
+             "\n.RE\n";
   return entry;
 }
 
@@ -113,9 +116,12 @@ std::string ServerMixRefusals() {
   std::string list;
   for (std::size_t i = 0; i < refused.size(); ++i) {
     const std::string option = Roff("--" + std::string(InfoOf(refused[i]).name));
-    if (i + 2 < refused.size()) list += ".BR " + option + " ,\n";
-    else if (i + 2 == refused.size()) list += ".B " + option + "\nor\n";
-    else list += ".B " + option;
+    if (i + 2 < refused.size())
+      list += ".BR " + option + " ,\n";
+    else if (i + 2 == refused.size())
+      list += ".B " + option + "\nor\n";
+    else
+      list += ".B " + option;
   }
   return list;
 }
@@ -123,7 +129,8 @@ std::string ServerMixRefusals() {
 // A value as a shell takes it: in single quotes where it holds more than letters, digits and
 // '-'.
 std::string ShellQuoted(std::string_view value) {
-  const bool bare = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+  const bool bare = std::all_of(value.begin(), value.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
   return bare ? std::string(value) : "'" + std::string(value) + "'";
 }
 
@@ -137,16 +144,19 @@ std::string RulesBetweenOptions() {
     Settings settings;
     std::string options;
     for (const auto& [setting, value] : rule.example) {
-      if (ApplySetting(settings, setting, value)) throw std::logic_error("a rule's example takes no " + std::string(value));
+      if (ApplySetting(settings, setting, value))
+        throw std::logic_error("a rule's example takes no " + std::string(value));
       const SettingInfo& info = InfoOf(setting);
-      const std::string option = info.kind == SettingKind::Names ? "--" + std::string(value) : "--" + std::string(info.name);
+      const std::string option =
+          info.kind == SettingKind::Names ? "--" + std::string(value) : "--" + std::string(info.name);
       options += (options.empty() ? "" : " ") + option;
       if (info.kind != SettingKind::Flag && info.kind != SettingKind::Names) options += " " + ShellQuoted(value);
     }
     const std::optional<SettingError> broken = CheckSettings(settings);
     const std::string says = rule.says(settings, Words(Wording::Tool));
     if (!broken || broken->setting != rule.at || broken->message != says) {
-      throw std::logic_error("the example " + options + " breaks another rule first: " + (broken ? broken->message : "none"));
+      throw std::logic_error("the example " + options +
+                             " breaks another rule first: " + (broken ? broken->message : "none"));
     }
     entries += ".TP\n.B " + Roff(options) + "\n" + Roff(says) + ".\n";
   }

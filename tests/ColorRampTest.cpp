@@ -43,20 +43,19 @@ TEST_P(GreyRampTest, GivesEachLetterItsRoundedValue) {
   EXPECT_EQ(blue, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ramps, GreyRampTest,
-    testing::Values(
-        // Steps that are exact binary fractions tie exactly on .5 and go to the even side.
-        GreyRampCase{"ties_to_even_0_to_1", 0, 1, {0, 0, 1}},
-        GreyRampCase{"ties_to_even_1_to_2", 1, 2, {1, 2, 2}},
-        // The fourth value accumulates to just above 6.5, so it is 7, not the even 6.
-        GreyRampCase{"accumulated_error_breaks_tie_up", 0, 13, {0, 2, 4, 7, 9, 11, 13}},
-        GreyRampCase{"falling_ends_just_below_zero", 13, 0, {13, 11, 9, 6, 4, 2, 0}},
-        GreyRampCase{"sixth_of_eleven_is_9_not_8", 0, 17, {0, 2, 3, 5, 7, 9, 10, 12, 14, 15, 17}},
-        GreyRampCase{"equal_ends_stay_put", 77, 77, {77, 77, 77, 77, 77}},
-        GreyRampCase{"one_letter_gets_the_start", 200, 10, {200}},
-        GreyRampCase{"two_letters_get_both_ends", 3, 250, {3, 250}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ramps, GreyRampTest,
+                         testing::Values(
+                             // Steps that are exact binary fractions tie exactly on .5 and go to the even side.
+                             GreyRampCase{"ties_to_even_0_to_1", 0, 1, {0, 0, 1}},
+                             GreyRampCase{"ties_to_even_1_to_2", 1, 2, {1, 2, 2}},
+                             // The fourth value accumulates to just above 6.5, so it is 7, not the even 6.
+                             GreyRampCase{"accumulated_error_breaks_tie_up", 0, 13, {0, 2, 4, 7, 9, 11, 13}},
+                             GreyRampCase{"falling_ends_just_below_zero", 13, 0, {13, 11, 9, 6, 4, 2, 0}},
+                             GreyRampCase{"sixth_of_eleven_is_9_not_8", 0, 17, {0, 2, 3, 5, 7, 9, 10, 12, 14, 15, 17}},
+                             GreyRampCase{"equal_ends_stay_put", 77, 77, {77, 77, 77, 77, 77}},
+                             GreyRampCase{"one_letter_gets_the_start", 200, 10, {200}},
+                             GreyRampCase{"two_letters_get_both_ends", 3, 250, {3, 250}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorRamp, RedToBlueOverTwoLetters) {
   EXPECT_EQ(RunRamp(clRed, clBlue, 2), (std::vector<Components>{{255, 0, 0}, {0, 0, 255}}));
@@ -75,8 +74,10 @@ TEST(ColorRamp, FiftyLettersRunMonotonicallyEndToEnd) {
     EXPECT_EQ(colours.front().red, start & 0xFF);
     EXPECT_EQ(colours.back().red, end & 0xFF);
     for (std::size_t k = 1; k < colours.size(); ++k) {
-      if (start < end) EXPECT_LE(colours[k - 1].red, colours[k].red) << "letter " << k;
-      else EXPECT_GE(colours[k - 1].red, colours[k].red) << "letter " << k;
+      if (start < end)
+        EXPECT_LE(colours[k - 1].red, colours[k].red) << "letter " << k;
+      else
+        EXPECT_GE(colours[k - 1].red, colours[k].red) << "letter " << k;
     }
   }
 }

@@ -82,14 +82,16 @@ TEST(ColourFunctions, ReadsEachForm) {
 }
 
 TEST(ColourFunctions, SaysWhatIsTaken) {
-  const std::string rgb = " is not a colour: give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages";
+  const std::string rgb =
+      " is not a colour: give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages";
   const std::string hsl = " is not a colour: give hsl(H S L) or hsl(H, S%, L%), with H in degrees";
   const std::string oklab = " is not a colour: give oklab(L A B), with L from 0 to 1 or a percentage";
   const std::string oklch = " is not a colour: give oklch(L C H), with L from 0 to 1 or a percentage and H in degrees";
   const std::string unknown =
       " is not a colour: give #RRGGBB, RRGGBB, #RGB, a colour name, or rgb(), hsl(), oklab() or oklch() as CSS "
       "writes them";
-  const std::string transparent = " is partly transparent, which markup cannot show: leave the alpha out, or give 1 or 100%";
+  const std::string transparent =
+      " is partly transparent, which markup cannot show: leave the alpha out, or give 1 or 100%";
   const std::vector<std::pair<const char*, std::string>> cases{
       {"rgb(1,2)", "'rgb(1,2)'" + rgb},
       {"rgb(1 2 3 4)", "'rgb(1 2 3 4)'" + rgb},
@@ -118,10 +120,12 @@ TEST(ColourFunctions, SaysWhatIsTaken) {
       {"rgb(1 2 3 / 0.5)", "'rgb(1 2 3 / 0.5)'" + transparent},
       {"rgba(1, 2, 3, 99%)", "'rgba(1, 2, 3, 99%)'" + transparent},
       {"hsl(0 0% 0% / -1)", "'hsl(0 0% 0% / -1)'" + transparent},
-      {"rgb(1, 2, blue", "'rgb(1, 2, blue' has no closing parenthesis: give rgb(R G B) or rgb(R, G, B), with numbers "
-                         "from 0 to 255 or percentages"},
-      {"OKLCH(50%", "'OKLCH(50%' has no closing parenthesis: give oklch(L C H), with L from 0 to 1 or a percentage and "
-                    "H in degrees"},
+      {"rgb(1, 2, blue",
+       "'rgb(1, 2, blue' has no closing parenthesis: give rgb(R G B) or rgb(R, G, B), with numbers "
+       "from 0 to 255 or percentages"},
+      {"OKLCH(50%",
+       "'OKLCH(50%' has no closing parenthesis: give oklch(L C H), with L from 0 to 1 or a percentage and "
+       "H in degrees"},
       {"rgb (1 2 3)", "'rgb (1 2 3)'" + unknown},  // CSS has no space before the parenthesis
       {"lab(50% 0 0)", "'lab(50% 0 0)'" + unknown},
       {"(1 2 3)", "'(1 2 3)'" + unknown},

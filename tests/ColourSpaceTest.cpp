@@ -49,10 +49,9 @@ TEST(ColourConversion, MatchesPublishedValues) {
   EXPECT_NEAR(white[2], 0, 1e-6);
 
   const std::vector<KnownCoords> hsl{
-      {0x663399, {270, 0.5, 0.4}},   // rebeccapurple
-      {0xFF0000, {0, 1, 0.5}},       // red
-      {0x008000, {120, 1, 128 / 510.0}},
-      {0xFF00FF, {300, 1, 0.5}},     // fuchsia: the hue wraps below 360
+      {0x663399, {270, 0.5, 0.4}},                                   // rebeccapurple
+      {0xFF0000, {0, 1, 0.5}},                                       // red
+      {0x008000, {120, 1, 128 / 510.0}}, {0xFF00FF, {300, 1, 0.5}},  // fuchsia: the hue wraps below 360
       {0x808080, {0, 0, 128 / 255.0}},
   };
   for (const KnownCoords& c : hsl) {
@@ -77,7 +76,8 @@ TEST(ColourConversion, EveryColourComesBackToItsBytes) {
   }
   {
     SCOPED_TRACE("oklch");
-    ExpectEveryColourBack([](const Coords& rgb) { return SrgbFromOklab(OklabFromOklch(OklchFromOklab(OklabFromSrgb(rgb)))); });
+    ExpectEveryColourBack(
+        [](const Coords& rgb) { return SrgbFromOklab(OklabFromOklch(OklchFromOklab(OklabFromSrgb(rgb)))); });
   }
   {
     SCOPED_TRACE("hsl");
@@ -156,7 +156,8 @@ TEST(ColourRun, EndsOnItsStops) {
         // A space and mode stop at their first run off its stops; the others still run.
         if (colours.front() != ComponentsOf(from) || colours.back() != ComponentsOf(to)) break;
       }
-      EXPECT_EQ(RunColours(Rgb(0x123456), Rgb(0xABCDEF), 1, space, mode), std::vector<Components>{ComponentsOf(Rgb(0x123456))});
+      EXPECT_EQ(RunColours(Rgb(0x123456), Rgb(0xABCDEF), 1, space, mode),
+                std::vector<Components>{ComponentsOf(Rgb(0x123456))});
       for (const Components& c : RunColours(Rgb(0x000000), Rgb(0xFFFFFF), 20, space, mode)) {
         EXPECT_TRUE(c.red == c.green && c.green == c.blue) << NameOf(space) << " " << NameOf(mode);
       }
@@ -165,7 +166,8 @@ TEST(ColourRun, EndsOnItsStops) {
 }
 
 TEST(ColourSpaceNames, ReadBackTheirSpace) {
-  for (const ColourSpaceName& entry : ColourSpaceNames()) EXPECT_EQ(ColourSpaceNamed(entry.name), entry.space) << entry.name;
+  for (const ColourSpaceName& entry : ColourSpaceNames())
+    EXPECT_EQ(ColourSpaceNamed(entry.name), entry.space) << entry.name;
   for (const HueModeName& entry : HueModeNames()) EXPECT_EQ(HueModeNamed(entry.name), entry.mode) << entry.name;
   EXPECT_EQ(ColourSpaceNames().front().space, ColourSpace::Srgb);
   EXPECT_EQ(HueModeNames().front().mode, HueMode::Shorter);
@@ -193,7 +195,8 @@ TEST(ColourSpaceNames, FunctionsReadTheSpacesOwnCoordinates) {
         form = "%s(%.12fdeg %.12f%% %.12f%%)";
         break;
       case ColourSpace::Oklab:
-      case ColourSpace::Oklch: break;
+      case ColourSpace::Oklch:
+        break;
     }
     char text[200];
     std::snprintf(text, sizeof text, form, std::string(function).c_str(), shown[0], shown[1], shown[2]);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "markup/core/ColorRamp.h"
 #include "markup/colour/ColourStops.h"
-#include "markup/line/GenerateMarkup.h"
 #include "markup/colour/Presets.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/ColorRamp.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
 namespace {
@@ -242,7 +242,8 @@ TEST(ParseColourStops, SaysWhatIsWrong) {
       {"red 5.125%", "invalid position '5.125%' of colour 'red" + percent},
       {"red 25 %", "invalid position '25 %' of colour 'red" + percent},
       {"red 99999999999%", "invalid position '99999999999%' of colour 'red" + percent},
-      {"red 50%,blue 20%", "colour stop 'blue 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
+      {"red 50%,blue 20%",
+       "colour stop 'blue 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
       {"red 50%,blue,lime 20%",
        "colour stop 'lime 20%' stands before the 50% of a stop ahead of it: positions may not decrease"},
       // A colour is refused whole, and an unclosed parenthesis takes the rest of the list.

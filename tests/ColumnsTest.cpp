@@ -16,11 +16,22 @@ TEST(Columns, WideLettersTakeTwo) {
     const char* letter;
     std::size_t columns;
   } cases[] = {
-      {"a", 1}, {"\u00e9", 1}, {"e\u0301", 1}, {"\x1b", 1}, {"\u65e5", 2}, {"\uff21", 2}, {"\u3000", 2},
-      {"\U0001F44D", 2}, {"\U0001F44D\U0001F3FD", 2},  // emoji shown as emoji by default
-      {"\u2764", 1}, {"\u2764\ufe0f", 2},              // a heart shown as text, and asked to be an emoji
-      {"\U0001F1EB\U0001F1F7", 2}, {"\U0001F1EB", 1},  // a flag, and a lone regional indicator
-      {"1\ufe0f\u20e3", 2}, {"1\u20e3", 1}, {"a\ufe0f", 1},
+      {"a", 1},
+      {"\u00e9", 1},
+      {"e\u0301", 1},
+      {"\x1b", 1},
+      {"\u65e5", 2},
+      {"\uff21", 2},
+      {"\u3000", 2},
+      {"\U0001F44D", 2},
+      {"\U0001F44D\U0001F3FD", 2},  // emoji shown as emoji by default
+      {"\u2764", 1},
+      {"\u2764\ufe0f", 2},  // a heart shown as text, and asked to be an emoji
+      {"\U0001F1EB\U0001F1F7", 2},
+      {"\U0001F1EB", 1},  // a flag, and a lone regional indicator
+      {"1\ufe0f\u20e3", 2},
+      {"1\u20e3", 1},
+      {"a\ufe0f", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(LetterColumns(c.letter), c.columns) << c.letter;
   EXPECT_EQ(NextColumn(0, "\t"), 8u);

@@ -23,7 +23,7 @@ TEST(CustomFormat, FillsEachLettersPlaceholders) {
       {"{{{letter}}}", "{a}{b}", ""},
       {"}}{{", "}{}{", ""},
       {"{letter}{letter}|", "aa|bb|", ""},  // the letter in two places
-      {"#", "##", ""},                     // and in none
+      {"#", "##", ""},                      // and in none
       {"", "", ""},
       {std::string(256, '.'), std::string(512, '.'), ""},
       {std::string(257, '.'), "", "a custom format takes at most 256 bytes, not 257"},

@@ -23,7 +23,8 @@ std::vector<TColor> TagModel(const std::vector<TColor>& stops, std::string_view 
   std::size_t n = 0;
   for (const std::string_view letter : SplitLetters(text)) {
     firsts.push_back(n);
-    n += static_cast<std::size_t>(std::count_if(letter.begin(), letter.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    n += static_cast<std::size_t>(
+        std::count_if(letter.begin(), letter.end(), [](char c) { return (c & 0xC0) != 0x80; }));
   }
   const double m = n == 1 ? 0 : double(stops.size() - 1) / double(n - 1);
   std::vector<TColor> colours;

@@ -39,7 +39,8 @@ TEST(Contrast, BlackOrWhiteAsWcagTwoChooses) {
         const long double l = 0.2126L * linear[r] + 0.7152L * linear[g] + 0.0722L * linear[b];
         const long double blackRatio = (l + 0.05L) / 0.05L, whiteRatio = 1.05L / (l + 0.05L);
         nearest = std::min(nearest, std::fabs(blackRatio - whiteRatio));
-        const Components colour{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+        const Components colour{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                static_cast<std::uint8_t>(b)};
         if (BlackTextOn(colour) != (blackRatio >= whiteRatio)) {
           FAIL() << r << " " << g << " " << b;
         }
@@ -58,10 +59,14 @@ TEST(Highlight, PaintsTheBackground) {
   } cases[] = {
       {"ansi", {}, "ab", "\x1b[48;2;255;0;0ma\x1b[48;2;0;0;255mb\x1b[0m"},
       {"ansi256", {Decoration::Bold}, "ab", "\x1b[1;48;5;196ma\x1b[1;48;5;21mb\x1b[0m"},
-      {"span", {}, "ab",
+      {"span",
+       {},
+       "ab",
        "<span style=\"background-color:#FF0000;color:#000000\">a</span>"
        "<span style=\"background-color:#0000FF;color:#FFFFFF\">b</span>"},
-      {"span", {Decoration::Italic}, "a<",
+      {"span",
+       {Decoration::Italic},
+       "a<",
        "<span style=\"background-color:#FF0000;color:#000000;font-style:italic\">a</span>"
        "<span style=\"background-color:#0000FF;color:#FFFFFF;font-style:italic\">&lt;</span>"},
   };

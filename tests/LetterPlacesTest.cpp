@@ -34,14 +34,9 @@ TEST(Places, FoldShiftAndRunsAgainstTheirRule) {
     std::uint64_t line;
     const char* entries;  // of places 0, 1, 2, ...
   } cases[] = {
-      {3, 0, 1, 0, "0 1 2 1 0 1 2 1 0"},
-      {2, 0, 1, 0, "0 1 0 1 0"},
-      {3, 1, 1, 1, "1 2 1 0 1 2"},
-      {3, -1, 1, 1, "1 0 1 2 1 0"},
-      {3, -1, 1, 5, "1 0 1 2 1 0"},
-      {0, 0, 2, 0, "0 0 1 1 2 2 3"},
-      {3, 0, 2, 0, "0 0 1 1 2 2 1 1 0 0 1"},
-      {3, 1, 2, 1, "0 1 1 2 2 1 1 0 0 1"},
+      {3, 0, 1, 0, "0 1 2 1 0 1 2 1 0"},     {2, 0, 1, 0, "0 1 0 1 0"},           {3, 1, 1, 1, "1 2 1 0 1 2"},
+      {3, -1, 1, 1, "1 0 1 2 1 0"},          {3, -1, 1, 5, "1 0 1 2 1 0"},        {0, 0, 2, 0, "0 0 1 1 2 2 3"},
+      {3, 0, 2, 0, "0 0 1 1 2 2 1 1 0 0 1"}, {3, 1, 2, 1, "0 1 1 2 2 1 1 0 0 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "fold " << c.repeat << ", shift " << c.shift << ", runs of " << c.group
@@ -68,8 +63,10 @@ TEST(Places, FoldShiftAndRunsAgainstTheirRule) {
     for (int step = 0; step < 50; ++step, place += 1 + random() % (step % 7 == 0 ? 40 : 3)) {
       const std::size_t expected = ModelEntry(static_cast<long long>(place), shift, static_cast<long long>(line),
                                               static_cast<long long>(repeat), static_cast<long long>(group));
-      ASSERT_EQ(placing.EntryOf(line, place), expected) << repeat << " " << shift << " " << group << " " << line << " " << place;
-      ASSERT_EQ(walker.EntryAt(place), expected) << repeat << " " << shift << " " << group << " " << line << " " << place;
+      ASSERT_EQ(placing.EntryOf(line, place), expected)
+          << repeat << " " << shift << " " << group << " " << line << " " << place;
+      ASSERT_EQ(walker.EntryAt(place), expected)
+          << repeat << " " << shift << " " << group << " " << line << " " << place;
     }
   }
 }

@@ -27,20 +27,21 @@ TEST_P(SplitLettersTest, OneLetterIsOneUserPerceivedCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphemes, SplitLettersTest,
-    testing::Values(
-        SplitCase{"empty", "", {}},
-        SplitCase{"ascii", "a b", {"a", " ", "b"}},
-        SplitCase{"combining_accent", "e\u0301t", {"e\u0301", "t"}},
-        SplitCase{"precomposed", "\u00e9t", {"\u00e9", "t"}},
-        SplitCase{"cyrillic", "\u041f\u0440", {"\u041f", "\u0440"}},
-        SplitCase{"flags_pair_up", "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", {"\U0001F1EB\U0001F1F7", "\U0001F1E9\U0001F1EA"}},
-        SplitCase{"skin_tone", "\U0001F44D\U0001F3FDx", {"\U0001F44D\U0001F3FD", "x"}},
-        SplitCase{"family_joined", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!",
-                  {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "!"}},
-        SplitCase{"hangul_jamo", "\u1100\u1161\u11A8", {"\u1100\u1161\u11A8"}},
-        SplitCase{"crlf_is_one", "a\r\nb", {"a", "\r\n", "b"}},
-        SplitCase{"nul_and_controls", std::string("a\0\t", 3), {"a", std::string(1, '\0'), "\t"}},
-        SplitCase{"invalid_bytes_one_each", "a\xff\xc3", {"a", "\xff", "\xc3"}}),
+    testing::Values(SplitCase{"empty", "", {}}, SplitCase{"ascii", "a b", {"a", " ", "b"}},
+                    SplitCase{"combining_accent", "e\u0301t", {"e\u0301", "t"}},
+                    SplitCase{"precomposed", "\u00e9t", {"\u00e9", "t"}},
+                    SplitCase{"cyrillic", "\u041f\u0440", {"\u041f", "\u0440"}},
+                    SplitCase{"flags_pair_up",
+                              "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+                              {"\U0001F1EB\U0001F1F7", "\U0001F1E9\U0001F1EA"}},
+                    SplitCase{"skin_tone", "\U0001F44D\U0001F3FDx", {"\U0001F44D\U0001F3FD", "x"}},
+                    SplitCase{"family_joined",
+                              "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466!",
+                              {"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "!"}},
+                    SplitCase{"hangul_jamo", "\u1100\u1161\u11A8", {"\u1100\u1161\u11A8"}},
+                    SplitCase{"crlf_is_one", "a\r\nb", {"a", "\r\n", "b"}},
+                    SplitCase{"nul_and_controls", std::string("a\0\t", 3), {"a", std::string(1, '\0'), "\t"}},
+                    SplitCase{"invalid_bytes_one_each", "a\xff\xc3", {"a", "\xff", "\xc3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Letters, PrefixCoversWholeLetters) {
@@ -68,8 +69,10 @@ TEST(Letters, AsciiShortcutAgreesWithTheLibrary) {
                                                                 static_cast<utf8proc_int32_t>(c), &state);
         LetterBoundaries boundaries;
         ASSERT_TRUE(boundaries.StartsLetter(a));
-        ASSERT_EQ(boundaries.StartsLetter(b), libraryAB) << std::hex << static_cast<unsigned>(a) << " " << static_cast<unsigned>(b);
-        ASSERT_EQ(boundaries.StartsLetter(c), libraryBC) << std::hex << static_cast<unsigned>(a) << " " << static_cast<unsigned>(b) << " " << static_cast<unsigned>(c);
+        ASSERT_EQ(boundaries.StartsLetter(b), libraryAB)
+            << std::hex << static_cast<unsigned>(a) << " " << static_cast<unsigned>(b);
+        ASSERT_EQ(boundaries.StartsLetter(c), libraryBC) << std::hex << static_cast<unsigned>(a) << " "
+                                                         << static_cast<unsigned>(b) << " " << static_cast<unsigned>(c);
       }
     }
   }
@@ -79,9 +82,17 @@ TEST(Letters, Utf8Validity) {
   const struct {
     std::string text;
     bool valid;
-  } cases[] = {{"", true},          {"plain", true},      {"\xF0\x9F\x91\x8D", true},  {"\xEF\xBF\xBF", true},
-               {"\xC0\xAF", false}, {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false},  {"\xF4\x90\x80\x80", false},
-               {"\xE2\x82", false}, {"\x80", false},         {"a\xFF", false}};
+  } cases[] = {{"", true},
+               {"plain", true},
+               {"\xF0\x9F\x91\x8D", true},
+               {"\xEF\xBF\xBF", true},
+               {"\xC0\xAF", false},
+               {"\xE0\x80\xAF", false},
+               {"\xED\xA0\x80", false},
+               {"\xF4\x90\x80\x80", false},
+               {"\xE2\x82", false},
+               {"\x80", false},
+               {"a\xFF", false}};
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }
 

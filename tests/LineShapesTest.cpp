@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/line/GenerateMarkup.h"
-#include "markup/core/Letters.h"
-#include "markup/line/MarkupWriter.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/Letters.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupWriter.h"
 
 namespace tintwright {
 namespace {
@@ -32,20 +32,24 @@ TEST(SkipSpaces, EachFormatWritesAPlainLetterAsALetterWithoutColour) {
     std::string markup;
   } cases[] = {
       {"font", "<font color=FF0000>a</font> <font color=800080>b</font>\u3000<font color=0000FF>c</font>"},
-      {"span", "<span style=\"color:#FF0000\">a</span> <span style=\"color:#800080\">b</span>\u3000"
-               "<span style=\"color:#0000FF\">c</span>"},
+      {"span",
+       "<span style=\"color:#FF0000\">a</span> <span style=\"color:#800080\">b</span>\u3000"
+       "<span style=\"color:#0000FF\">c</span>"},
       {"bbcode", "[color=#FF0000]a[/color] [color=#800080]b[/color]\u3000[color=#0000FF]c[/color]"},
       {"ansi", "\x1b[38;2;255;0;0ma\x1b[39m \x1b[38;2;128;0;128mb\x1b[39m\u3000\x1b[38;2;0;0;255mc\x1b[0m"},
       {"ansi256", "\x1b[38;5;196ma\x1b[39m \x1b[38;5;90mb\x1b[39m\u3000\x1b[38;5;21mc\x1b[0m"},
-      {"json", "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\" \"},{\"letter\":\"b\",\"color\":\"#800080\"},"
-               "{\"letter\":\"\u3000\"},{\"letter\":\"c\",\"color\":\"#0000FF\"}]"},
+      {"json",
+       "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\" \"},{\"letter\":\"b\",\"color\":\"#800080\"},"
+       "{\"letter\":\"\u3000\"},{\"letter\":\"c\",\"color\":\"#0000FF\"}]"},
       {"mc-hex", "&#ff0000a &#800080b\u3000&#0000ffc"},
       {"mc-x", "&x&f&f&0&0&0&0a &x&8&0&0&0&8&0b\u3000&x&0&0&0&0&f&fc"},
-      {"mc-section", "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70a \u00a7x\u00a78\u00a70\u00a70\u00a70\u00a78\u00a70b"
-                     "\u3000\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7fc"},
+      {"mc-section",
+       "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70a \u00a7x\u00a78\u00a70\u00a70\u00a70\u00a78\u00a70b"
+       "\u3000\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7fc"},
       {"minimessage", "<#ff0000>a <#800080>b\u3000<#0000ff>c"},
-      {"mc-json", "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\"},{\"text\":\" \"},{\"text\":\"b\",\"color\":\"#800080\"},"
-                  "{\"text\":\"\u3000\"},{\"text\":\"c\",\"color\":\"#0000ff\"}]"},
+      {"mc-json",
+       "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\"},{\"text\":\" \"},{\"text\":\"b\",\"color\":\"#800080\"},"
+       "{\"text\":\"\u3000\"},{\"text\":\"c\",\"color\":\"#0000ff\"}]"},
       {"discord", "```ansi\n\x1b[0;31ma \x1b[0;35mb\u3000\x1b[0;34mc\x1b[0m\n```"},
   };
   for (const auto& c : cases) {
@@ -69,20 +73,36 @@ TEST(SkipSpaces, AtTheEdges) {
       {"font", {}, nullptr, " a ", " <font color=FF0000>a</font> "},
       {"font", {}, nullptr, "  ", "  "},
       {"font", {Decoration::Bold}, nullptr, "a b", "<b><font color=FF0000>a</font> <font color=0000FF>b</font></b>"},
-      {"json", {Decoration::Italic}, nullptr, " a",
+      {"json",
+       {Decoration::Italic},
+       nullptr,
+       " a",
        "[{\"letter\":\" \",\"italic\":true},{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true}]"},
-      {"mc-json", {Decoration::Underline}, nullptr, "a ",
+      {"mc-json",
+       {Decoration::Underline},
+       nullptr,
+       "a ",
        "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"underlined\":true},{\"text\":\" \",\"underlined\":true}]"},
-      {"span", {Decoration::Underline, Decoration::Bold}, nullptr, "a b",
+      {"span",
+       {Decoration::Underline, Decoration::Bold},
+       nullptr,
+       "a b",
        "<span style=\"color:#FF0000;font-weight:bold;text-decoration:underline\">a</span>"
        "<span style=\"font-weight:bold;text-decoration:underline\"> </span>"
        "<span style=\"color:#0000FF;font-weight:bold;text-decoration:underline\">b</span>"},
       // A plain letter on a terminal shows the terminal's own colour, the decorations still on.
-      {"ansi", {Decoration::Underline}, nullptr, " a  b",
+      {"ansi",
+       {Decoration::Underline},
+       nullptr,
+       " a  b",
        "\x1b[4;39m \x1b[4;38;2;255;0;0ma\x1b[4;39m  \x1b[4;38;2;0;0;255mb\x1b[0m"},
       {"ansi", {}, nullptr, " a", " \x1b[38;2;255;0;0ma\x1b[0m"},
       {"mc-hex", {Decoration::Strikethrough}, nullptr, " a b", "&m &#ff0000&ma &#0000ff&mb"},
-      {"mc-section", {Decoration::Bold}, nullptr, " a", "\u00a7l \u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7la"},
+      {"mc-section",
+       {Decoration::Bold},
+       nullptr,
+       " a",
+       "\u00a7l \u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7la"},
       {"discord", {Decoration::Underline}, nullptr, " a", "```ansi\n\x1b[0;4m \x1b[0;4;31ma\x1b[0m\n```"},
       {"font", {}, "{letter}{letter}", "a b", "aa bb"},
       // A space without colour keeps the colour before it on a terminal; so does Discord's code.
@@ -90,7 +110,10 @@ TEST(SkipSpaces, AtTheEdges) {
       {"discord", {}, nullptr, "ab b", "```ansi\n\x1b[0;31ma\x1b[0;35mb \x1b[0;34mb\x1b[0m\n```"},
       // Vertical tab and NEL are white space, and controls: drawn, never sent, and plain.
       {"ansi", {}, nullptr, "a\t\v\u0085b", "\x1b[38;2;255;0;0ma\x1b[39m\t\u240b\ufffd\x1b[38;2;0;0;255mb\x1b[0m"},
-      {"font", {}, nullptr, "a \u0301b",
+      {"font",
+       {},
+       nullptr,
+       "a \u0301b",
        "<font color=FF0000>a</font><font color=800080> \u0301</font><font color=0000FF>b</font>"},
   };
   for (const auto& c : cases) {
@@ -106,8 +129,8 @@ TEST(SkipSpaces, AtTheEdges) {
 // letter equals the line written from the kept pieces, in every format, with every decoration it
 // shows, and in custom formats.
 TEST(SkipSpaces, LettersWithoutSpacesAsBefore) {
-  static constexpr std::string_view kLetters[] = {"x", "<", "\\", "`", "``", "\x1b", "\u00e9", "e\u0301", "\u00a7",
-                                                  "\U0001F44D\U0001F3FD", "&", "\"", "{"};
+  static constexpr std::string_view kLetters[] = {
+      "x", "<", "\\", "`", "``", "\x1b", "\u00e9", "e\u0301", "\u00a7", "\U0001F44D\U0001F3FD", "&", "\"", "{"};
   std::mt19937 random(15);
   const auto colour = [&random] { return static_cast<TColor>(random() & 0xFFFFFF); };
   std::vector<MarkupOptions> styles;

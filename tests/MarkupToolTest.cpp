@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,14 +22,14 @@
 #include <tuple>
 #include <vector>
 
-#include "cli/OutputWriter.h"
 #include "cli/Options.h"
+#include "cli/OutputWriter.h"
 #include "cli/Tool.h"
-#include "markup/frames/LineOutput.h"
 #include "markup/colour/ColourSpace.h"
+#include "markup/colour/Presets.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/OutputFormat.h"
-#include "markup/colour/Presets.h"
 #include "tintwright/Version.h"
 
 namespace {
@@ -45,11 +45,11 @@ struct ToolResult {
 
 // Where the tool's standard output goes.
 enum class Destination {
-  Pipe,       // read to its end
-  Full,       // /dev/full: every write fails
-  Closed,     // no standard output at all
-  HeadOnly,   // a pipe closed once the first bytes have come, as "| head -c 10" does
-  Counted,    // read to its end, counted, and only its last bytes kept
+  Pipe,      // read to its end
+  Full,      // /dev/full: every write fails
+  Closed,    // no standard output at all
+  HeadOnly,  // a pipe closed once the first bytes have come, as "| head -c 10" does
+  Counted,   // read to its end, counted, and only its last bytes kept
 };
 
 // Runs the tool with args, feeding standard input from nextInput until it returns false.
@@ -200,51 +200,103 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Invocation{"text_argument", {"ab"}, "", kAb + "\n", "", 0},
         Invocation{"empty_text_argument", {""}, "", "\n", "", 0},
-        Invocation{"colours_with_and_without_hash", {"--from", "#00ff00", "--to", "00FF00", "x"}, "",
-                   Fragment("00FF00", "x") + "\n", "", 0},
-        Invocation{"colours_red_first", {"--from=#102030", "--to=405060", "xy"}, "",
-                   Fragment("102030", "x") + Fragment("405060", "y") + "\n", "", 0},
-        Invocation{"text_after_double_dash", {"--", "-a"}, "", Fragment("FF0000", "-") + Fragment("0000FF", "a") + "\n",
-                   "", 0},
-        Invocation{"text_argument_invalid_utf8", {"a\xff"}, "", "\n", "tintwright-markup: TEXT is not valid UTF-8\n", 1},
+        Invocation{"colours_with_and_without_hash",
+                   {"--from", "#00ff00", "--to", "00FF00", "x"},
+                   "",
+                   Fragment("00FF00", "x") + "\n",
+                   "",
+                   0},
+        Invocation{"colours_red_first",
+                   {"--from=#102030", "--to=405060", "xy"},
+                   "",
+                   Fragment("102030", "x") + Fragment("405060", "y") + "\n",
+                   "",
+                   0},
+        Invocation{"text_after_double_dash",
+                   {"--", "-a"},
+                   "",
+                   Fragment("FF0000", "-") + Fragment("0000FF", "a") + "\n",
+                   "",
+                   0},
+        Invocation{
+            "text_argument_invalid_utf8", {"a\xff"}, "", "\n", "tintwright-markup: TEXT is not valid UTF-8\n", 1},
         Invocation{"lines_from_input", {}, "ab\n\nab", kAb + "\n\n" + kAb + "\n", "", 0},
         Invocation{"empty_input_no_lines", {}, "", "", "", 0},
         Invocation{"crlf_cr_is_not_a_letter", {}, "ab\r\n\r\n", kAb + "\n\n", "", 0},
-        Invocation{"lone_cr_is_a_letter", {}, "a\rb\n",
-                   Fragment("FF0000", "a") + Fragment("800080", "\r") + Fragment("0000FF", "b") + "\n", "", 0},
-        Invocation{"cr_at_end_of_input_is_a_letter", {}, "a\r", Fragment("FF0000", "a") + Fragment("0000FF", "\r") + "\n",
-                   "", 0},
-        Invocation{"nul_and_tab_are_letters", {}, std::string("a\0\tb\n", 5),
+        Invocation{"lone_cr_is_a_letter",
+                   {},
+                   "a\rb\n",
+                   Fragment("FF0000", "a") + Fragment("800080", "\r") + Fragment("0000FF", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"cr_at_end_of_input_is_a_letter",
+                   {},
+                   "a\r",
+                   Fragment("FF0000", "a") + Fragment("0000FF", "\r") + "\n",
+                   "",
+                   0},
+        Invocation{"nul_and_tab_are_letters",
+                   {},
+                   std::string("a\0\tb\n", 5),
                    Fragment("FF0000", "a") + Fragment("AA0055", std::string(1, '\0')) + Fragment("5500AA", "\t") +
                        Fragment("0000FF", "b") + "\n",
-                   "", 0},
-        Invocation{"graphemes_from_input", {}, "e\u0301\U0001F44D\U0001F3FD\n",
-                   Fragment("FF0000", "e\u0301") + Fragment("0000FF", "\U0001F44D\U0001F3FD") + "\n", "", 0},
-        Invocation{"invalid_line_reported_and_aligned", {}, "ab\n\xC3(\nab\n", kAb + "\n\n" + kAb + "\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n", 1},
-        Invocation{"invalid_past_fifty_letters_still_invalid", {}, std::string(60, 'x') + "\xED\xA0\x80\n", "\n",
-                   "tintwright-markup: line 1: not valid UTF-8\n", 1},
-        Invocation{"truncated_at_end_of_input", {}, "ab\na\xE2\x82", kAb + "\n\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n", 1},
-        Invocation{"version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
+                   "",
+                   0},
+        Invocation{"graphemes_from_input",
+                   {},
+                   "e\u0301\U0001F44D\U0001F3FD\n",
+                   Fragment("FF0000", "e\u0301") + Fragment("0000FF", "\U0001F44D\U0001F3FD") + "\n",
+                   "",
+                   0},
+        Invocation{"invalid_line_reported_and_aligned",
+                   {},
+                   "ab\n\xC3(\nab\n",
+                   kAb + "\n\n" + kAb + "\n",
+                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   1},
+        Invocation{"invalid_past_fifty_letters_still_invalid",
+                   {},
+                   std::string(60, 'x') + "\xED\xA0\x80\n",
+                   "\n",
+                   "tintwright-markup: line 1: not valid UTF-8\n",
+                   1},
+        Invocation{"truncated_at_end_of_input",
+                   {},
+                   "ab\na\xE2\x82",
+                   kAb + "\n\n",
+                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   1},
+        Invocation{
+            "version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
         Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
         Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
-        Invocation{"bad_hex_digit", {"--from", "#GG0000", "ab"}, "", "",
-                   UsageError("'#GG0000' is not a colour" + kColourForms), 2},
-        Invocation{"short_colour", {"--to", "#FFFF"}, "", "",
-                   UsageError("'#FFFF' is not a colour" + kColourForms), 2},
-        Invocation{"long_colour", {"--to=FF00001"}, "", "",
-                   UsageError("'FF00001' is not a colour" + kColourForms), 2},
-        Invocation{"two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"),
+        Invocation{"bad_hex_digit",
+                   {"--from", "#GG0000", "ab"},
+                   "",
+                   "",
+                   UsageError("'#GG0000' is not a colour" + kColourForms),
                    2},
+        Invocation{"short_colour", {"--to", "#FFFF"}, "", "", UsageError("'#FFFF' is not a colour" + kColourForms), 2},
+        Invocation{"long_colour", {"--to=FF00001"}, "", "", UsageError("'FF00001' is not a colour" + kColourForms), 2},
+        Invocation{
+            "two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"), 2},
         // GNU conventions: abbreviations, options after TEXT, "-" for standard input.
-        Invocation{"abbreviated_options", {"x", "--fr", "#0F0", "--t=00ff00"}, "", Fragment("00FF00", "x") + "\n", "", 0},
-        Invocation{"ambiguous_abbreviation", {"--f", "x"}, "", "",
-                   UsageError("option '--f' is ambiguous; possibilities: '--from' '--format'"), 2},
-        Invocation{"help_takes_no_argument", {"--help=x"}, "", "", UsageError("option '--help' doesn't allow an argument"),
+        Invocation{
+            "abbreviated_options", {"x", "--fr", "#0F0", "--t=00ff00"}, "", Fragment("00FF00", "x") + "\n", "", 0},
+        Invocation{"ambiguous_abbreviation",
+                   {"--f", "x"},
+                   "",
+                   "",
+                   UsageError("option '--f' is ambiguous; possibilities: '--from' '--format'"),
                    2},
-        Invocation{"colour_option_takes_the_next_word", {"--from", "--help"}, "", "",
-                   UsageError("'--help' is not a colour" + kColourForms), 2},
+        Invocation{
+            "help_takes_no_argument", {"--help=x"}, "", "", UsageError("option '--help' doesn't allow an argument"), 2},
+        Invocation{"colour_option_takes_the_next_word",
+                   {"--from", "--help"},
+                   "",
+                   "",
+                   UsageError("'--help' is not a colour" + kColourForms),
+                   2},
         Invocation{"lone_dash_is_standard_input", {"-"}, "ab\n", kAb + "\n", "", 0},
         Invocation{"text_with_lf", {"a\nb"}, "", "", kTextLineBreak, 2},
         Invocation{"text_with_cr", {"ab\r"}, "", "", kTextLineBreak, 2},
@@ -252,8 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"three_stops",
                    {"--colours", "#FF0000,00ff00,#00F", "abcde"},
                    "",
-                   Fragment("FF0000", "a") + Fragment("808000", "b") + Fragment("00FF00", "c") + Fragment("008080", "d") +
-                       Fragment("0000FF", "e") + "\n",
+                   Fragment("FF0000", "a") + Fragment("808000", "b") + Fragment("00FF00", "c") +
+                       Fragment("008080", "d") + Fragment("0000FF", "e") + "\n",
                    "",
                    0},
         Invocation{"to_replaces_the_last_stop",
@@ -263,118 +315,247 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    0},
         Invocation{"colors_spelling_fewer_letters", {"--colors", "#F00,#0F0,#00F", "ab"}, "", kAb + "\n", "", 0},
-        Invocation{"one_stop", {"--colours", "#FFF"}, "", "",
-                   UsageError("--colours needs two or more colours, separated by commas"), 2},
-        Invocation{"empty_stop", {"--colours", "#FFF,,#000"}, "", "",
-                   UsageError("'' is not a colour" + kColourForms), 2},
+        Invocation{"one_stop",
+                   {"--colours", "#FFF"},
+                   "",
+                   "",
+                   UsageError("--colours needs two or more colours, separated by commas"),
+                   2},
+        Invocation{
+            "empty_stop", {"--colours", "#FFF,,#000"}, "", "", UsageError("'' is not a colour" + kColourForms), 2},
         // A width: column k of each line takes colour k of a ramp of that many colours.
-        Invocation{"width", {"--width", "3"}, "ab\nabcd\n",
+        Invocation{"width",
+                   {"--width", "3"},
+                   "ab\nabcd\n",
                    Fragment("FF0000", "a") + Fragment("800080", "b") + "\n" + Fragment("FF0000", "a") +
                        Fragment("800080", "b") + Fragment("0000FF", "c") + Fragment("0000FF", "d") + "\n",
-                   "", 0},
-        Invocation{"width_zero", {"--width=0", "a"}, "", "",
-                   UsageError("invalid width '0': give a whole number from 1 to 100000"), 2},
-        Invocation{"skip_spaces", {"--skip-spaces", "a \tb"}, "", Fragment("FF0000", "a") + " \t" + Fragment("0000FF", "b") + "\n",
-                   "", 0},
-        Invocation{"skip_spaces_json", {"--skip", "--format=json"}, " a\n",
-                   "[{\"letter\":\" \"},{\"letter\":\"a\",\"color\":\"#FF0000\"}]\n", "", 0},
-        Invocation{"letters", {"--letters", "3"}, "abcdef\nab\n",
-                   Fragment("FF0000", "a") + Fragment("800080", "b") + Fragment("0000FF", "c") + "\n" + kAb + "\n", "",
+                   "",
                    0},
-        Invocation{"letters_zero", {"--letters=0", "a"}, "", "",
-                   UsageError("invalid letter count '0': give a whole number from 1 to 100000"), 2},
-        Invocation{"letters_too_many", {"--letters=100001", "a"}, "", "",
-                   UsageError("invalid letter count '100001': give a whole number from 1 to 100000"), 2},
-        Invocation{"letters_not_a_number", {"--letters", "5x", "a"}, "", "",
-                   UsageError("invalid letter count '5x': give a whole number from 1 to 100000"), 2},
-        Invocation{"unknown_format", {"--format", "html", "a"}, "", "",
+        Invocation{"width_zero",
+                   {"--width=0", "a"},
+                   "",
+                   "",
+                   UsageError("invalid width '0': give a whole number from 1 to 100000"),
+                   2},
+        Invocation{"skip_spaces",
+                   {"--skip-spaces", "a \tb"},
+                   "",
+                   Fragment("FF0000", "a") + " \t" + Fragment("0000FF", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"skip_spaces_json",
+                   {"--skip", "--format=json"},
+                   " a\n",
+                   "[{\"letter\":\" \"},{\"letter\":\"a\",\"color\":\"#FF0000\"}]\n",
+                   "",
+                   0},
+        Invocation{"letters",
+                   {"--letters", "3"},
+                   "abcdef\nab\n",
+                   Fragment("FF0000", "a") + Fragment("800080", "b") + Fragment("0000FF", "c") + "\n" + kAb + "\n",
+                   "",
+                   0},
+        Invocation{"letters_zero",
+                   {"--letters=0", "a"},
+                   "",
+                   "",
+                   UsageError("invalid letter count '0': give a whole number from 1 to 100000"),
+                   2},
+        Invocation{"letters_too_many",
+                   {"--letters=100001", "a"},
+                   "",
+                   "",
+                   UsageError("invalid letter count '100001': give a whole number from 1 to 100000"),
+                   2},
+        Invocation{"letters_not_a_number",
+                   {"--letters", "5x", "a"},
+                   "",
+                   "",
+                   UsageError("invalid letter count '5x': give a whole number from 1 to 100000"),
+                   2},
+        Invocation{"unknown_format",
+                   {"--format", "html", "a"},
+                   "",
+                   "",
                    UsageError("invalid argument 'html' for '--format'; valid formats are " + FormatNames(", ")),
                    2},
         // Every output line stays a JSON value, refused lines included.
-        Invocation{"json_lines", {"--format=json"}, "ab\n\n\xff\n",
+        Invocation{"json_lines",
+                   {"--format=json"},
+                   "ab\n\n\xff\n",
                    "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n[]\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n", 1},
-        Invocation{"json_invalid_text", {"--format=json", "\xff"}, "", "[]\n", "tintwright-markup: TEXT is not valid UTF-8\n",
+                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   1},
+        Invocation{"json_invalid_text",
+                   {"--format=json", "\xff"},
+                   "",
+                   "[]\n",
+                   "tintwright-markup: TEXT is not valid UTF-8\n",
                    1},
         // Colours by name, in any case, wherever a colour is taken.
-        Invocation{"colour_names", {"--from", "HotPink", "--colours=black,WHITE,rebeccapurple", "abc"}, "",
-                   Fragment("FF69B4", "a") + Fragment("FFFFFF", "b") + Fragment("663399", "c") + "\n", "", 0},
-        Invocation{"unknown_colour_name", {"--to", "reddish", "a"}, "", "",
-                   UsageError("unknown colour name 'reddish'" + kColourForms), 2},
-        Invocation{"transparent_is_no_colour", {"--colours", "red,transparent", "a"}, "", "",
-                   UsageError("'transparent' has no colour of its own" + kColourForms), 2},
-        // CSS's functions wherever a colour is taken, their commas and spaces no stop's.
-        Invocation{"colour_functions",
-                   {"--from", " rgb(16, 32, 48)", "--colours=red,hsl(120 100% 25%) 50%,oklab(0 0 0)", "--format=span",
-                    "abc"},
+        Invocation{"colour_names",
+                   {"--from", "HotPink", "--colours=black,WHITE,rebeccapurple", "abc"},
                    "",
-                   "<span style=\"color:#102030\">a</span><span style=\"color:#008000\">b</span>"
-                   "<span style=\"color:#000000\">c</span>\n",
-                   "", 0},
-        Invocation{"colour_function_refused_whole", {"--colours", "red,rgb(1,2),blue", "a"}, "", "",
+                   Fragment("FF69B4", "a") + Fragment("FFFFFF", "b") + Fragment("663399", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"unknown_colour_name",
+                   {"--to", "reddish", "a"},
+                   "",
+                   "",
+                   UsageError("unknown colour name 'reddish'" + kColourForms),
+                   2},
+        Invocation{"transparent_is_no_colour",
+                   {"--colours", "red,transparent", "a"},
+                   "",
+                   "",
+                   UsageError("'transparent' has no colour of its own" + kColourForms),
+                   2},
+        // CSS's functions wherever a colour is taken, their commas and spaces no stop's.
+        Invocation{
+            "colour_functions",
+            {"--from", " rgb(16, 32, 48)", "--colours=red,hsl(120 100% 25%) 50%,oklab(0 0 0)", "--format=span", "abc"},
+            "",
+            "<span style=\"color:#102030\">a</span><span style=\"color:#008000\">b</span>"
+            "<span style=\"color:#000000\">c</span>\n",
+            "",
+            0},
+        Invocation{"colour_function_refused_whole",
+                   {"--colours", "red,rgb(1,2),blue", "a"},
+                   "",
+                   "",
                    UsageError("'rgb(1,2)' is not a colour: give rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 "
                               "or percentages"),
                    2},
-        Invocation{"unclosed_parenthesis_takes_the_rest", {"--colours", "red,hsl(0, 100%, 50%,blue", "a"}, "", "",
+        Invocation{"unclosed_parenthesis_takes_the_rest",
+                   {"--colours", "red,hsl(0, 100%, 50%,blue", "a"},
+                   "",
+                   "",
                    UsageError("'hsl(0, 100%, 50%,blue' has no closing parenthesis: give hsl(H S L) or hsl(H, S%, L%), "
                               "with H in degrees"),
                    2},
-        Invocation{"transparent_function", {"--to", "rgb(0 0 0 / 50%)", "a"}, "", "",
-                   UsageError("'rgb(0 0 0 / 50%)' is partly transparent, which markup cannot show: leave the alpha out, "
-                              "or give 1 or 100%"),
-                   2},
+        Invocation{
+            "transparent_function",
+            {"--to", "rgb(0 0 0 / 50%)", "a"},
+            "",
+            "",
+            UsageError("'rgb(0 0 0 / 50%)' is partly transparent, which markup cannot show: leave the alpha out, "
+                       "or give 1 or 100%"),
+            2},
         // Positions: stops at letters 1 and 3 of five; the letters outside take the end stops.
         Invocation{"stop_positions",
                    {"--colours", "#F00 25%, #00F 75%", "abcde"},
                    "",
-                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("800080", "c") + Fragment("0000FF", "d") +
-                       Fragment("0000FF", "e") + "\n",
+                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("800080", "c") +
+                       Fragment("0000FF", "d") + Fragment("0000FF", "e") + "\n",
                    "",
                    0},
-        Invocation{"from_keeps_the_first_position", {"--colours", "#000 50%,#FFF", "--from", "red", "abc"}, "",
-                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("FFFFFF", "c") + "\n", "", 0},
-        Invocation{"hard_edge", {"--colours", "red,red 50%,blue 50%,blue", "abc"}, "",
-                   Fragment("FF0000", "a") + Fragment("0000FF", "b") + Fragment("0000FF", "c") + "\n", "", 0},
-        Invocation{"decreasing_positions", {"--colours", "red 60%,blue 40%", "a"}, "", "",
+        Invocation{"from_keeps_the_first_position",
+                   {"--colours", "#000 50%,#FFF", "--from", "red", "abc"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("FF0000", "b") + Fragment("FFFFFF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"hard_edge",
+                   {"--colours", "red,red 50%,blue 50%,blue", "abc"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("0000FF", "b") + Fragment("0000FF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"decreasing_positions",
+                   {"--colours", "red 60%,blue 40%", "a"},
+                   "",
+                   "",
                    UsageError("colour stop 'blue 40%' stands before the 60% of a stop ahead of it: positions may not "
                               "decrease"),
                    2},
-        Invocation{"position_out_of_range", {"--colours", "red,blue 100.5%", "a"}, "", "",
-                   UsageError("invalid position '100.5%' of colour 'blue" + kPositionForm), 2},
-        Invocation{"preset_any_case", {"--preset", "Grey-Scale", "abc"}, "",
-                   Fragment("000000", "a") + Fragment("808080", "b") + Fragment("FFFFFF", "c") + "\n", "", 0},
-        Invocation{"preset_with_to", {"--to", "red", "--pre=grey-scale", "ab"}, "",
-                   Fragment("000000", "a") + Fragment("FF0000", "b") + "\n", "", 0},
-        Invocation{"unknown_preset", {"--preset", "rainbows", "a"}, "", "",
+        Invocation{"position_out_of_range",
+                   {"--colours", "red,blue 100.5%", "a"},
+                   "",
+                   "",
+                   UsageError("invalid position '100.5%' of colour 'blue" + kPositionForm),
+                   2},
+        Invocation{"preset_any_case",
+                   {"--preset", "Grey-Scale", "abc"},
+                   "",
+                   Fragment("000000", "a") + Fragment("808080", "b") + Fragment("FFFFFF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"preset_with_to",
+                   {"--to", "red", "--pre=grey-scale", "ab"},
+                   "",
+                   Fragment("000000", "a") + Fragment("FF0000", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"unknown_preset",
+                   {"--preset", "rainbows", "a"},
+                   "",
+                   "",
                    UsageError("invalid argument 'rainbows' for '--preset'; valid presets are " +
                               NamesOf(tintwright::Presets(), ", ")),
                    2},
         // Red (hue 0) to blue (240) in HSL: halfway is magenta the shorter way, lime the longer.
-        Invocation{"space_hsl", {"--space", "hsl", "abc"}, "",
-                   Fragment("FF0000", "a") + Fragment("FF00FF", "b") + Fragment("0000FF", "c") + "\n", "", 0},
-        Invocation{"space_hsl_longer", {"--hue=longer", "--space=hsl", "abc"}, "",
-                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + Fragment("0000FF", "c") + "\n", "", 0},
-        Invocation{"unknown_space", {"--space", "lab", "a"}, "", "",
+        Invocation{"space_hsl",
+                   {"--space", "hsl", "abc"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("FF00FF", "b") + Fragment("0000FF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"space_hsl_longer",
+                   {"--hue=longer", "--space=hsl", "abc"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + Fragment("0000FF", "c") + "\n",
+                   "",
+                   0},
+        Invocation{"unknown_space",
+                   {"--space", "lab", "a"},
+                   "",
+                   "",
                    UsageError("invalid argument 'lab' for '--space'; valid spaces are " +
                               NamesOf(tintwright::ColourSpaceNames(), ", ")),
                    2},
-        Invocation{"unknown_hue", {"--hue", "short", "a"}, "", "",
+        Invocation{"unknown_hue",
+                   {"--hue", "short", "a"},
+                   "",
+                   "",
                    UsageError("invalid argument 'short' for '--hue'; valid modes are " +
                               NamesOf(tintwright::HueModeNames(), ", ")),
                    2},
         // --hue in a space without a hue would change nothing: said rather than ignored.
-        Invocation{"hue_in_srgb", {"--hue", "longer", "a"}, "", "",
-                   UsageError("--hue turns a hue, and the srgb space has none; give it with --space oklch or hsl"), 2},
-        Invocation{"hue_in_oklab", {"--hue=increasing", "--space=oklab", "a"}, "", "",
-                   UsageError("--hue turns a hue, and the oklab space has none; give it with --space oklch or hsl"), 2},
+        Invocation{"hue_in_srgb",
+                   {"--hue", "longer", "a"},
+                   "",
+                   "",
+                   UsageError("--hue turns a hue, and the srgb space has none; give it with --space oklch or hsl"),
+                   2},
+        Invocation{"hue_in_oklab",
+                   {"--hue=increasing", "--space=oklab", "a"},
+                   "",
+                   "",
+                   UsageError("--hue turns a hue, and the oklab space has none; give it with --space oklch or hsl"),
+                   2},
         // Names from every table in any case; spaces around any colour ignored.
-        Invocation{"names_in_any_case", {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "--Bold", "abc"}, "",
-                   "", UsageError("unrecognized option '--Bold'"), 2},
-        Invocation{"table_names_in_any_case", {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "abc"}, "",
-                   "&#ff0000a&#00ff00b&#0000ffc\n", "", 0},
-        Invocation{"colour_with_spaces_around", {"--from", " Red\t", "--to", "lime ", "ab"}, "",
-                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + "\n", "", 0},
-        Invocation{"list_presets_as_json", {"--list-presets", "--format=JSON"}, "",
+        Invocation{"names_in_any_case",
+                   {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "--Bold", "abc"},
+                   "",
+                   "",
+                   UsageError("unrecognized option '--Bold'"),
+                   2},
+        Invocation{"table_names_in_any_case",
+                   {"--space", "HSL", "--hue=Longer", "--format", "MC-Hex", "abc"},
+                   "",
+                   "&#ff0000a&#00ff00b&#0000ffc\n",
+                   "",
+                   0},
+        Invocation{"colour_with_spaces_around",
+                   {"--from", " Red\t", "--to", "lime ", "ab"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("00FF00", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"list_presets_as_json",
+                   {"--list-presets", "--format=JSON"},
+                   "",
                    "{\"rainbow\":[\"#FF0000\",\"#FF7F00\",\"#FFFF00\",\"#00FF00\",\"#0000FF\",\"#4B0082\",\"#8B00FF\"],"
                    "\"pastel\":[\"#FFB3BA\",\"#FFDFBA\",\"#FFFFBA\",\"#BAFFC9\",\"#BAE1FF\"],"
                    "\"fire\":[\"#8B0000\",\"#FF0000\",\"#FF8C00\",\"#FFD700\"],"
@@ -384,224 +565,493 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"neon\":[\"#FF00FF\",\"#00FFFF\",\"#39FF14\"],\"grey-scale\":[\"#000000\",\"#FFFFFF\"],"
                    "\"gold\":[\"#B8860B\",\"#FFD700\",\"#FFFACD\",\"#DAA520\"],"
                    "\"candy\":[\"#FF69B4\",\"#FFB6C1\",\"#87CEFA\",\"#DDA0DD\"]}\n",
-                   "", 0},
-        Invocation{"list_presets_in_another_format", {"--format", "span", "--list-presets"}, "", "",
-                   UsageError("--list-presets writes text, or JSON with --format json; it takes no --format span"), 2},
-        Invocation{"list_presets_with_text", {"--list-presets", "-"}, "", "",
-                   UsageError("extra operand '-': --list-presets takes no TEXT"), 2},
+                   "",
+                   0},
+        Invocation{"list_presets_in_another_format",
+                   {"--format", "span", "--list-presets"},
+                   "",
+                   "",
+                   UsageError("--list-presets writes text, or JSON with --format json; it takes no --format span"),
+                   2},
+        Invocation{"list_presets_with_text",
+                   {"--list-presets", "-"},
+                   "",
+                   "",
+                   UsageError("extra operand '-': --list-presets takes no TEXT"),
+                   2},
         // Decorations: those the format shows, in its own order; any other is a usage error.
-        Invocation{"decorations", {"--underline", "--bold", "--format=ansi256", "ab"}, "",
-                   "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m\n", "", 0},
-        Invocation{"decoration_not_shown", {"--obfuscated", "ab"}, "", "",
-                   UsageError("the font format cannot show obfuscated; it shows bold, italic, underline, strikethrough"), 2},
-        Invocation{"discord_without_italic", {"--format=discord", "--italic", "--bold", "ab"}, "", "",
-                   UsageError("the discord format cannot show italic; it shows bold, underline"), 2},
+        Invocation{"decorations",
+                   {"--underline", "--bold", "--format=ansi256", "ab"},
+                   "",
+                   "\x1b[1;4;38;5;196ma\x1b[1;4;38;5;21mb\x1b[0m\n",
+                   "",
+                   0},
+        Invocation{
+            "decoration_not_shown",
+            {"--obfuscated", "ab"},
+            "",
+            "",
+            UsageError("the font format cannot show obfuscated; it shows bold, italic, underline, strikethrough"),
+            2},
+        Invocation{"discord_without_italic",
+                   {"--format=discord", "--italic", "--bold", "ab"},
+                   "",
+                   "",
+                   UsageError("the discord format cannot show italic; it shows bold, underline"),
+                   2},
         // Discord: one message for all the lines, refused ones empty inside it, none without lines.
-        Invocation{"discord_message", {"--format=discord", "--bold"}, "ab\n\n\xff\nb\n",
+        Invocation{"discord_message",
+                   {"--format=discord", "--bold"},
+                   "ab\n\n\xff\nb\n",
                    "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\n\x1b[0;1;31mb\x1b[0m\n```\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n", 1},
+                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   1},
         Invocation{"discord_text", {"--format=discord", ""}, "", "```ansi\n\n```\n", "", 0},
         Invocation{"discord_no_lines", {"--format=discord"}, "", "", "", 0},
         Invocation{"custom", {"--cu", "[c/{rrggbb}:{letter}]", "ab"}, "", "[c/ff0000:a][c/0000ff:b]\n", "", 0},
         Invocation{"custom_lines", {"--custom={r};"}, "ab\n\nb\n", "255;0;\n\n255;\n", "", 0},
-        Invocation{"custom_unknown_placeholder", {"--custom", "{color}", "ab"}, "", "",
+        Invocation{"custom_unknown_placeholder",
+                   {"--custom", "{color}", "ab"},
+                   "",
+                   "",
                    UsageError("unknown placeholder '{color}' in the custom format; the placeholders are {letter}, "
                               "{RRGGBB}, {rrggbb}, {r}, {g}, {b}, and {{ and }} write a brace"),
                    2},
-        Invocation{"custom_and_format", {"--format=span", "--custom", "x", "ab"}, "", "",
-                   UsageError("--custom is a format of its own: give it or --format, not both"), 2},
-        Invocation{"custom_and_decoration", {"--custom", "x", "--italic", "ab"}, "", "",
-                   UsageError("--custom shows no decorations: leave out --italic"), 2},
-        Invocation{"custom_or_colours", {"--c", "x", "ab"}, "", "",
-                   UsageError("option '--c' is ambiguous; possibilities: '--colours' '--custom'"), 2},
+        Invocation{"custom_and_format",
+                   {"--format=span", "--custom", "x", "ab"},
+                   "",
+                   "",
+                   UsageError("--custom is a format of its own: give it or --format, not both"),
+                   2},
+        Invocation{"custom_and_decoration",
+                   {"--custom", "x", "--italic", "ab"},
+                   "",
+                   "",
+                   UsageError("--custom shows no decorations: leave out --italic"),
+                   2},
+        Invocation{"custom_or_colours",
+                   {"--c", "x", "ab"},
+                   "",
+                   "",
+                   UsageError("option '--c' is ambiguous; possibilities: '--colours' '--custom'"),
+                   2},
         // Arguments echoed in messages never act on the terminal.
-        Invocation{"control_bytes_quoted", {"--from", "\x1b[31mX", "ab"}, "", "",
-                   UsageError("$'\\033[31mX' is not a colour" + kColourForms), 2},
-        Invocation{"line_feed_quoted", {"--format", "a\nb"}, "", "",
-                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are " + FormatNames(", ")), 2},
-        Invocation{"unknown_option_quoted", {"--\x1b]0;title\x07", "ab"}, "", "",
-                   UsageError("unrecognized option $'--\\033]0;title\\a'"), 2},
-        Invocation{"ambiguous_option_quoted", {"--f=\x1b", "ab"}, "", "",
-                   UsageError("option $'--f=\\033' is ambiguous; possibilities: '--from' '--format'"), 2},
+        Invocation{"control_bytes_quoted",
+                   {"--from", "\x1b[31mX", "ab"},
+                   "",
+                   "",
+                   UsageError("$'\\033[31mX' is not a colour" + kColourForms),
+                   2},
+        Invocation{"line_feed_quoted",
+                   {"--format", "a\nb"},
+                   "",
+                   "",
+                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are " + FormatNames(", ")),
+                   2},
+        Invocation{"unknown_option_quoted",
+                   {"--\x1b]0;title\x07", "ab"},
+                   "",
+                   "",
+                   UsageError("unrecognized option $'--\\033]0;title\\a'"),
+                   2},
+        Invocation{"ambiguous_option_quoted",
+                   {"--f=\x1b", "ab"},
+                   "",
+                   "",
+                   UsageError("option $'--f=\\033' is ambiguous; possibilities: '--from' '--format'"),
+                   2},
         Invocation{"short_option_quoted", {"-\x1b", "ab"}, "", "", UsageError("invalid option -- $'\\033'"), 2},
         Invocation{"missing_value", {"ab", "--cus"}, "", "", UsageError("option '--custom' requires an argument"), 2},
-        Invocation{"decoration_takes_no_value", {"--bold=yes", "ab"}, "", "",
-                   UsageError("option '--bold' doesn't allow an argument"), 2},
+        Invocation{"decoration_takes_no_value",
+                   {"--bold=yes", "ab"},
+                   "",
+                   "",
+                   UsageError("option '--bold' doesn't allow an argument"),
+                   2},
         // Folds over columns, shifted a line at a time: every line read counts, empty ones too.
-        Invocation{"repeat", {"--repeat=3", "--format=mc-hex", "abcde"}, "",
-                   "&#ff0000a&#800080b&#0000ffc&#800080d&#ff0000e\n", "", 0},
+        Invocation{"repeat",
+                   {"--repeat=3", "--format=mc-hex", "abcde"},
+                   "",
+                   "&#ff0000a&#800080b&#0000ffc&#800080d&#ff0000e\n",
+                   "",
+                   0},
         Invocation{"shifted_lines",
                    {"--repeat=3", "--shift", "1", "--format=mc-hex"},
                    "ab\n\nab\n",
                    "&#ff0000a&#800080b\n\n&#0000ffa&#800080b\n",
                    "",
                    0},
-        Invocation{"shift_back", {"--repeat=3", "--shift=-1", "--format=mc-hex"}, "a\na\n", "&#ff0000a\n&#800080a\n", "", 0},
-        Invocation{"repeat_counts_columns", {"--repeat=3", "--format=mc-hex", "\u65e5a"}, "",
-                   "&#ff0000\u65e5&#0000ffa\n", "", 0},
-        Invocation{"group", {"--group=2", "--format=mc-hex", "abcd"}, "", "&#ff0000a&#ff0000b&#0000ffc&#0000ffd\n", "", 0},
-        Invocation{"repeat_and_width", {"--repeat=3", "--width=4", "a"}, "", "",
-                   UsageError("--repeat and --width both set the colours' length: give one of them"), 2},
-        Invocation{"shift_without_repeat", {"--shift=2", "a"}, "", "",
-                   UsageError("--shift moves the colours of --repeat along each line: give it with --repeat"), 2},
-        Invocation{"repeat_of_one", {"--repeat=1", "a"}, "", "",
-                   UsageError("invalid repeat length '1': give a whole number from 2 to 100000"), 2},
-        Invocation{"shift_too_far", {"--repeat=2", "--shift=-100001", "a"}, "", "",
-                   UsageError("invalid shift '-100001': give a whole number from -100000 to 100000"), 2},
-        Invocation{"group_of_none", {"--group=0", "a"}, "", "",
-                   UsageError("invalid group size '0': give a whole number from 1 to 100000"), 2},
+        Invocation{
+            "shift_back", {"--repeat=3", "--shift=-1", "--format=mc-hex"}, "a\na\n", "&#ff0000a\n&#800080a\n", "", 0},
+        Invocation{"repeat_counts_columns",
+                   {"--repeat=3", "--format=mc-hex", "\u65e5a"},
+                   "",
+                   "&#ff0000\u65e5&#0000ffa\n",
+                   "",
+                   0},
+        Invocation{
+            "group", {"--group=2", "--format=mc-hex", "abcd"}, "", "&#ff0000a&#ff0000b&#0000ffc&#0000ffd\n", "", 0},
+        Invocation{"repeat_and_width",
+                   {"--repeat=3", "--width=4", "a"},
+                   "",
+                   "",
+                   UsageError("--repeat and --width both set the colours' length: give one of them"),
+                   2},
+        Invocation{"shift_without_repeat",
+                   {"--shift=2", "a"},
+                   "",
+                   "",
+                   UsageError("--shift moves the colours of --repeat along each line: give it with --repeat"),
+                   2},
+        Invocation{"repeat_of_one",
+                   {"--repeat=1", "a"},
+                   "",
+                   "",
+                   UsageError("invalid repeat length '1': give a whole number from 2 to 100000"),
+                   2},
+        Invocation{"shift_too_far",
+                   {"--repeat=2", "--shift=-100001", "a"},
+                   "",
+                   "",
+                   UsageError("invalid shift '-100001': give a whole number from -100000 to 100000"),
+                   2},
+        Invocation{"group_of_none",
+                   {"--group=0", "a"},
+                   "",
+                   "",
+                   UsageError("invalid group size '0': give a whole number from 1 to 100000"),
+                   2},
         // Highlights, in the formats that paint backgrounds.
-        Invocation{"highlight", {"--highlight", "--format=ansi256", "ab"}, "", "\x1b[48;5;196ma\x1b[48;5;21mb\x1b[0m\n",
-                   "", 0},
-        Invocation{"highlight_in_font", {"--highlight", "ab"}, "", "",
+        Invocation{"highlight",
+                   {"--highlight", "--format=ansi256", "ab"},
+                   "",
+                   "\x1b[48;5;196ma\x1b[48;5;21mb\x1b[0m\n",
+                   "",
+                   0},
+        Invocation{"highlight_in_font",
+                   {"--highlight", "ab"},
+                   "",
+                   "",
                    UsageError("--highlight paints the colours behind the letters, which only span, ansi or ansi256 can "
                               "do; the font format cannot"),
                    2},
         // Random stops, drawn from a seed.
-        Invocation{"random", {"--random=3", "--seed=5", "--format=mc-hex", "abc"}, "",
-                   "&#7c3eeaa&#67e997b&#ed6212c\n", "", 0},
-        Invocation{"random_with_colours", {"--random=3", "--colours=red,blue", "a"}, "", "",
-                   UsageError("--random draws every colour: give it or --colours, not both"), 2},
-        Invocation{"random_with_to", {"--to=red", "--random=2", "a"}, "", "",
-                   UsageError("--random draws every colour: give it or --to, not both"), 2},
-        Invocation{"random_too_many", {"--random=17", "a"}, "", "",
-                   UsageError("invalid number of random colours '17': give a whole number from 2 to 16"), 2},
-        Invocation{"seed_without_random", {"--seed=4", "a"}, "", "",
-                   UsageError("--seed draws the colours of --random: give it with --random"), 2},
-        Invocation{"seed_too_large", {"--random=2", "--seed=4294967296", "a"}, "", "",
-                   UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"), 2},
+        Invocation{
+            "random", {"--random=3", "--seed=5", "--format=mc-hex", "abc"}, "", "&#7c3eeaa&#67e997b&#ed6212c\n", "", 0},
+        Invocation{"random_with_colours",
+                   {"--random=3", "--colours=red,blue", "a"},
+                   "",
+                   "",
+                   UsageError("--random draws every colour: give it or --colours, not both"),
+                   2},
+        Invocation{"random_with_to",
+                   {"--to=red", "--random=2", "a"},
+                   "",
+                   "",
+                   UsageError("--random draws every colour: give it or --to, not both"),
+                   2},
+        Invocation{"random_too_many",
+                   {"--random=17", "a"},
+                   "",
+                   "",
+                   UsageError("invalid number of random colours '17': give a whole number from 2 to 16"),
+                   2},
+        Invocation{"seed_without_random",
+                   {"--seed=4", "a"},
+                   "",
+                   "",
+                   UsageError("--seed draws the colours of --random: give it with --random"),
+                   2},
+        Invocation{"seed_too_large",
+                   {"--random=2", "--seed=4294967296", "a"},
+                   "",
+                   "",
+                   UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"),
+                   2},
         // Coloured text coloured anew: codes out, frames dropped, other escapes kept.
-        Invocation{"recolour", {"--recolour", "--format=mc-hex"}, "\x1b[1m&#123456a<b>&lb\n",
-                   "&#ff0000\x1b&#cc0033[&#9900661&#660099m&#3300cca&#0000ffb\n", "", 0},
-        Invocation{"recolour_ansi", {"--recolour", "--format=ansi"}, "\x1b[38;5;93ma\x1b[39m\x1b[38;2;1;2;3mb\x1b[0m\n\x1b[Kc\n",
-                   "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n\x1b[38;2;255;0;0m\u241b\x1b[38;2;170;0;85m[\x1b[38;2;85;0;170mK"
+        Invocation{"recolour",
+                   {"--recolour", "--format=mc-hex"},
+                   "\x1b[1m&#123456a<b>&lb\n",
+                   "&#ff0000\x1b&#cc0033[&#9900661&#660099m&#3300cca&#0000ffb\n",
+                   "",
+                   0},
+        Invocation{"recolour_ansi",
+                   {"--recolour", "--format=ansi"},
+                   "\x1b[38;5;93ma\x1b[39m\x1b[38;2;1;2;3mb\x1b[0m\n\x1b[Kc\n",
+                   "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n\x1b[38;2;255;0;0m\u241b\x1b[38;2;170;0;85m[\x1b[38;"
+                   "2;85;0;170mK"
                    "\x1b[38;2;0;0;255mc\x1b[0m\n",
-                   "", 0},
-        Invocation{"recolour_discord", {"--recolour", "--format=discord"},
-                   "```ansi\n\x1b[0;31m``\u200b`\x1b[0m\n\n```\n", "```ansi\n\x1b[0;31m`\x1b[0;35m`\x1b[0;34m`\x1b[0m\n\n```\n", "", 0},
-        Invocation{"recolour_text", {"--recolour", "--format=span", "&lt;<b>x</b>"}, "",
-                   "<span style=\"color:#FF0000\">&lt;</span><span style=\"color:#0000FF\">x</span>\n", "", 0},
-        Invocation{"recolour_json", {"--recolour", "--format=json", "a"}, "", "",
+                   "",
+                   0},
+        Invocation{"recolour_discord",
+                   {"--recolour", "--format=discord"},
+                   "```ansi\n\x1b[0;31m``\u200b`\x1b[0m\n\n```\n",
+                   "```ansi\n\x1b[0;31m`\x1b[0;35m`\x1b[0;34m`\x1b[0m\n\n```\n",
+                   "",
+                   0},
+        Invocation{"recolour_text",
+                   {"--recolour", "--format=span", "&lt;<b>x</b>"},
+                   "",
+                   "<span style=\"color:#FF0000\">&lt;</span><span style=\"color:#0000FF\">x</span>\n",
+                   "",
+                   0},
+        Invocation{"recolour_json",
+                   {"--recolour", "--format=json", "a"},
+                   "",
+                   "",
                    UsageError("--recolour takes out the codes a format writes among the letters, and the json "
                               "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
                               "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
                    2},
         // MiniMessage's gradient tag leaves the colours to the server.
-        Invocation{"minimessage_gradient", {"--format=minimessage-gradient", "--preset=neon", "--italic"}, "a<b\n\n",
-                   "<italic><gradient:#ff00ff:#00ffff:#39ff14>a\\<b</gradient>\n\n", "", 0},
-        Invocation{"minimessage_gradient_width", {"--format=minimessage-gradient", "--width=3", "a"}, "", "",
+        Invocation{"minimessage_gradient",
+                   {"--format=minimessage-gradient", "--preset=neon", "--italic"},
+                   "a<b\n\n",
+                   "<italic><gradient:#ff00ff:#00ffff:#39ff14>a\\<b</gradient>\n\n",
+                   "",
+                   0},
+        Invocation{"minimessage_gradient_width",
+                   {"--format=minimessage-gradient", "--width=3", "a"},
+                   "",
+                   "",
                    UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
                               "itself: give it no --width"),
                    2},
-        Invocation{"minimessage_gradient_positions", {"--format=minimessage-gradient", "--colours=red,blue 50%", "a"}, "", "",
+        Invocation{"minimessage_gradient_positions",
+                   {"--format=minimessage-gradient", "--colours=red,blue 50%", "a"},
+                   "",
+                   "",
                    UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
                               "itself: give its stops no positions"),
                    2},
-        Invocation{"minimessage_gradient_space", {"--format=minimessage-gradient", "--space=oklab", "a"}, "", "",
+        Invocation{"minimessage_gradient_space",
+                   {"--format=minimessage-gradient", "--space=oklab", "a"},
+                   "",
+                   "",
                    UsageError("the minimessage-gradient format leaves the colours to the server, which computes them "
                               "itself: leave --space at srgb"),
                    2},
         // Motion: red, purple, blue over three letters loop red, purple, blue, purple.
-        Invocation{"animate_left", {"--animate", "left", "--format=mc-hex", "abc"}, "",
+        Invocation{"animate_left",
+                   {"--animate", "left", "--format=mc-hex", "abc"},
+                   "",
                    "&#ff0000a&#800080b&#0000ffc\n&#800080a&#0000ffb&#800080c\n"
                    "&#0000ffa&#800080b&#ff0000c\n&#800080a&#ff0000b&#800080c\n",
-                   "", 0},
-        Invocation{"animate_right", {"--an=Right", "--format=mc-hex", "abc"}, "",
+                   "",
+                   0},
+        Invocation{"animate_right",
+                   {"--an=Right", "--format=mc-hex", "abc"},
+                   "",
                    "&#ff0000a&#800080b&#0000ffc\n&#800080a&#ff0000b&#800080c\n"
                    "&#0000ffa&#800080b&#ff0000c\n&#800080a&#0000ffb&#800080c\n",
-                   "", 0},
-        Invocation{"animate_whole", {"--animate=whole", "--format=mc-hex", "abc"}, "",
+                   "",
+                   0},
+        Invocation{"animate_whole",
+                   {"--animate=whole", "--format=mc-hex", "abc"},
+                   "",
                    "&#ff0000a&#ff0000b&#ff0000c\n&#800080a&#800080b&#800080c\n"
                    "&#0000ffa&#0000ffb&#0000ffc\n&#800080a&#800080b&#800080c\n",
-                   "", 0},
+                   "",
+                   0},
         Invocation{"animate_none_is_still", {"--animate=none", "ab"}, "", kAb + "\n", "", 0},
         Invocation{"animate_one_letter_one_frame", {"--animate=left", "x"}, "", Fragment("FF0000", "x") + "\n", "", 0},
         Invocation{"animate_empty_line", {"--animate=left", "--format=json"}, "\n", "[]\n", "", 0},
         // Spaces left plain take no place in the loop; a width's colours loop over its columns.
-        Invocation{"animate_skip_spaces", {"--animate=left", "--skip-spaces", "--format=mc-hex", "a b"}, "",
-                   "&#ff0000a &#0000ffb\n&#0000ffa &#ff0000b\n", "", 0},
-        Invocation{"animate_width", {"--animate=left", "--width=3", "--format=mc-hex", "ab"}, "",
-                   "&#ff0000a&#800080b\n&#800080a&#0000ffb\n&#0000ffa&#800080b\n&#800080a&#ff0000b\n", "", 0},
-        Invocation{"animate_discord_one_block", {"--animate=whole", "--format=discord"}, "ab\nb\n",
-                   "```ansi\n\x1b[0;31mab\x1b[0m\n\x1b[0;34mab\x1b[0m\n\x1b[0;31mb\x1b[0m\n```\n", "", 0},
-        Invocation{"animate_custom", {"--animate=left", "--custom={r}:{letter};", "ab"}, "", "255:a;0:b;\n0:a;255:b;\n",
-                   "", 0},
+        Invocation{"animate_skip_spaces",
+                   {"--animate=left", "--skip-spaces", "--format=mc-hex", "a b"},
+                   "",
+                   "&#ff0000a &#0000ffb\n&#0000ffa &#ff0000b\n",
+                   "",
+                   0},
+        Invocation{"animate_width",
+                   {"--animate=left", "--width=3", "--format=mc-hex", "ab"},
+                   "",
+                   "&#ff0000a&#800080b\n&#800080a&#0000ffb\n&#0000ffa&#800080b\n&#800080a&#ff0000b\n",
+                   "",
+                   0},
+        Invocation{"animate_discord_one_block",
+                   {"--animate=whole", "--format=discord"},
+                   "ab\nb\n",
+                   "```ansi\n\x1b[0;31mab\x1b[0m\n\x1b[0;34mab\x1b[0m\n\x1b[0;31mb\x1b[0m\n```\n",
+                   "",
+                   0},
+        Invocation{"animate_custom",
+                   {"--animate=left", "--custom={r}:{letter};", "ab"},
+                   "",
+                   "255:a;0:b;\n0:a;255:b;\n",
+                   "",
+                   0},
         // A refused line gives no frame.
-        Invocation{"animate_refused_line", {"--animate=left", "--format=mc-hex"}, "\xff\nab\n",
-                   "&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n", "tintwright-markup: line 1: not valid UTF-8\n", 1},
+        Invocation{"animate_refused_line",
+                   {"--animate=left", "--format=mc-hex"},
+                   "\xff\nab\n",
+                   "&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n",
+                   "tintwright-markup: line 1: not valid UTF-8\n",
+                   1},
         // TAB's animations: a name that YAML would read as a boolean stays a string; a line
         // refused is left out, the next keeping its number.
-        Invocation{"yaml", {"--yaml", "on", "ab"}, "",
-                   "\"on\":\n  change-interval: 100\n  texts:\n  - \"&#ff0000a&#0000ffb\"\n  - \"&#0000ffa&#ff0000b\"\n",
-                   "", 0},
-        Invocation{"yaml_lines", {"--y=x", "--format=MC-X", "--delay=250", "--bold"}, "ab\n\xff\nb\n",
+        Invocation{
+            "yaml",
+            {"--yaml", "on", "ab"},
+            "",
+            "\"on\":\n  change-interval: 100\n  texts:\n  - \"&#ff0000a&#0000ffb\"\n  - \"&#0000ffa&#ff0000b\"\n",
+            "",
+            0},
+        Invocation{"yaml_lines",
+                   {"--y=x", "--format=MC-X", "--delay=250", "--bold"},
+                   "ab\n\xff\nb\n",
                    "\"x\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb\"\n"
                    "  - \"&x&0&0&0&0&f&f&la&x&f&f&0&0&0&0&lb\"\n"
                    "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n", 1},
-        Invocation{"yaml_escapes", {"--yaml=e", "--animate=none", "--colours=#000,#000"}, "\"\\\x1b\t\u0085\u2028\n",
+                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   1},
+        Invocation{"yaml_escapes",
+                   {"--yaml=e", "--animate=none", "--colours=#000,#000"},
+                   "\"\\\x1b\t\u0085\u2028\n",
                    "\"e\":\n  change-interval: 100\n  texts:\n"
                    "  - \"&#000000\\\"&#000000\\\\&#000000\\e&#000000\\t&#000000\\N&#000000\\L\"\n",
-                   "", 0},
-        Invocation{"quote_yaml", {"--format=mc-hex", "--quote=yaml", "--skip-spaces"}, "a: b\n\xff\n",
-                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"\"\n", "tintwright-markup: line 2: not valid UTF-8\n", 1},
-        Invocation{"quote_json", {"--format=mc-hex", "--q", "JSON", "a\"\\"}, "",
-                   "\"&#ff0000a&#800080\\\"&#0000ff\\\\\"\n", "", 0},
-        Invocation{"quote_frames", {"--format=bbcode", "--quote=json", "--animate=left", "a\""}, "",
+                   "",
+                   0},
+        Invocation{"quote_yaml",
+                   {"--format=mc-hex", "--quote=yaml", "--skip-spaces"},
+                   "a: b\n\xff\n",
+                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"\"\n",
+                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   1},
+        Invocation{"quote_json",
+                   {"--format=mc-hex", "--q", "JSON", "a\"\\"},
+                   "",
+                   "\"&#ff0000a&#800080\\\"&#0000ff\\\\\"\n",
+                   "",
+                   0},
+        Invocation{"quote_frames",
+                   {"--format=bbcode", "--quote=json", "--animate=left", "a\""},
+                   "",
                    "\"[color=#FF0000]a[/color][color=#0000FF]\\\"[/color]\"\n"
                    "\"[color=#0000FF]a[/color][color=#FF0000]\\\"[/color]\"\n",
-                   "", 0},
+                   "",
+                   0},
         // Their rules, and the abbreviations the tool took before them.
-        Invocation{"preset_abbreviated", {"--pr=grey-scale", "ab"}, "", Fragment("000000", "a") + Fragment("FFFFFF", "b") + "\n",
-                   "", 0},
-        Invocation{"p_is_ambiguous", {"--p", "fire", "ab"}, "", "",
-                   UsageError("option '--p' is ambiguous; possibilities: '--preset' '--play'"), 2},
-        Invocation{"unknown_motion", {"--animate", "up", "a"}, "", "",
-                   UsageError("invalid argument 'up' for '--animate'; valid motions are none, left, right, whole"), 2},
-        Invocation{"delay_alone", {"--delay=100", "--animate=left", "a"}, "", "",
+        Invocation{"preset_abbreviated",
+                   {"--pr=grey-scale", "ab"},
+                   "",
+                   Fragment("000000", "a") + Fragment("FFFFFF", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"p_is_ambiguous",
+                   {"--p", "fire", "ab"},
+                   "",
+                   "",
+                   UsageError("option '--p' is ambiguous; possibilities: '--preset' '--play'"),
+                   2},
+        Invocation{"unknown_motion",
+                   {"--animate", "up", "a"},
+                   "",
+                   "",
+                   UsageError("invalid argument 'up' for '--animate'; valid motions are none, left, right, whole"),
+                   2},
+        Invocation{"delay_alone",
+                   {"--delay=100", "--animate=left", "a"},
+                   "",
+                   "",
                    UsageError("--delay sets the time between the frames of --yaml or --play: give it with one of them"),
                    2},
-        Invocation{"yaml_delay_step", {"--yaml=a", "--delay=120", "a"}, "", "",
+        Invocation{"yaml_delay_step",
+                   {"--yaml=a", "--delay=120", "a"},
+                   "",
+                   "",
                    UsageError("--delay with --yaml is TAB's change-interval, a multiple of 50 from 50 to 60000: 120 is "
                               "not"),
                    2},
-        Invocation{"yaml_delay_least", {"--yaml=a", "--delay=10", "a"}, "", "",
+        Invocation{"yaml_delay_least",
+                   {"--yaml=a", "--delay=10", "a"},
+                   "",
+                   "",
                    UsageError("--delay with --yaml is TAB's change-interval, a multiple of 50 from 50 to 60000: 10 is "
                               "not"),
                    2},
-        Invocation{"delay_most", {"--yaml=a", "--delay=60050", "a"}, "", "",
-                   UsageError("invalid delay '60050': give a whole number from 10 to 60000"), 2},
-        Invocation{"yaml_format", {"--yaml=a", "--format=span", "a"}, "", "",
-                   UsageError("--yaml writes mc-hex or mc-x; it takes no --format span"), 2},
-        Invocation{"yaml_custom", {"--yaml=a", "--custom={letter}", "a"}, "", "",
-                   UsageError("--yaml writes mc-hex or mc-x; it takes no --custom"), 2},
-        Invocation{"yaml_name", {"--yaml", "tab list", "a"}, "", "",
-                   UsageError("invalid animation name 'tab list': give 1 to 64 letters, digits, '_' or '-'"), 2},
-        Invocation{"yaml_name_too_long", {"--yaml", std::string(65, 'n'), "a"}, "", "",
+        Invocation{"delay_most",
+                   {"--yaml=a", "--delay=60050", "a"},
+                   "",
+                   "",
+                   UsageError("invalid delay '60050': give a whole number from 10 to 60000"),
+                   2},
+        Invocation{"yaml_format",
+                   {"--yaml=a", "--format=span", "a"},
+                   "",
+                   "",
+                   UsageError("--yaml writes mc-hex or mc-x; it takes no --format span"),
+                   2},
+        Invocation{"yaml_custom",
+                   {"--yaml=a", "--custom={letter}", "a"},
+                   "",
+                   "",
+                   UsageError("--yaml writes mc-hex or mc-x; it takes no --custom"),
+                   2},
+        Invocation{"yaml_name",
+                   {"--yaml", "tab list", "a"},
+                   "",
+                   "",
+                   UsageError("invalid animation name 'tab list': give 1 to 64 letters, digits, '_' or '-'"),
+                   2},
+        Invocation{"yaml_name_too_long",
+                   {"--yaml", std::string(65, 'n'), "a"},
+                   "",
+                   "",
                    UsageError("invalid animation name '" + std::string(65, 'n') +
                               "': give 1 to 64 letters, digits, '_' or '-'"),
                    2},
-        Invocation{"yaml_and_play", {"--yaml=a", "--play", "a"}, "", "",
-                   UsageError("--play plays lines on a terminal and --yaml writes them to a file: give one of them"), 2},
-        Invocation{"play_without_terminal", {"--play", "a"}, "", "",
+        Invocation{"yaml_and_play",
+                   {"--yaml=a", "--play", "a"},
+                   "",
+                   "",
+                   UsageError("--play plays lines on a terminal and --yaml writes them to a file: give one of them"),
+                   2},
+        Invocation{"play_without_terminal",
+                   {"--play", "a"},
+                   "",
+                   "",
                    UsageError("--play plays lines on a terminal, and standard output is none: write the frames with "
                               "--animate instead"),
                    2},
-        Invocation{"play_format", {"--play=2", "--format=mc-hex", "a"}, "", "",
+        Invocation{"play_format",
+                   {"--play=2", "--format=mc-hex", "a"},
+                   "",
+                   "",
                    UsageError("--play writes ansi or ansi256; it takes no --format mc-hex: write the frames with "
                               "--animate instead"),
                    2},
-        Invocation{"play_rounds", {"--play=101", "a"}, "", "",
-                   UsageError("invalid round count '101': give a whole number from 1 to 100"), 2},
+        Invocation{"play_rounds",
+                   {"--play=101", "a"},
+                   "",
+                   "",
+                   UsageError("invalid round count '101': give a whole number from 1 to 100"),
+                   2},
         // ROUNDS only ever after '=': the next word is the text.
-        Invocation{"play_rounds_apart", {"--play", "3", "a"}, "", "",
-                   UsageError("more than one TEXT given; quote a text that holds spaces"), 2},
-        Invocation{"quote_document", {"--quote=yaml", "--format=json", "a"}, "", "",
-                   UsageError("the json format's lines are whole documents already: leave out --quote"), 2},
-        Invocation{"quote_discord", {"--quote=json", "--format=discord", "a"}, "", "",
-                   UsageError("the discord format's lines are whole documents already: leave out --quote"), 2},
-        Invocation{"quote_yaml_frames", {"--quote=yaml", "--yaml=a", "a"}, "", "",
-                   UsageError("--yaml quotes its frames itself: leave out --quote"), 2}),
+        Invocation{"play_rounds_apart",
+                   {"--play", "3", "a"},
+                   "",
+                   "",
+                   UsageError("more than one TEXT given; quote a text that holds spaces"),
+                   2},
+        Invocation{"quote_document",
+                   {"--quote=yaml", "--format=json", "a"},
+                   "",
+                   "",
+                   UsageError("the json format's lines are whole documents already: leave out --quote"),
+                   2},
+        Invocation{"quote_discord",
+                   {"--quote=json", "--format=discord", "a"},
+                   "",
+                   "",
+                   UsageError("the discord format's lines are whole documents already: leave out --quote"),
+                   2},
+        Invocation{"quote_yaml_frames",
+                   {"--quote=yaml", "--yaml=a", "a"},
+                   "",
+                   "",
+                   UsageError("--yaml quotes its frames itself: leave out --quote"),
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a seed the clock gives one, said on standard error with the colours, and that seed
@@ -635,13 +1085,15 @@ TEST(MarkupTool, RecolouredOutputIsTheOutput) {
   const std::string input = "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\n";
   for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
     if (format.family == tintwright::CodeFamily::None) continue;
-    for (const std::vector<std::string>& settings :
-         {std::vector<std::string>{}, {"--bold", "--skip-spaces", "--repeat=5", "--shift=-2"}, {"--group=3", "--random=5", "--seed=9"}}) {
+    for (const std::vector<std::string>& settings : {std::vector<std::string>{},
+                                                     {"--bold", "--skip-spaces", "--repeat=5", "--shift=-2"},
+                                                     {"--group=3", "--random=5", "--seed=9"}}) {
       std::vector<std::string> args{"--format", std::string(format.name)};
       for (const std::string& setting : settings) {
         const bool refused = !format.gradientOpen.empty() && setting != "--bold" && !setting.starts_with("--random") &&
                              !setting.starts_with("--seed");
-        if (!refused && (setting != "--bold" || format.decorations.Has(tintwright::Decoration::Bold))) args.push_back(setting);
+        if (!refused && (setting != "--bold" || format.decorations.Has(tintwright::Decoration::Bold)))
+          args.push_back(setting);
       }
       SCOPED_TRACE(std::string(format.name) + " with " + std::to_string(settings.size()) + " settings");
       const ToolResult first = RunTool(args, input);
@@ -677,7 +1129,8 @@ std::string ListedIn(const std::string& help, const Table& table) {
     for (const auto& entry : table) {
       const std::string start = "    " + std::string(entry.name);
       const bool alone = previous == start && line.find_first_not_of(' ') > 4;
-      if ((line.starts_with(start + " ") || alone) && line.ends_with(std::string(" ") + std::string(entry.description))) {
+      if ((line.starts_with(start + " ") || alone) &&
+          line.ends_with(std::string(" ") + std::string(entry.description))) {
         listed += (listed.empty() ? "" : " ") + std::string(entry.name);
       }
     }
@@ -704,8 +1157,10 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   // The custom format's bound, however the lines break.
   std::string flat;
   for (const char ch : result.out) {
-    if (ch != ' ' && ch != '\n') flat += ch;
-    else if (!flat.ends_with(' ')) flat += ' ';
+    if (ch != ' ' && ch != '\n')
+      flat += ch;
+    else if (!flat.ends_with(' '))
+      flat += ' ';
   }
   EXPECT_NE(flat.find("--custom TEXT write TEXT (at most " + std::to_string(tintwright::kMostCustomBytes) + " bytes)"),
             std::string::npos);
@@ -777,8 +1232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteFailure{"lines_to_closed_pipe", {"--format=ansi"}, true, Destination::HeadOnly, "Broken pipe"},
                     WriteFailure{"help_to_full", {"--help"}, false, Destination::Full, "No space left on device"},
                     WriteFailure{"version_to_full", {"--version"}, false, Destination::Full, "No space left on device"},
-                    WriteFailure{"version_to_closed", {"--version"}, false, Destination::Closed,
-                                 "Bad file descriptor"}),
+                    WriteFailure{
+                        "version_to_closed", {"--version"}, false, Destination::Closed, "Bad file descriptor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tool on a pipe or a terminal, driven a line at a time as a person or a co-process does.
@@ -913,13 +1368,15 @@ TEST(MarkupTool, LinesLongerThanARamp) {
   const std::string longLine(tintwright::MaxLettersLimit + 2, 'x');
   const ToolResult result = RunTool({"--colours=#000,#FFF"}, longLine + "<\n" + longLine + "\nab\n");
   ASSERT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
-                        "100000, and the letters past them take the last stop's colour\n");
+  EXPECT_EQ(result.err,
+            "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
+            "100000, and the letters past them take the last stop's colour\n");
   const std::string white = Fragment("FFFFFF", "x");
   const std::size_t lineSize = (tintwright::MaxLettersLimit + 2) * 27 + 1;
   ASSERT_EQ(result.out.size(), lineSize + 27 + lineSize + 2 * 27 + 1);
   EXPECT_EQ(result.out.substr(0, 27), Fragment("000000", "x"));
-  EXPECT_EQ(result.out.substr(lineSize - 3 * 27 - 1, 3 * 27 + 28), white + white + white + Fragment("FFFFFF", "<") + "\n");
+  EXPECT_EQ(result.out.substr(lineSize - 3 * 27 - 1, 3 * 27 + 28),
+            white + white + white + Fragment("FFFFFF", "<") + "\n");
   EXPECT_EQ(result.out.substr(result.out.size() - 55), Fragment("000000", "a") + Fragment("FFFFFF", "b") + "\n");
   // With a width the colours never depend on a line's length: nothing to say.
   const ToolResult wide = RunTool({"--width=80"}, longLine + "\n");
@@ -933,10 +1390,11 @@ TEST(MarkupTool, LongLineEndsWhereItsFaultIs) {
   const std::string longLine(tintwright::MaxLettersLimit + 3, 'x');
   const ToolResult result = RunTool({"--format=json", "--colours=#000,#FFF"}, longLine + "\xff yyy\nab\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
-                        "100000, and the letters past them take the last stop's colour\n"
-                        "tintwright-markup: line 1: not valid UTF-8 past its first 100000 letters; its markup ends "
-                        "before that\n");
+  EXPECT_EQ(result.err,
+            "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
+            "100000, and the letters past them take the last stop's colour\n"
+            "tintwright-markup: line 1: not valid UTF-8 past its first 100000 letters; its markup ends "
+            "before that\n");
   const std::size_t firstEnd = result.out.find('\n');
   ASSERT_NE(firstEnd, std::string::npos);
   const std::string x = "{\"letter\":\"x\",\"color\":\"#FFFFFF\"}";
@@ -955,9 +1413,10 @@ TEST(MarkupTool, SaysWhenTheDiscordMessagePassesItsLength) {
         RunTool({"--format=discord", "--colours=#FFF,#FFF", "--letters=5000"}, std::string(letters, 'x') + "\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.size(), 23 + letters + 1);
-    EXPECT_EQ(result.err, letters + 23 > 2000
-                              ? "tintwright-markup: the discord message passes 2000 characters, the most one message takes\n"
-                              : "")
+    EXPECT_EQ(result.err,
+              letters + 23 > 2000
+                  ? "tintwright-markup: the discord message passes 2000 characters, the most one message takes\n"
+                  : "")
         << letters;
   }
   std::string lines;
@@ -1000,14 +1459,16 @@ TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   std::string tooLong = "x";
   for (int i = 0; i < 600000; ++i) tooLong += "\u0301";
   const std::string notUtf8 = "tintwright-markup: line 1: not valid UTF-8\n";
-  const std::string overBound = "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n";
+  const std::string overBound =
+      "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n";
   const struct {
     std::string line;
     std::string err;
   } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
   for (const auto& c : cases) {
     for (const std::string ending : {"", "\n"}) {
-      SCOPED_TRACE("row " + std::to_string(&c - cases) + (ending.empty() ? ", at the end of input" : ", before a line feed"));
+      SCOPED_TRACE("row " + std::to_string(&c - cases) +
+                   (ending.empty() ? ", at the end of input" : ", before a line feed"));
       const ToolResult result = RunTool({"--letters=50"}, c.line + ending);
       EXPECT_EQ(result.err, c.err) << "ending " << ending.size();
       EXPECT_EQ(result.out, "\n");
@@ -1053,8 +1514,8 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
 // where the colour changes, so its output is about as long as the line; font's is 27 times it.
 TEST(MarkupTool, MemoryStaysBoundedWritingAWholeHugeLine) {
   const std::string block(1 << 20, 'q');
-  for (const auto& [format, megabytes, tail] :
-       {std::tuple{"discord", 50, std::string("qqq\x1b[0m\n```\n")}, std::tuple{"font", 10, Fragment("0000FF", "q") + "\n"}}) {
+  for (const auto& [format, megabytes, tail] : {std::tuple{"discord", 50, std::string("qqq\x1b[0m\n```\n")},
+                                                std::tuple{"font", 10, Fragment("0000FF", "q") + "\n"}}) {
     const ToolResult small = RunTool({"--format", format}, "ab\n");
     int blocks = 0;
     const ToolResult huge = RunTool(
@@ -1156,7 +1617,7 @@ TEST(MarkupTool, FramesFollowTheLoop) {
               continue;
             }
             const std::size_t i = *place;
-            const std::size_t k = motion == "left" ? (i + f) % period
+            const std::size_t k = motion == "left"    ? (i + f) % period
                                   : motion == "right" ? (i % period + period - f % period) % period
                                                       : f % period;
             expected.push_back(loop[k]);
@@ -1178,18 +1639,22 @@ TEST(MarkupTool, FramesFollowTheLoop) {
 TEST(MarkupTool, FramesAreBounded) {
   // --width 501: a loop of 1,000 colours, so 10,000 letters make 10,000,000 in the frames.
   const std::vector<std::string> args{"--width=501", "--animate=left", "--custom={letter}"};
-  const ToolResult exact = RunTool(args, [&, sent = false](std::string& chunk) mutable {
-    if (sent) return false;
-    chunk = std::string(10000, 'x') + "\n";
-    return sent = true;
-  }, Destination::Counted);
+  const ToolResult exact = RunTool(
+      args,
+      [&, sent = false](std::string& chunk) mutable {
+        if (sent) return false;
+        chunk = std::string(10000, 'x') + "\n";
+        return sent = true;
+      },
+      Destination::Counted);
   EXPECT_EQ(exact.status, 0);
   EXPECT_EQ(exact.err, "");
   EXPECT_EQ(exact.outBytes, 1000u * 10001u);
   const ToolResult over = RunTool(args, std::string(10001, 'x') + "\nab\n");
   EXPECT_EQ(over.status, 1);
-  EXPECT_EQ(over.err, "tintwright-markup: line 1: its frames would hold more than 10000000 letters; nothing is "
-                      "written for it\n");
+  EXPECT_EQ(over.err,
+            "tintwright-markup: line 1: its frames would hold more than 10000000 letters; nothing is "
+            "written for it\n");
   EXPECT_EQ(over.out.size(), 1000u * 3u);  // the next line's frames
   // Without a width, a line of n letters has 2n - 2 frames: 2,237 letters are too many.
   const ToolResult small = RunTool({"--animate=left"}, "ab\n");
@@ -1198,12 +1663,14 @@ TEST(MarkupTool, FramesAreBounded) {
   EXPECT_EQ(square.out, "");
   EXPECT_LT(square.maxResidentKb - small.maxResidentKb, 8 * 1024);
   const ToolResult text = RunTool({"--animate=whole", std::string(2237, 'x')});
-  EXPECT_EQ(text.err, "tintwright-markup: TEXT: its frames would hold more than 10000000 letters; nothing is written "
-                      "for it\n");
+  EXPECT_EQ(text.err,
+            "tintwright-markup: TEXT: its frames would hold more than 10000000 letters; nothing is written "
+            "for it\n");
   const ToolResult longLine = RunTool({"--animate=left", "--width=2"}, std::string(100001, 'x') + "\nab\n");
   EXPECT_EQ(longLine.status, 1);
-  EXPECT_EQ(longLine.err, "tintwright-markup: line 1 has more than 100000 letters, the most a line in motion takes; "
-                          "nothing is written for it\n");
+  EXPECT_EQ(longLine.err,
+            "tintwright-markup: line 1 has more than 100000 letters, the most a line in motion takes; "
+            "nothing is written for it\n");
   EXPECT_EQ(longLine.out, Fragment("FF0000", "a") + Fragment("0000FF", "b") + "\n" + Fragment("0000FF", "a") +
                               Fragment("FF0000", "b") + "\n");
 }
@@ -1221,12 +1688,15 @@ namespace {
       ++end;
       while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';' || out[end] == '?')) ++end;
     }
-    if (end >= out.size() || !(out[end] == 'm' || out[end] == 'h' || out[end] == 'l' || out[end] == 'A' || out[end] == 'J')) {
-      return ::testing::AssertionFailure() << "a sequence cut at byte " << at << " of " << out.size() << ": "
-                                           << out.substr(at, 24);
+    if (end >= out.size() ||
+        !(out[end] == 'm' || out[end] == 'h' || out[end] == 'l' || out[end] == 'A' || out[end] == 'J')) {
+      return ::testing::AssertionFailure()
+             << "a sequence cut at byte " << at << " of " << out.size() << ": " << out.substr(at, 24);
     }
   }
-  if (!out.ends_with("\x1b[0m")) return ::testing::AssertionFailure() << "no reset at the end: " << out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
+  if (!out.ends_with("\x1b[0m"))
+    return ::testing::AssertionFailure() << "no reset at the end: "
+                                         << out.substr(out.size() - std::min<std::size_t>(out.size(), 24));
   // No character cut either.
   for (std::size_t at = 0; at < out.size();) {
     const auto lead = static_cast<unsigned char>(out[at]);
@@ -1276,8 +1746,10 @@ ToolResult StoppedMidWrite(const std::vector<std::string>& args, int signal, con
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   for (int waited = 0; waited < 6000 && result.out.size() < 4096; ++waited) {
     const ssize_t got = read(out[0], buffer, sizeof buffer);
-    if (got > 0) result.out.append(buffer, static_cast<std::size_t>(got));
-    else usleep(5000);
+    if (got > 0)
+      result.out.append(buffer, static_cast<std::size_t>(got));
+    else
+      usleep(5000);
   }
   fcntl(out[0], F_SETFL, 0);
   for (int waited = 0, held = 0; waited < 6000 && !(held > 0 && BlockedInWrite(pid)); ++waited) {
@@ -1285,7 +1757,8 @@ ToolResult StoppedMidWrite(const std::vector<std::string>& args, int signal, con
     if (ioctl(out[0], FIONREAD, &held) != 0) break;
   }
   kill(pid, signal);
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+    result.out.append(buffer, static_cast<std::size_t>(got));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -1358,7 +1831,8 @@ TEST(MarkupTool, StopSignalWhileWaitingForALine) {
   }
   usleep(100000);
   kill(pid, SIGINT);
-  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
   close(terminal);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -1400,7 +1874,8 @@ ToolResult Played(const std::vector<std::string>& args, unsigned short columns, 
     usleep(static_cast<useconds_t>(waitMs) * 1000);
     kill(pid, signal);
   }
-  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+    result.out.append(buffer, static_cast<std::size_t>(got));
   close(terminal);
   for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;) result.out.replace(at, 2, "\n");
   int status = 0;
@@ -1469,7 +1944,10 @@ namespace {
 TEST(MarkupTool, LineOutputIsTheToolsOutput) {
   using tintwright::Setting;
   const std::vector<std::vector<std::pair<Setting, std::string>>> cases{
-      {{Setting::Text, "Hi there"}, {Setting::Animate, "left"}, {Setting::Format, "mc-hex"}, {Setting::Decorations, "bold"}},
+      {{Setting::Text, "Hi there"},
+       {Setting::Animate, "left"},
+       {Setting::Format, "mc-hex"},
+       {Setting::Decorations, "bold"}},
       {{Setting::Text, "a\"b:c"}, {Setting::Yaml, "on"}, {Setting::Delay, "150"}, {Setting::Animate, "whole"}},
       {{Setting::Text, "ab cd"}, {Setting::Format, "discord"}, {Setting::Animate, "right"}, {Setting::SkipSpaces, "1"}},
       {{Setting::Text, "ab"}, {Setting::Quote, "json"}, {Setting::Format, "bbcode"}},
@@ -1483,9 +1961,12 @@ TEST(MarkupTool, LineOutputIsTheToolsOutput) {
     for (const auto& [setting, value] : values) {
       EXPECT_FALSE(tintwright::ApplySetting(settings, setting, value)) << value;
       const std::string option = "--" + std::string(tintwright::InfoOf(setting).name);
-      if (setting == Setting::Decorations) args.push_back("--" + value);
-      else if (tintwright::InfoOf(setting).kind == tintwright::SettingKind::Flag) args.push_back(option);
-      else if (setting != Setting::Text) args.push_back(option + "=" + value);
+      if (setting == Setting::Decorations)
+        args.push_back("--" + value);
+      else if (tintwright::InfoOf(setting).kind == tintwright::SettingKind::Flag)
+        args.push_back(option);
+      else if (setting != Setting::Text)
+        args.push_back(option + "=" + value);
     }
     const bool broken = tintwright::CheckSettings(settings).has_value();
     EXPECT_FALSE(broken);
@@ -1518,8 +1999,14 @@ TEST(MarkupTool, LineOutputNotesRefusalsByLine) {
   };
   const std::vector<Row> rows{
       {"not UTF-8 in the middle", {}, "ab\n\xff\ncd\n", {{2, Kind::NotUtf8, true}}},
-      {"two lines not UTF-8", {"--format", "mc-hex"}, "\xc3\n\nx\xff\n", {{1, Kind::NotUtf8, true}, {3, Kind::NotUtf8, true}}},
-      {"frames of a line refused", {"--animate", "left"}, "ab\n" + tooManyFrames + "\n", {{2, Kind::TooManyFrames, true}}},
+      {"two lines not UTF-8",
+       {"--format", "mc-hex"},
+       "\xc3\n\nx\xff\n",
+       {{1, Kind::NotUtf8, true}, {3, Kind::NotUtf8, true}}},
+      {"frames of a line refused",
+       {"--animate", "left"},
+       "ab\n" + tooManyFrames + "\n",
+       {{2, Kind::TooManyFrames, true}}},
       {"not UTF-8 in motion", {"--yaml", "a"}, "\xff\nab\n", {{1, Kind::NotUtf8, true}}},
       {"a message too long", {"--format", "discord"}, std::string(3000, 'a') + "\n", {{0, Kind::MessageLimit, false}}},
   };
@@ -1617,24 +2104,35 @@ TEST(MarkupTool, CommandOfWritesTheToolsOutputInAShell) {
     std::vector<std::pair<Setting, std::string>> controls;
   };
   const Row rows[] = {
-      {"quote_dollar_backticks", {{Setting::Text, "It's -- $HOME `x` \\n %s"}, {Setting::Format, "mc-hex"},
-                                  {Setting::Decorations, "bold"}}},
+      {"quote_dollar_backticks",
+       {{Setting::Text, "It's -- $HOME `x` \\n %s"}, {Setting::Format, "mc-hex"}, {Setting::Decorations, "bold"}}},
       {"dash", {{Setting::Text, "-"}}},
       {"option_as_text", {{Setting::Text, "--help"}, {Setting::Format, "ansi"}}},
       {"nul_backslashes_and_printf_escapes", {{Setting::Text, std::string("a\0b", 3) + "\\c\\0101 \\n %b %s"}}},
-      {"runs_of_spaces", {{Setting::Text, "  runs   of  spaces  "}, {Setting::SkipSpaces, "1"}, {Setting::Format, "json"}}},
+      {"runs_of_spaces",
+       {{Setting::Text, "  runs   of  spaces  "}, {Setting::SkipSpaces, "1"}, {Setting::Format, "json"}}},
       {"shell_punctuation", {{Setting::Text, "\"q\" 'single' * ? [a] ~ ! # ; & | < > ( ) \t{a,b}"}}},
       {"several_lines_with_crs_controls_and_escapes",
-       {{Setting::Text, "a\r\nb\n\n\\t\x01" "c\rd\n"}, {Setting::Lines, "1"}, {Setting::Format, "bbcode"}}},
-      {"several_lines_of_dashes", {{Setting::Text, "-\n-n\n--"}, {Setting::Lines, "1"}, {Setting::Repeat, "3"},
-                                   {Setting::Shift, "-2"}}},
+       {{Setting::Text,
+         "a\r\nb\n\n\\t\x01"
+         "c\rd\n"},
+        {Setting::Lines, "1"},
+        {Setting::Format, "bbcode"}}},
+      {"several_lines_of_dashes",
+       {{Setting::Text, "-\n-n\n--"}, {Setting::Lines, "1"}, {Setting::Repeat, "3"}, {Setting::Shift, "-2"}}},
       {"recolouring_terminal_colours",
-       {{Setting::Text, "\x1b[31mred\x1b[0m it's\n\x1b[1;38;5;82mgreen \"$HOME\"\x1b[0m\\n"}, {Setting::Lines, "1"},
-        {Setting::Format, "ansi"}, {Setting::Recolour, "1"}}},
+       {{Setting::Text, "\x1b[31mred\x1b[0m it's\n\x1b[1;38;5;82mgreen \"$HOME\"\x1b[0m\\n"},
+        {Setting::Lines, "1"},
+        {Setting::Format, "ansi"},
+        {Setting::Recolour, "1"}}},
       {"custom_format_with_quotes",
        {{Setting::Text, "a 'b'"}, {Setting::Format, "custom"}, {Setting::Custom, "<{RRGGBB}>{letter} '\"' %s\\"}}},
-      {"tab_animation", {{Setting::Text, "Wave 'it'"}, {Setting::Format, "mc-x"}, {Setting::Animate, "whole"},
-                         {Setting::Delay, "150"}, {Setting::Yaml, "wave-1"}}},
+      {"tab_animation",
+       {{Setting::Text, "Wave 'it'"},
+        {Setting::Format, "mc-x"},
+        {Setting::Animate, "whole"},
+        {Setting::Delay, "150"},
+        {Setting::Yaml, "wave-1"}}},
       {"empty_text", {{Setting::Text, ""}}},
       {"no_lines", {{Setting::Text, ""}, {Setting::Lines, "1"}}},
       {"longer_than_an_argument", {{Setting::Text, std::string(70000, 'x') + " '"}}},
@@ -1649,10 +2147,13 @@ TEST(MarkupTool, CommandOfWritesTheToolsOutputInAShell) {
     std::vector<tintwright::LineNotice> notices;
     tintwright::StringSink sink(expected);
     tintwright::LineOutput output(tintwright::MarkupOptionsOf(page.settings), tintwright::FrameOptionsOf(page.settings),
-                                  sink, [&notices](const tintwright::LineNotice& notice) { notices.push_back(notice); });
+                                  sink,
+                                  [&notices](const tintwright::LineNotice& notice) { notices.push_back(notice); });
     const std::string text = page.settings.text.value_or("");
-    if (page.settings.lines) output.Lines(text);
-    else output.Text(text);
+    if (page.settings.lines)
+      output.Lines(text);
+    else
+      output.Text(text);
     output.End();
     EXPECT_TRUE(notices.empty());
     const std::string command = tintwright::CommandOf(page.settings);

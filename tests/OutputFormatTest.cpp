@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "markup/line/GenerateMarkup.h"
-#include "markup/core/Letters.h"
-#include "markup/line/MarkupWriter.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/Letters.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupWriter.h"
 
 namespace tintwright {
 namespace {
@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1b[38;2;255;0;0m<\x1b[38;2;204;0;51m&\x1b[38;2;153;0;102m>\x1b[38;2;102;0;153m\""
                    "\x1b[38;2;51;0;204m'\x1b[38;2;0;0;255m\u00e9\x1b[0m"},
         // 204;0;51 is nearest 161 (215;0;95), 153;0;102 nearest 89 (135;0;95), and so on.
-        FormatCase{"ansi256", kSpecials,
-                   "\x1b[38;5;196m<\x1b[38;5;161m&\x1b[38;5;89m>\x1b[38;5;54m\"\x1b[38;5;56m'\x1b[38;5;21m\u00e9\x1b[0m"},
+        FormatCase{
+            "ansi256", kSpecials,
+            "\x1b[38;5;196m<\x1b[38;5;161m&\x1b[38;5;89m>\x1b[38;5;54m\"\x1b[38;5;56m'\x1b[38;5;21m\u00e9\x1b[0m"},
         FormatCase{"json", kSpecials,
                    "[{\"letter\":\"<\",\"color\":\"#FF0000\"},{\"letter\":\"&\",\"color\":\"#CC0033\"},"
                    "{\"letter\":\">\",\"color\":\"#990066\"},{\"letter\":\"\\\"\",\"color\":\"#660099\"},"
@@ -78,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"mc-x", kSpecials,
                    "&x&f&f&0&0&0&0<&x&c&c&0&0&3&3&&x&9&9&0&0&6&6>&x&6&6&0&0&9&9\"&x&3&3&0&0&c&c'"
                    "&x&0&0&0&0&f&f\u00e9"},
-        FormatCase{"mc-section", kSpecials,
-                   "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70<\u00a7x\u00a7c\u00a7c\u00a70\u00a70\u00a73\u00a73&"
-                   "\u00a7x\u00a79\u00a79\u00a70\u00a70\u00a76\u00a76>\u00a7x\u00a76\u00a76\u00a70\u00a70\u00a79\u00a79\""
-                   "\u00a7x\u00a73\u00a73\u00a70\u00a70\u00a7c\u00a7c'\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00e9"},
+        FormatCase{
+            "mc-section", kSpecials,
+            "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70<\u00a7x\u00a7c\u00a7c\u00a70\u00a70\u00a73\u00a73&"
+            "\u00a7x\u00a79\u00a79\u00a70\u00a70\u00a76\u00a76>\u00a7x\u00a76\u00a76\u00a70\u00a70\u00a79\u00a79\""
+            "\u00a7x\u00a73\u00a73\u00a70\u00a70\u00a7c\u00a7c'"
+            "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00e9"},
         FormatCase{"minimessage", "\\<>" + kSpecials.substr(3),
                    "<#ff0000>\\\\<#cc0033>\\<<#990066>><#660099>\"<#3300cc>'<#0000ff>\u00e9"},
         FormatCase{"mc-json", kSpecials,
@@ -90,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"text\":\"'\",\"color\":\"#3300cc\"},{\"text\":\"\u00e9\",\"color\":\"#0000ff\"}]"},
         // Discord's nearest colours: 31 for the first two, then 35, 30 and 34 for the last two; a
         // code only where the colour changes, the message in its fences.
-        FormatCase{"discord", kSpecials,
-                   "```ansi\n\x1b[0;31m<&\x1b[0;35m>\x1b[0;30m\"\x1b[0;34m'\u00e9\x1b[0m\n```"}),
+        FormatCase{"discord", kSpecials, "```ansi\n\x1b[0;31m<&\x1b[0;35m>\x1b[0;30m\"\x1b[0;34m'\u00e9\x1b[0m\n```"}),
     [](const auto& info) { return TestName(info.param.name); });
 
 // What JSON requires of a string: quote, backslash and every control character escaped.
@@ -104,10 +106,11 @@ TEST(OutputFormat, JsonEscapesWhatItMust) {
   for (char ch = 0; ch < 0x20; ++ch) text += ch;
   text += "\x7f";
   std::string expected = "[{\"letter\":\"\\\\\",\"color\":\"#000000\"}";
-  for (const char* escaped : {"\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
-                              "\\b", "\\t", "\\n", "\\u000B", "\\f", "\\r", "\\u000E", "\\u000F", "\\u0010", "\\u0011",
-                              "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017", "\\u0018", "\\u0019",
-                              "\\u001A", "\\u001B", "\\u001C", "\\u001D", "\\u001E", "\\u001F", "\x7f"}) {
+  for (const char* escaped :
+       {"\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007", "\\b",
+        "\\t",     "\\n",     "\\u000B", "\\f",     "\\r",     "\\u000E", "\\u000F", "\\u0010", "\\u0011",
+        "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017", "\\u0018", "\\u0019", "\\u001A",
+        "\\u001B", "\\u001C", "\\u001D", "\\u001E", "\\u001F", "\x7f"}) {
     expected += std::string(",{\"letter\":\"") + escaped + "\",\"color\":\"#000000\"}";
   }
   // CR LF is one letter; the escapes still follow byte by byte.
@@ -144,17 +147,20 @@ constexpr Decorations kBIUS{Decoration::Bold, Decoration::Italic, Decoration::Un
 // asked in, and with none writes exactly what it always has.
 TEST(OutputFormat, WritesDecorations) {
   const DecorationCase cases[] = {
-      {"font", kBIUS,
-       "<b><i><u><s><font color=FF0000>a</font><font color=0000FF>b</font></s></u></i></b>"},
-      {"font", {Decoration::Strikethrough, Decoration::Italic},
+      {"font", kBIUS, "<b><i><u><s><font color=FF0000>a</font><font color=0000FF>b</font></s></u></i></b>"},
+      {"font",
+       {Decoration::Strikethrough, Decoration::Italic},
        "<i><s><font color=FF0000>a</font><font color=0000FF>b</font></s></i>"},
       {"span", kBIUS,
-       "<span style=\"color:#FF0000;font-weight:bold;font-style:italic;text-decoration:underline line-through\">a</span>"
-       "<span style=\"color:#0000FF;font-weight:bold;font-style:italic;text-decoration:underline line-through\">b</span>"},
+       "<span style=\"color:#FF0000;font-weight:bold;font-style:italic;text-decoration:underline "
+       "line-through\">a</span>"
+       "<span style=\"color:#0000FF;font-weight:bold;font-style:italic;text-decoration:underline "
+       "line-through\">b</span>"},
       {"span", kU,
        "<span style=\"color:#FF0000;text-decoration:underline\">a</span>"
        "<span style=\"color:#0000FF;text-decoration:underline\">b</span>"},
-      {"span", {Decoration::Italic, Decoration::Strikethrough},
+      {"span",
+       {Decoration::Italic, Decoration::Strikethrough},
        "<span style=\"color:#FF0000;font-style:italic;text-decoration:line-through\">a</span>"
        "<span style=\"color:#0000FF;font-style:italic;text-decoration:line-through\">b</span>"},
       {"bbcode", kBIUS, "[b][i][u][s][color=#FF0000]a[/color][color=#0000FF]b[/color][/s][/u][/i][/b]"},
@@ -165,24 +171,25 @@ TEST(OutputFormat, WritesDecorations) {
        "[{\"letter\":\"a\",\"color\":\"#FF0000\",\"bold\":true,\"italic\":true,\"underline\":true,"
        "\"strikethrough\":true},{\"letter\":\"b\",\"color\":\"#0000FF\",\"bold\":true,\"italic\":true,"
        "\"underline\":true,\"strikethrough\":true}]"},
-      {"json", kI, "[{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true},"
-                   "{\"letter\":\"b\",\"color\":\"#0000FF\",\"italic\":true}]"},
+      {"json", kI,
+       "[{\"letter\":\"a\",\"color\":\"#FF0000\",\"italic\":true},"
+       "{\"letter\":\"b\",\"color\":\"#0000FF\",\"italic\":true}]"},
       // A colour code resets the formatting there, so the codes follow each colour code.
       {"mc-hex", kEveryDecoration, "&#ff0000&l&o&n&m&ka&#0000ff&l&o&n&m&kb"},
       {"mc-x", kB, "&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb"},
-      {"mc-section", kO, "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7ka"
-                         "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00a7kb"},
-      {"minimessage", kEveryDecoration,
-       "<bold><italic><underlined><strikethrough><obfuscated><#ff0000>a<#0000ff>b"},
+      {"mc-section", kO,
+       "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70\u00a7ka"
+       "\u00a7x\u00a70\u00a70\u00a70\u00a70\u00a7f\u00a7f\u00a7kb"},
+      {"minimessage", kEveryDecoration, "<bold><italic><underlined><strikethrough><obfuscated><#ff0000>a<#0000ff>b"},
       {"minimessage", {Decoration::Obfuscated, Decoration::Italic}, "<italic><obfuscated><#ff0000>a<#0000ff>b"},
       {"mc-json", kEveryDecoration,
        "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"bold\":true,\"italic\":true,\"underlined\":true,"
        "\"strikethrough\":true,\"obfuscated\":true},{\"text\":\"b\",\"color\":\"#0000ff\",\"bold\":true,"
        "\"italic\":true,\"underlined\":true,\"strikethrough\":true,\"obfuscated\":true}]"},
-      {"mc-json", kS, "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"strikethrough\":true},"
-                      "{\"text\":\"b\",\"color\":\"#0000ff\",\"strikethrough\":true}]"},
-      {"discord", {Decoration::Underline, Decoration::Bold},
-       "```ansi\n\x1b[0;1;4;31ma\x1b[0;1;4;34mb\x1b[0m\n```"},
+      {"mc-json", kS,
+       "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"strikethrough\":true},"
+       "{\"text\":\"b\",\"color\":\"#0000ff\",\"strikethrough\":true}]"},
+      {"discord", {Decoration::Underline, Decoration::Bold}, "```ansi\n\x1b[0;1;4;31ma\x1b[0;1;4;34mb\x1b[0m\n```"},
       {"discord", kU, "```ansi\n\x1b[0;4;31ma\x1b[0;4;34mb\x1b[0m\n```"},
   };
   for (const DecorationCase& c : cases) {
@@ -198,12 +205,14 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
     std::string error;
   } cases[] = {
       {"font", kBIUS, ""},
-      {"font", {Decoration::Bold, Decoration::Obfuscated},
+      {"font",
+       {Decoration::Bold, Decoration::Obfuscated},
        "the font format cannot show obfuscated; it shows bold, italic, underline, strikethrough"},
       {"json", kO, "the json format cannot show obfuscated; it shows bold, italic, underline, strikethrough"},
       {"mc-json", kEveryDecoration, ""},
       {"discord", {Decoration::Bold, Decoration::Underline}, ""},
-      {"discord", {Decoration::Strikethrough, Decoration::Italic},
+      {"discord",
+       {Decoration::Strikethrough, Decoration::Italic},
        "the discord format cannot show italic; it shows bold, underline"},
       {"discord", kO, "the discord format cannot show obfuscated; it shows bold, underline"},
   };
@@ -211,7 +220,8 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
     EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error)
         << c.format << " " << int{c.asked.Bits()};
   }
-  for (const DecorationInfo& info : DecorationTable()) EXPECT_EQ(DecorationNamed(info.name), info.decoration) << info.name;
+  for (const DecorationInfo& info : DecorationTable())
+    EXPECT_EQ(DecorationNamed(info.name), info.decoration) << info.name;
   EXPECT_EQ(DecorationNamed("Bold"), Decoration::Bold);
   EXPECT_FALSE(DecorationNamed("bol"));
 }
@@ -220,7 +230,8 @@ std::string Utf8(char32_t c) {
   std::string bytes;
   if (c < 0x80) return bytes += static_cast<char>(c), bytes;
   if (c < 0x800) return bytes = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
-  return bytes = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)), static_cast<char>(0x80 | (c & 63))};
+  return bytes = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)),
+                  static_cast<char>(0x80 | (c & 63))};
 }
 
 // What reaches a terminal from a terminal format: its own SGR sequences and the letters drawn,
@@ -298,9 +309,10 @@ struct ColourCase {
 
 TEST(WebColour, ParsesTheWebsForms) {
   const std::vector<ColourCase> cases{
-      {"#102030", 0x302010}, {"102030", 0x302010}, {"#aBcDeF", 0xEFCDAB}, {"#F0A", 0xAA00FF}, {"#fff", 0xFFFFFF},
-      {"FFF", std::nullopt}, {"#FFFF", std::nullopt}, {"#GG0000", std::nullopt}, {"FF00001", std::nullopt},
-      {"", std::nullopt},    {"#", std::nullopt},     {"##FFFFFF", std::nullopt}, {" FFFFFF", std::nullopt},
+      {"#102030", 0x302010},     {"102030", 0x302010},  {"#aBcDeF", 0xEFCDAB},   {"#F0A", 0xAA00FF},
+      {"#fff", 0xFFFFFF},        {"FFF", std::nullopt}, {"#FFFF", std::nullopt}, {"#GG0000", std::nullopt},
+      {"FF00001", std::nullopt}, {"", std::nullopt},    {"#", std::nullopt},     {"##FFFFFF", std::nullopt},
+      {" FFFFFF", std::nullopt},
   };
   for (const ColourCase& c : cases) EXPECT_EQ(ParseWebColour(c.text), c.colour) << c.text;
 }

@@ -55,7 +55,8 @@ TEST(PageModules, NameNoSettingOfTheirOwn) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       const std::size_t comment = line.find("//");
-      const std::string code = line.substr(0, comment != std::string::npos && line.find_first_not_of(' ') == comment ? 0 : line.size());
+      const std::string code =
+          line.substr(0, comment != std::string::npos && line.find_first_not_of(' ') == comment ? 0 : line.size());
       for (const std::string& literal : Literals(code)) {
         EXPECT_FALSE(words.contains(literal))
             << entry.path().filename().string() << ":" << number << " names '" << literal << "' itself: " << line;

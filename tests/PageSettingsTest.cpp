@@ -19,15 +19,21 @@ TEST(PageSettings, IdleWhereTheyCanDoNothing) {
   const auto idle = [](const PageSettings& page, Setting setting) {
     return std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end();
   };
-  const PageSettings shifted = read({{Setting::Text, "ab"}, {Setting::Shift, "3"}, {Setting::Repeat, ""},
-                                     {Setting::Highlight, "1"}, {Setting::Recolour, "1"}, {Setting::Format, "json"}},
+  const PageSettings shifted = read({{Setting::Text, "ab"},
+                                     {Setting::Shift, "3"},
+                                     {Setting::Repeat, ""},
+                                     {Setting::Highlight, "1"},
+                                     {Setting::Recolour, "1"},
+                                     {Setting::Format, "json"}},
                                     Reading::Controls);
   EXPECT_FALSE(shifted.error);
   EXPECT_TRUE(idle(shifted, Setting::Shift) && idle(shifted, Setting::Highlight) && idle(shifted, Setting::Recolour));
   EXPECT_EQ(shifted.settings.shift, 0);
   EXPECT_FALSE(shifted.settings.highlight || shifted.settings.recolour);
-  const SettingValues tagged = {{Setting::Text, "ab"},  {Setting::Colours, "red,blue 40%"},
-                                {Setting::Space, "oklch"}, {Setting::Group, "3"},
+  const SettingValues tagged = {{Setting::Text, "ab"},
+                                {Setting::Colours, "red,blue 40%"},
+                                {Setting::Space, "oklch"},
+                                {Setting::Group, "3"},
                                 {Setting::Format, "minimessage-gradient"}};
   const PageSettings controls = read(tagged, Reading::Controls);
   EXPECT_FALSE(controls.error);

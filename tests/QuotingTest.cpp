@@ -21,7 +21,7 @@ TEST(Quoted, EscapesWhatATerminalWouldActOn) {
       {"it's", "$'it\\'s'"},
       {"\\\x01", "$'\\\\\\001'"},
       {"\x7f\u009b\u00a0", "$'\\177\\302\\233\u00a0'"},  // DEL and a C1 control; no-break space kept
-      {"\xff\xc3", "$'\\377\\303'"},                      // bytes that are not UTF-8
+      {"\xff\xc3", "$'\\377\\303'"},                     // bytes that are not UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.quoted) << c.quoted;
 }

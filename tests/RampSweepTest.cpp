@@ -72,7 +72,8 @@ TEST(RampSweep, EveryChannelRampMatchesTheX87Reference) {
   std::atomic<long long> letters{0};
   for (unsigned t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      failures[t] = SweepStarts(static_cast<int>(256 * t / threads), static_cast<int>(256 * (t + 1) / threads), letters);
+      failures[t] =
+          SweepStarts(static_cast<int>(256 * t / threads), static_cast<int>(256 * (t + 1) / threads), letters);
     });
   }
   for (std::thread& worker : workers) worker.join();

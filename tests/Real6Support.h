@@ -16,8 +16,7 @@ namespace tintwright {
 inline void PrintTo(const Real6& x, std::ostream* os) {
   char text[128];
   std::snprintf(text, sizeof text, "{sign %d, exponent 0x%02X, fraction 0x%010llX = %.17g}", x.Negative() ? 1 : 0,
-                static_cast<unsigned>(x.BiasedExponent()), static_cast<unsigned long long>(x.Fraction()),
-                x.ToDouble());
+                static_cast<unsigned>(x.BiasedExponent()), static_cast<unsigned long long>(x.Fraction()), x.ToDouble());
   *os << text;
 }
 

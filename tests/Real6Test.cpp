@@ -40,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         Real6RoundingCase{"negative_tie_grows_in_magnitude", {true, 3, kOne | kTie}, MakeReal6(true, 3, 1)},
         Real6RoundingCase{"negative_below_tie", {true, 3, kOne | (kTie - 1)}, MakeReal6(true, 3, 0)},
         Real6RoundingCase{"carry_into_exponent", {false, 7, ~std::uint64_t{0} << 23}, MakeReal6(false, 8, 0)},
-        Real6RoundingCase{"all_ones_below_tie_no_carry", {false, 7, ~kTie},
-                          MakeReal6(false, 7, kOnes39)},
+        Real6RoundingCase{"all_ones_below_tie_no_carry", {false, 7, ~kTie}, MakeReal6(false, 7, kOnes39)},
         Real6RoundingCase{"smallest_exponent_kept", {false, -128, kOne}, MakeReal6(false, -128, 0)},
         Real6RoundingCase{"biased_exponent_zero_is_zero", {false, -129, kOne | kTie}, Real6{}},
         Real6RoundingCase{"carry_lifts_out_of_zero", {false, -129, ~std::uint64_t{0}}, MakeReal6(false, -128, 0)},
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdditionCase{"extended_tie_to_midpoint", kOneReal, MakeReal6(false, -41, kOnes39 << 16 & kOnes39),
                      MakeReal6(false, 0, 1)},
         // 2^-40 - 2^-63: exact in extended, below the midpoint.
-        AdditionCase{"one_extended_step_below", kOneReal, MakeReal6(false, -41, kOnes39 << 17 & kOnes39),
-                     kOneReal},
+        AdditionCase{"one_extended_step_below", kOneReal, MakeReal6(false, -41, kOnes39 << 17 & kOnes39), kOneReal},
         AdditionCase{"exact_midpoint", kOneReal, MakeReal6(false, -40, 0), MakeReal6(false, 0, 1)},
         AdditionCase{"carry_into_exponent", MakeReal6(false, 0, kOnes39), MakeReal6(false, -39, 0),
                      MakeReal6(false, 1, 0)},
@@ -134,9 +132,9 @@ TEST(Real6, RoundToIntegerTiesToEven) {
   const struct {
     double value;
     std::int64_t expected;
-  } cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},     {-0.5, 0},   {-1.5, -2},       {-2.5, -2},
-               {6.5, 6},  {0.49, 0},  {0.51, 1},    {254.5, 254}, {255.0, 255},     {1e-30, 0},
-               {-1e-12, 0}, {12.75, 13}, {1099511627775.0, 1099511627775}};
+  } cases[] = {{0.5, 0},     {1.5, 2},   {2.5, 2},    {-0.5, 0},   {-1.5, -2},
+               {-2.5, -2},   {6.5, 6},   {0.49, 0},   {0.51, 1},   {254.5, 254},
+               {255.0, 255}, {1e-30, 0}, {-1e-12, 0}, {12.75, 13}, {1099511627775.0, 1099511627775}};
   for (const auto& c : cases) {
     // Every value here is exact in 40 bits but for 0.49 and 0.51, which round past the tie anyway.
     const Real6 x = real6_detail::RoundPackToReal6(

@@ -28,8 +28,10 @@ TEST(Recolour, TakesOutEachFamilysCodes) {
       {"ansi", "``\u200b`", "``\u200b`"},
       // Minecraft: & and section-sign codes in any case, MiniMessage's tags long and short.
       {"mc-hex", "&#FF00aaa&LB&x&1&2&3&4&5&6c\u00a7rd&&e&#12&g", "aBcd&&#12&g"},
-      {"mc-x", "<red>a</RED><#00ff00>b</#00ff00><color:blue>c<gradient:red:blue>d</gradient><rainbow:!2>e"
-               "<b><i><em><u><st><obf><bold><reset>f<unknown>", "abcdef<unknown>"},
+      {"mc-x",
+       "<red>a</RED><#00ff00>b</#00ff00><color:blue>c<gradient:red:blue>d</gradient><rainbow:!2>e"
+       "<b><i><em><u><st><obf><bold><reset>f<unknown>",
+       "abcdef<unknown>"},
       {"minimessage", "\\<b>\\\\<#ff0000>x", "<b>\\x"},
       {"mc-hex", "\\<b>", "\\"},
       {"minimessage-gradient", "<bold><gradient:#ff0000:#0000ff>a\\<b</gradient>", "a<b"},
@@ -45,7 +47,8 @@ TEST(Recolour, TakesOutEachFamilysCodes) {
     for (std::size_t size = 1; size < 5; ++size) {
       CodeStripper stripper(format);
       std::string out;
-      for (std::size_t at = 0; at < c.markup.size(); at += size) stripper.Feed(std::string_view(c.markup).substr(at, size), false, out);
+      for (std::size_t at = 0; at < c.markup.size(); at += size)
+        stripper.Feed(std::string_view(c.markup).substr(at, size), false, out);
       stripper.Feed({}, true, out);
       EXPECT_EQ(out, c.text) << c.format << " " << c.markup << " in pieces of " << size;
     }
@@ -57,9 +60,9 @@ TEST(Recolour, TakesOutEachFamilysCodes) {
 // For every format of the families, on random texts without the family's codes and random
 // settings: a line read back out of its markup and coloured again is the line.
 TEST(Recolour, ALineRecolouredIsTheLine) {
-  static constexpr std::string_view kLetters[] = {"a", "Z", " ", "  ", "\t", "<", ">", "&", "#", "[", "]", "\\", "`",
-                                                  "\"", "\u00a7", "x", "f", "e\u0301", "\u65e5", "\U0001F44D",
-                                                  "\u200b", "1", ";", "m"};
+  static constexpr std::string_view kLetters[] = {
+      "a", "Z",  " ",      "  ", "\t", "<",       ">",      "&",          "#",      "[", "]", "\\",
+      "`", "\"", "\u00a7", "x",  "f",  "e\u0301", "\u65e5", "\U0001F44D", "\u200b", "1", ";", "m"};
   std::mt19937 random(27);
   int checked = 0;
   for (int round = 0; round < 400; ++round) {
@@ -68,8 +71,9 @@ TEST(Recolour, ALineRecolouredIsTheLine) {
     for (const OutputFormat& format : OutputFormats()) {
       if (!Recolours(format)) continue;
       // Text that holds its family's codes itself is no text of this property.
-      const OutputFormat codesOnly =
-          *OutputFormatNamed(format.family == CodeFamily::Web ? "font" : format.family == CodeFamily::Minecraft ? "mc-hex" : format.name);
+      const OutputFormat codesOnly = *OutputFormatNamed(format.family == CodeFamily::Web         ? "font"
+                                                        : format.family == CodeFamily::Minecraft ? "mc-hex"
+                                                                                                 : format.name);
       if (StripCodes(text, codesOnly) != text || StripCodes(text, format) != text) continue;
       MarkupOptions options = Options(format.name);
       const auto colour = [&random] { return static_cast<TColor>(random() & 0xFFFFFF); };
@@ -78,7 +82,8 @@ TEST(Recolour, ALineRecolouredIsTheLine) {
       if (format.gradientOpen.empty()) {
         options.skipSpaces = random() % 2 == 0;
         options.group = 1 + random() % 3;
-        if (random() % 2 == 0) options.repeat = 2 + random() % 5, options.shift = static_cast<std::int64_t>(random() % 7) - 3;
+        if (random() % 2 == 0)
+          options.repeat = 2 + random() % 5, options.shift = static_cast<std::int64_t>(random() % 7) - 3;
         options.highlight = format.highlights && random() % 2 == 0;
       }
       const std::uint64_t line = random() % 5;

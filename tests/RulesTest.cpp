@@ -25,7 +25,8 @@ TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
     for (const auto& [setting, value] : rule.example) {
       given += " " + std::string(InfoOf(setting).name) + "=" + std::string(value);
       ASSERT_FALSE(ApplySetting(settings, setting, value)) << given;
-      values.emplace_back(setting, InfoOf(setting).kind == SettingKind::Flag && value.empty() ? "1" : std::string(value));
+      values.emplace_back(setting,
+                          InfoOf(setting).kind == SettingKind::Flag && value.empty() ? "1" : std::string(value));
     }
     SCOPED_TRACE(given);
     const std::optional<SettingError> tool = CheckSettings(settings);
@@ -36,7 +37,8 @@ TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
     // The page reads a custom format only as its format menu's choice, and never beside another.
     const bool kept = std::all_of(rule.example.begin(), rule.example.end(),
                                   [](const auto& entry) { return !InfoOf(entry.first).key.empty(); });
-    if (rule.keeper != RuleKeeper::Both || !kept || (Holds(rule.example, Setting::Custom) && Holds(rule.example, Setting::Format))) {
+    if (rule.keeper != RuleKeeper::Both || !kept ||
+        (Holds(rule.example, Setting::Custom) && Holds(rule.example, Setting::Format))) {
       continue;
     }
     if (Holds(rule.example, Setting::Custom)) values.emplace_back(Setting::Format, std::string(kCustomFormatChoice));

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "markup/colour/WebColour.h"
 #include "markup/core/Letters.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/MarkupWriter.h"
-#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 

@@ -24,15 +24,17 @@ TEST(TextLimitsTest, LineCounterFindsTheFirstLineAndCountsLinesInAnyPieces) {
   const LinesCase cases[] = {
       {u"", 0, 0},
       {u"abc", 3, 1},
-      {u"abc\n", 3, 1},                // a break at the end starts no line
+      {u"abc\n", 3, 1},  // a break at the end starts no line
       {u"\n", 0, 1},
       {u"\nabc", 0, 2},
-      {u"a\r\nb\r\nc", 1, 3},          // CR LF is one break
+      {u"a\r\nb\r\nc", 1, 3},  // CR LF is one break
       {u"a\r\rb", 1, 3},
-      {u"a\n\rb", 1, 3},               // LF CR is two
-      {u"a\vb\fc\x85" u"d\u2028e\u2029f", 1, 6},
+      {u"a\n\rb", 1, 3},  // LF CR is two
+      {u"a\vb\fc\x85"
+       u"d\u2028e\u2029f",
+       1, 6},
       {u"\U0001F44D\U0001F3FD\nx", 4, 2},  // units, not code points
-      {u"a\tb\u000Ec\u200Dd", 7, 1},   // tab, other controls and joiners are no breaks
+      {u"a\tb\u000Ec\u200Dd", 7, 1},       // tab, other controls and joiners are no breaks
   };
   for (const auto& [text, firstLine, lines] : cases) {
     SCOPED_TRACE(testing::PrintToString(text));
@@ -58,7 +60,7 @@ TEST(TextLimitsTest, FirstLimitPassedNamesTheLettersBeforeTheBytes) {
   EXPECT_EQ(FirstLimitPassed("e\u0301\u0301\u0301\u0301", limits), LimitPassed::Bytes);
   EXPECT_EQ(FirstLimitPassed("abcd\u0301\u0301\u0301", limits), LimitPassed::Letters);  // both passed
   const TextLimits light{3, 8, 5};
-  EXPECT_EQ(FirstLimitPassed("e\u0301\u0301", light), LimitPassed::None);         // 5 bytes
+  EXPECT_EQ(FirstLimitPassed("e\u0301\u0301", light), LimitPassed::None);  // 5 bytes
   EXPECT_EQ(FirstLimitPassed("ae\u0301\u0301\u0301", light), LimitPassed::LetterBytes);
   EXPECT_EQ(FirstLimitPassed("ae\u0301\u0301\u0301\u0301", light), LimitPassed::LetterBytes);  // bytes too
 }
@@ -71,7 +73,8 @@ std::size_t FittingPrefixReference(const std::string& before, const std::string&
   std::size_t end = 0;
   ForEachLetter(before + inserted, std::numeric_limits<std::size_t>::max(), [&](std::string_view letter) {
     end += letter.size();
-    if (end > before.size() && (end < before.size() + inserted.size() || insertedWhole)) cuts.push_back(end - before.size());
+    if (end > before.size() && (end < before.size() + inserted.size() || insertedWhole))
+      cuts.push_back(end - before.size());
   });
   for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
     const std::string whole = before + inserted.substr(0, *cut) + after;
@@ -112,8 +115,8 @@ TEST(TextLimitsTest, FittingPrefixCutsWhereALetterEndsInTheTextAsItWillStand) {
 TEST(TextLimitsTest, FittingPrefixAgreesWithTheReferenceOnRandomTexts) {
   // Pieces that join, pair or split letters: marks, indicators, joiners, emoji and their
   // modifiers, Hangul jamo, CR LF.
-  const std::vector<std::string> pieces = {"a", "\u0301", "\U0001F1EB", "\U0001F1F7", "\u200D", "\U0001F469",
-                                           "\U0001F3FD", "\u1100", "\u1161", "\r", "\n", "\u0416"};
+  const std::vector<std::string> pieces = {"a",          "\u0301", "\U0001F1EB", "\U0001F1F7", "\u200D", "\U0001F469",
+                                           "\U0001F3FD", "\u1100", "\u1161",     "\r",         "\n",     "\u0416"};
   std::mt19937 random(17);
   const auto text = [&](int most) {
     std::string t;

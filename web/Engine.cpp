@@ -18,17 +18,17 @@
 #include "cli/OutputWriter.h"
 #include "cli/Tool.h"
 #include "markup/colour/ColourStops.h"
+#include "markup/colour/RandomColours.h"
+#include "markup/colour/WebColour.h"
+#include "markup/core/Letters.h"
 #include "markup/frames/GenerateFrames.h"
 #include "markup/frames/LineOutput.h"
+#include "markup/frames/Motion.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/LengthMeter.h"
-#include "markup/core/Letters.h"
 #include "markup/line/MarkupWriter.h"
-#include "markup/frames/Motion.h"
-#include "markup/colour/RandomColours.h"
-#include "markup/settings/Settings.h"
 #include "markup/line/TextLimits.h"
-#include "markup/colour/WebColour.h"
+#include "markup/settings/Settings.h"
 
 using namespace tintwright;
 
@@ -95,7 +95,8 @@ class PageStrings {
 SettingValues ValuesOf(const Slice* pairs, std::size_t count) {
   SettingValues values;
   for (std::size_t i = 0; i < count; ++i) {
-    if (const SettingInfo* info = SettingNamed(pairs[2 * i].View())) values.emplace_back(info->setting, pairs[2 * i + 1].View());
+    if (const SettingInfo* info = SettingNamed(pairs[2 * i].View()))
+      values.emplace_back(info->setting, pairs[2 * i + 1].View());
   }
   return values;
 }
@@ -108,9 +109,10 @@ void AddSetting(PageStrings& out, const SettingInfo& info, const SettingValues& 
   for (const auto& [setting, text] : defaults) {
     if (setting == info.setting) value = text;
   }
-  for (std::string field : {std::string(info.name), std::string(info.key), std::string(kKinds[static_cast<int>(info.kind)]),
-                            std::string(info.label), std::to_string(info.least), std::to_string(info.most), value,
-                            std::string(info.setting == Setting::Text ? "1" : ""), HelpOf(info)}) {
+  for (std::string field :
+       {std::string(info.name), std::string(info.key), std::string(kKinds[static_cast<int>(info.kind)]),
+        std::string(info.label), std::to_string(info.least), std::to_string(info.most), value,
+        std::string(info.setting == Setting::Text ? "1" : ""), HelpOf(info)}) {
     out.Add(std::move(field));
   }
 }
@@ -138,7 +140,8 @@ PageStrings* Catalogue() {
       }
     }
     if (info.setting == Setting::Format) {
-      choices.push_back({{kCustomFormatChoice, "your own text for each letter, with {letter}, {rrggbb} and the like"}, ""});
+      choices.push_back(
+          {{kCustomFormatChoice, "your own text for each letter, with {letter}, {rrggbb} and the like"}, ""});
     }
     out->Add(std::to_string(choices.size()));
     for (const auto& [choice, more] : choices) {
@@ -190,7 +193,7 @@ struct PageView {
   std::uint32_t notesSize;
   std::uint32_t letterTextColours;  // letterCount of them
   std::uint32_t lineCount;
-  std::uint32_t lineStarts;         // lineCount of them
+  std::uint32_t lineStarts;  // lineCount of them
   std::uint32_t letterText;
   std::uint32_t letterTextSize;
   std::uint32_t frames;
@@ -207,10 +210,14 @@ void PutPreviewColour(PageMarkup& page, std::size_t i, const std::optional<Compo
 // The name a look goes by in the page's style.
 std::string_view LookName(Look look) {
   switch (look) {
-    case Look::Paper: return "paper";
-    case Look::Chat: return "chat";
-    case Look::CodeBlock: return "code";
-    case Look::Terminal: return "terminal";
+    case Look::Paper:
+      return "paper";
+    case Look::Chat:
+      return "chat";
+    case Look::CodeBlock:
+      return "code";
+    case Look::Terminal:
+      return "terminal";
   }
   return "paper";
 }
@@ -233,7 +240,8 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
   if (page.error) note("error", InfoOf(page.error->setting).name, page.error->message);
   if (refusal) {
     // A line in motion is refused for its frames; any other refusal is the text's.
-    const bool frames = refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
+    const bool frames =
+        refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
     note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
   }
   for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
@@ -262,8 +270,10 @@ std::string MarkupText(const Settings& settings, std::optional<LineNotice>& refu
     if (notice.Refused() && !refusal) refusal = notice;
   });
   const std::string_view text = settings.text ? std::string_view(*settings.text) : std::string_view();
-  if (settings.lines) output.Lines(text);
-  else output.Text(text);
+  if (settings.lines)
+    output.Lines(text);
+  else
+    output.Text(text);
   output.End();
   if (refusal) return {};
   if (written.ends_with('\n')) written.pop_back();

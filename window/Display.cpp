@@ -81,7 +81,8 @@ DisplayReach ReachDisplay() {
       const std::string display = IsSet("WAYLAND_DISPLAY") ? Variable("WAYLAND_DISPLAY") : "wayland-0";
       reach.reached = ReachesWayland(display);
       tried = "the Wayland display " + display;
-      if ((display.empty() || display.front() != '/') && Variable("XDG_RUNTIME_DIR").empty()) tried += " (XDG_RUNTIME_DIR is not set)";
+      if ((display.empty() || display.front() != '/') && Variable("XDG_RUNTIME_DIR").empty())
+        tried += " (XDG_RUNTIME_DIR is not set)";
     } else {
       reach.reached = true;  // offscreen, minimal, a framebuffer: Qt's to judge
     }

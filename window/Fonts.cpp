@@ -47,7 +47,8 @@ void EmptyTable(QByteArray& face, QByteArrayView tag) {
 // every mark by the letter's own outline, centred over or under it, marks stacked in turn.
 void AddCourierStandIn() {
   if (QFontDatabase::hasFamily("Courier New")) return;
-  for (const char* path : {"fonts/truetype/liberation2/LiberationMono-Bold.ttf", "fonts/truetype/liberation/LiberationMono-Bold.ttf"}) {
+  for (const char* path :
+       {"fonts/truetype/liberation2/LiberationMono-Bold.ttf", "fonts/truetype/liberation/LiberationMono-Bold.ttf"}) {
     QFile file(QStandardPaths::locate(QStandardPaths::GenericDataLocation, path));
     if (!file.open(QIODevice::ReadOnly)) continue;
     QByteArray face = file.readAll();

@@ -41,6 +41,8 @@ qsizetype FittingLength(QStringView before, QStringView inserted, QStringView af
 
 LetterLimit::LetterLimit(TextLimits limits, QObject* parent) : QValidator(parent), limits_(limits) {}
 
-QValidator::State LetterLimit::validate(QString& input, int&) const { return Fits(input, limits_) ? Acceptable : Invalid; }
+QValidator::State LetterLimit::validate(QString& input, int&) const {
+  return Fits(input, limits_) ? Acceptable : Invalid;
+}
 
 }  // namespace tintwright

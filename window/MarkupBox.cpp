@@ -20,7 +20,9 @@ qsizetype TagStartAtOrBefore(const QString& text, qsizetype at) {
 QString Shown(QString text) {
   std::replace_if(
       text.begin(), text.end(),
-      [](QChar c) { return (c < u'\x20' && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; },
+      [](QChar c) {
+        return (c < u'\x20' && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+      },
       u' ');
   return text;
 }
@@ -55,7 +57,8 @@ void TMarkupBox::paintEvent(QPaintEvent*) {
   QStyleOptionFrame panel;
   initStyleOption(&panel);
   style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+  const QRect contents =
+      style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
   painter.setClipRect(contents);
   if (text().isEmpty()) return;
 

@@ -9,73 +9,25 @@ namespace {
 
 // A hand pointing left: yellow fingers, black cuff with a cyan stripe.
 const char* const kHandLeftXpm[] = {
-    "16 16 4 1",
-    ". c None",
-    "k c #000000",
-    "y c #FFFF00",
-    "c c #00FFFF",
-    "................",
-    "................",
-    "................",
-    "................",
-    "......kkkk......",
-    ".kkkkkyyyyk.kkkk",
-    "kyyyyyyyyyykkcck",
-    ".kkkkkyyyyykkcck",
-    "....kyyyyyykkcck",
-    "....kkkyyyykkcck",
-    "....kyyyyyykkcck",
-    ".....kkkyyykkcck",
-    ".....kyyyyykkcck",
-    "......kkkkk.kkkk",
-    "................",
+    "16 16 4 1",        ". c None",         "k c #000000",      "y c #FFFF00",      "c c #00FFFF",
+    "................", "................", "................", "................", "......kkkk......",
+    ".kkkkkyyyyk.kkkk", "kyyyyyyyyyykkcck", ".kkkkkyyyyykkcck", "....kyyyyyykkcck", "....kkkyyyykkcck",
+    "....kyyyyyykkcck", ".....kkkyyykkcck", ".....kyyyyykkcck", "......kkkkk.kkkk", "................",
     "................",
 };
 
 const char* const kCheckXpm[] = {
-    "16 16 3 1",
-    ". c None",
-    "g c #008000",
-    "l c #00FF00",
-    "................",
-    "................",
-    "............gg..",
-    "...........glg..",
-    "..........glg...",
-    ".........glg....",
-    "..gg....glg.....",
-    "..glg..glg......",
-    "...glgglg.......",
-    "....glllg.......",
-    ".....glg........",
-    "......g.........",
-    "................",
-    "................",
-    "................",
-    "................",
+    "16 16 3 1",        ". c None",         "g c #008000",      "l c #00FF00",      "................",
+    "................", "............gg..", "...........glg..", "..........glg...", ".........glg....",
+    "..gg....glg.....", "..glg..glg......", "...glgglg.......", "....glllg.......", ".....glg........",
+    "......g.........", "................", "................", "................", "................",
 };
 
 const char* const kCrossXpm[] = {
-    "16 16 3 1",
-    ". c None",
-    "r c #FF0000",
-    "d c #800000",
-    "................",
-    "................",
-    "..rd........rd..",
-    "..rrd......rrd..",
-    "...rrd....rrd...",
-    "....rrd..rrd....",
-    ".....rrdrrd.....",
-    "......rrrd......",
-    "......rrrd......",
-    ".....rrdrrd.....",
-    "....rrd..rrd....",
-    "...rrd....rrd...",
-    "..rrd......rrd..",
-    "..rd........rd..",
-    "................",
-    "................",
+    "16 16 3 1",        ". c None",         "r c #FF0000",      "d c #800000",      "................",
+    "................", "..rd........rd..", "..rrd......rrd..", "...rrd....rrd...", "....rrd..rrd....",
+    ".....rrdrrd.....", "......rrrd......", "......rrrd......", ".....rrdrrd.....", "....rrd..rrd....",
+    "...rrd....rrd...", "..rrd......rrd..", "..rd........rd..", "................", "................",
 };
 
 QIcon ButtonPicture(const QPixmap& normal) {
@@ -96,7 +48,8 @@ QPixmap Greyed(const QPixmap& picture) {
   };
   for (int y = 0; y < source.height(); ++y) {
     for (int x = 0; x < source.width(); ++x) {
-      if (isDark(x, y) && x + 1 < source.width() && y + 1 < source.height()) greyed.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
+      if (isDark(x, y) && x + 1 < source.width() && y + 1 < source.height())
+        greyed.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
     }
   }
   for (int y = 0; y < source.height(); ++y) {

@@ -12,7 +12,8 @@ StartRuntimeFolder::StartRuntimeFolder() {
   if (runtime != nullptr && *runtime != '\0') return;
   wasSet_ = runtime != nullptr;
   const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tintwright-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/tintwright-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (mkdtemp(path.data()) == nullptr) return;  // then Qt falls back on its own folder

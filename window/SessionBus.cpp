@@ -51,8 +51,8 @@ xcb_atom_t ExistingAtom(xcb_connection_t* display, const std::string& name) {
 
 // What a window of the display holds in a STRING property.
 std::string StringProperty(xcb_connection_t* display, xcb_window_t window, xcb_atom_t property) {
-  const auto reply =
-      Take(xcb_get_property_reply(display, xcb_get_property(display, 0, window, property, XCB_ATOM_STRING, 0, 1024), nullptr));
+  const auto reply = Take(xcb_get_property_reply(
+      display, xcb_get_property(display, 0, window, property, XCB_ATOM_STRING, 0, 1024), nullptr));
   if (reply == nullptr) return {};
   return {static_cast<const char*>(xcb_get_property_value(reply.get())),
           static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))};
@@ -68,11 +68,13 @@ std::string AutolaunchedBusAddress() {
   xcb_connection_t* display = xcb_connect(nullptr, nullptr);
   std::string address;
   if (xcb_connection_has_error(display) == 0) {
-    const xcb_atom_t selection = ExistingAtom(display, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine);
+    const xcb_atom_t selection =
+        ExistingAtom(display, std::string("_DBUS_SESSION_BUS_SELECTION_") + user->pw_name + "_" + machine);
     const xcb_atom_t property = ExistingAtom(display, "_DBUS_SESSION_BUS_ADDRESS");
-    const auto owner = selection != XCB_ATOM_NONE
-                           ? Take(xcb_get_selection_owner_reply(display, xcb_get_selection_owner(display, selection), nullptr))
-                           : Take<xcb_get_selection_owner_reply_t>(nullptr);
+    const auto owner =
+        selection != XCB_ATOM_NONE
+            ? Take(xcb_get_selection_owner_reply(display, xcb_get_selection_owner(display, selection), nullptr))
+            : Take<xcb_get_selection_owner_reply_t>(nullptr);
     if (owner != nullptr && owner->owner != XCB_WINDOW_NONE && property != XCB_ATOM_NONE) {
       address = StringProperty(display, owner->owner, property);
     }

@@ -15,7 +15,9 @@ void SetSwatchColor(QLineEdit* swatch, TColor color) {
   swatch->setAccessibleDescription(ColourDescription(color));
 }
 
-TColor SwatchColor(const QLineEdit* swatch) { return FromQColor(swatch->palette().color(QPalette::Disabled, QPalette::Base)); }
+TColor SwatchColor(const QLineEdit* swatch) {
+  return FromQColor(swatch->palette().color(QPalette::Disabled, QPalette::Base));
+}
 
 void MakeSwatch(QLineEdit* swatch, TColor color) {
   swatch->setEnabled(false);

@@ -16,7 +16,7 @@ TTextBox::TTextBox(TextLimits limits, QWidget* parent) : QLineEdit(parent), limi
   // not cut itself. A text that long is already past the byte bound (a unit takes at least
   // a byte), so such a change is refused whole, never cut inside a letter.
   setMaxLength(static_cast<int>(limits.maxBytes) + 1);
-  setFrame(false);  // drawn in paintEvent, one pixel wide
+  setFrame(false);             // drawn in paintEvent, one pixel wide
   setTextMargins(1, 2, 1, 0);  // the text one row lower than Qt centres it, as far from the left as framed
   // Centred, the line would rise by half of whatever a fallback face (an emoji's, a CJK
   // letter's) adds to its height, and the accents of the capitals beside it would lose their
@@ -29,7 +29,8 @@ void TTextBox::InsertFitting(const QString& text) {
   const QString current = this->text();
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
   const int end = hasSelectedText() ? selectionEnd() : start;
-  const qsizetype fitting = FittingLength(QStringView(current).left(start), text, QStringView(current).mid(end), limits_);
+  const qsizetype fitting =
+      FittingLength(QStringView(current).left(start), text, QStringView(current).mid(end), limits_);
   EndUndoStep();
   insert(text.left(fitting));
   EndUndoStep();
@@ -103,7 +104,8 @@ void TTextBox::dropEvent(QDropEvent* event) {
   const QString current = text();
   const int at = cursorPositionAt(event->position().toPoint());
   QMimeData fitting;
-  fitting.setText(dropped.left(FittingLength(QStringView(current).left(at), dropped, QStringView(current).mid(at), limits_)));
+  fitting.setText(
+      dropped.left(FittingLength(QStringView(current).left(at), dropped, QStringView(current).mid(at), limits_)));
   QDropEvent cut(event->position(), event->possibleActions(), &fitting, event->buttons(), event->modifiers());
   cut.setDropAction(event->dropAction());
   EndUndoStep();

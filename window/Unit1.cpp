@@ -152,8 +152,9 @@ TForm1::TForm1(QWidget* parent)
   MakeSwatch(Edit2, clBlue);
   Edit4 = MakeEdit(this, "Edit4", {232, 100, 59, 17});
   MakeSwatch(Edit4, clLightYellow);
-  for (auto [button, swatch, what] : {std::tuple{BitBtn1, Edit1, "Start colour"}, std::tuple{BitBtn2, Edit2, "End colour"},
-                                      std::tuple{Button1, Edit4, "Preview background"}}) {
+  for (auto [button, swatch, what] :
+       {std::tuple{BitBtn1, Edit1, "Start colour"}, std::tuple{BitBtn2, Edit2, "End colour"},
+        std::tuple{Button1, Edit4, "Preview background"}}) {
     Describe(button, what);
     Describe(swatch, what);
     button->setAccessibleDescription(swatch->accessibleDescription());  // the focus lands on the button
@@ -232,7 +233,7 @@ void TForm1::BitBtn3Click() {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the line atop the contents, its baseline its ascent below
     QPalette colours;
     colours.setColor(QPalette::WindowText, ToQColor(paint.previewColor));
-    label->setPalette(colours);       // only the text colour: the background follows the panel
+    label->setPalette(colours);          // only the text colour: the background follows the panel
     label->setAutoFillBackground(true);  // opaque
     auto letter = measured.constFind(label->text());
     if (letter == measured.cend()) letter = measured.insert(label->text(), Measure(*label, face));

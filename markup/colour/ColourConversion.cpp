@@ -94,9 +94,7 @@ Coords SrgbFromHsl(const Coords& hsl) {
   return {channel(0), channel(8), channel(4)};
 }
 
-Coords SrgbOf(TColor colour) {
-  return {RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0};
-}
+Coords SrgbOf(TColor colour) { return {RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0}; }
 
 Components ComponentsFromSrgb(const Coords& rgb) {
   const auto byte = [](double channel) {

@@ -64,15 +64,20 @@ std::optional<Value> ReadValue(std::string_view token) {
     }
     digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
     if (digits != 0) ++significant;
-    if (point) ++decimals;
-    else if (digits != 0) ++wholeDigits;
+    if (point)
+      ++decimals;
+    else if (digits != 0)
+      ++wholeDigits;
   }
   if (!any || (point && !IsDigit(token[i - 1]))) return std::nullopt;
   const std::string_view unit = token.substr(i);
   Value value{0, Unit::Number};
-  if (unit == "%") value.unit = Unit::Percent;
-  else if (IsNamed(unit, "deg")) value.unit = Unit::Degrees;
-  else if (!unit.empty()) return std::nullopt;
+  if (unit == "%")
+    value.unit = Unit::Percent;
+  else if (IsNamed(unit, "deg"))
+    value.unit = Unit::Degrees;
+  else if (!unit.empty())
+    return std::nullopt;
 
   if (wholeDigits > 7) {
     value.number = kLargest;
@@ -143,7 +148,8 @@ Components ColourOf(const ColourSpaceName& space, const std::array<Value, 3>& v)
   Coords coords;
   for (std::size_t c = 0; c < 3; ++c) {
     const CssArgument& argument = space.arguments[c];
-    const double read = v[c].unit == Unit::Percent ? v[c].number / 100 * argument.percentOf : v[c].number / argument.numberPer;
+    const double read =
+        v[c].unit == Unit::Percent ? v[c].number / 100 * argument.percentOf : v[c].number / argument.numberPer;
     coords[c] = std::clamp(read, argument.least, argument.most);
   }
   if (space.hue >= 0) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "markup/core/ColorRamp.h"
 #include "markup/colour/ColourConversion.h"
+#include "markup/core/ColorRamp.h"
 #include "markup/core/Names.h"
 
 namespace tintwright {
@@ -24,21 +24,54 @@ constexpr CssArgument kOkLightness{kLength, kLength, 1, 1, 0, 1};
 constexpr CssArgument kOkAxis{kLength, kLength, 1, 0.4, -kUnbounded, kUnbounded};
 
 constexpr std::array<ColourSpaceName, 4> kSpaces{{
-    {ColourSpace::Srgb, "srgb", "equal steps in red, green and blue (the window's ramp)", -1,
-     [](const Coords& rgb) { return rgb; }, [](const Coords& rgb) { return rgb; }, "rgb", "rgba",
-     "rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages", true, true,
+    {ColourSpace::Srgb,
+     "srgb",
+     "equal steps in red, green and blue (the window's ramp)",
+     -1,
+     [](const Coords& rgb) { return rgb; },
+     [](const Coords& rgb) { return rgb; },
+     "rgb",
+     "rgba",
+     "rgb(R G B) or rgb(R, G, B), with numbers from 0 to 255 or percentages",
+     true,
+     true,
      {{kChannel, kChannel, kChannel}}},
-    {ColourSpace::Oklab, "oklab", "straight through the perceptual OKLab space", -1, OklabFromSrgb, SrgbFromOklab,
-     "oklab", "", "oklab(L A B), with L from 0 to 1 or a percentage", false, false,
+    {ColourSpace::Oklab,
+     "oklab",
+     "straight through the perceptual OKLab space",
+     -1,
+     OklabFromSrgb,
+     SrgbFromOklab,
+     "oklab",
+     "",
+     "oklab(L A B), with L from 0 to 1 or a percentage",
+     false,
+     false,
      {{kOkLightness, kOkAxis, kOkAxis}}},
-    {ColourSpace::Oklch, "oklch", "OKLab's lightness, chroma and hue, round the colour wheel", 2,
+    {ColourSpace::Oklch,
+     "oklch",
+     "OKLab's lightness, chroma and hue, round the colour wheel",
+     2,
      [](const Coords& rgb) { return OklchFromOklab(OklabFromSrgb(rgb)); },
-     [](const Coords& lch) { return SrgbFromOklab(OklabFromOklch(lch)); }, "oklch", "",
-     "oklch(L C H), with L from 0 to 1 or a percentage and H in degrees", false, false,
+     [](const Coords& lch) { return SrgbFromOklab(OklabFromOklch(lch)); },
+     "oklch",
+     "",
+     "oklch(L C H), with L from 0 to 1 or a percentage and H in degrees",
+     false,
+     false,
      {{kOkLightness, {kLength, kLength, 1, 0.4, 0, kUnbounded}, kHueAngle}}},
     // S and L as numbers are percentages without the sign.
-    {ColourSpace::Hsl, "hsl", "hue, saturation and lightness, round the colour wheel", 0, HslFromSrgb, SrgbFromHsl,
-     "hsl", "hsla", "hsl(H S L) or hsl(H, S%, L%), with H in degrees", true, false,
+    {ColourSpace::Hsl,
+     "hsl",
+     "hue, saturation and lightness, round the colour wheel",
+     0,
+     HslFromSrgb,
+     SrgbFromHsl,
+     "hsl",
+     "hsla",
+     "hsl(H S L) or hsl(H, S%, L%), with H in degrees",
+     true,
+     false,
      {{kHueAngle, {kLength, kPercent, 100, 1, 0, kUnbounded}, {kLength, kPercent, 100, 1, -kUnbounded, kUnbounded}}}},
 }};
 
@@ -72,12 +105,16 @@ void FixHues(double& h1, double& h2, HueMode mode) {
   const double d = h2 - h1;
   switch (mode) {
     case HueMode::Shorter:
-      if (d > 180) h1 += 360;
-      else if (d < -180) h2 += 360;
+      if (d > 180)
+        h1 += 360;
+      else if (d < -180)
+        h2 += 360;
       break;
     case HueMode::Longer:
-      if (d > 0 && d < 180) h1 += 360;
-      else if (d > -180 && d <= 0) h2 += 360;
+      if (d > 0 && d < 180)
+        h1 += 360;
+      else if (d > -180 && d <= 0)
+        h2 += 360;
       break;
     case HueMode::Increasing:
       if (d < 0) h2 += 360;
@@ -101,7 +138,9 @@ std::optional<HueMode> HueModeNamed(std::string_view name) {
   return ValueNamed<HueModeName>(kHueModes, &HueModeName::mode, name);
 }
 
-std::string_view NameOf(ColourSpace space) { return NameHolding<ColourSpaceName>(kSpaces, &ColourSpaceName::space, space); }
+std::string_view NameOf(ColourSpace space) {
+  return NameHolding<ColourSpaceName>(kSpaces, &ColourSpaceName::space, space);
+}
 
 bool HasHue(ColourSpace space) { return RowOf(space).hue >= 0; }
 

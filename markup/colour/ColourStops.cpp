@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "markup/colour/ColourConversion.h"
-#include "markup/core/Quoting.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/Quoting.h"
 
 namespace tintwright {
 
@@ -73,9 +73,12 @@ std::string_view Trimmed(std::string_view text) {
 std::size_t StopEnd(std::string_view text, std::size_t begin) {
   std::size_t depth = 0;
   for (std::size_t i = begin; i < text.size(); ++i) {
-    if (text[i] == '(') ++depth;
-    else if (text[i] == ')' && depth > 0) --depth;
-    else if (text[i] == ',' && depth == 0) return i;
+    if (text[i] == '(')
+      ++depth;
+    else if (text[i] == ')' && depth > 0)
+      --depth;
+    else if (text[i] == ',' && depth == 0)
+      return i;
   }
   return text.size();
 }
@@ -87,8 +90,10 @@ std::size_t StopEnd(std::string_view text, std::size_t begin) {
 std::size_t ColourEnd(std::string_view item) {
   std::size_t depth = 0, from = 0;
   for (std::size_t i = 0; i < item.size(); ++i) {
-    if (item[i] == '(') ++depth;
-    else if (item[i] == ')' && depth > 0 && --depth == 0) from = i;
+    if (item[i] == '(')
+      ++depth;
+    else if (item[i] == ')' && depth > 0 && --depth == 0)
+      from = i;
   }
   if (depth > 0) return item.size();
   return std::min(item.find_first_of(" \t", from), item.size());
@@ -101,7 +106,8 @@ std::optional<std::uint32_t> ParsePercent(std::string_view text) {
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view decimals = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-  if ((whole.empty() && decimals.empty()) || decimals.size() > 2 || (point != std::string_view::npos && decimals.empty())) {
+  if ((whole.empty() && decimals.empty()) || decimals.size() > 2 ||
+      (point != std::string_view::npos && decimals.empty())) {
     return std::nullopt;
   }
   std::uint32_t value = 0;
@@ -144,7 +150,8 @@ std::vector<Components> LetterColours(const Gradient& gradient, std::size_t lett
   std::fill(colours.begin(), colours.begin() + static_cast<std::ptrdiff_t>(at[0]) + 1, ComponentsOf(stops[0].colour));
   for (std::size_t j = 1; j <= k; ++j) {
     if (at[j - 1] < at[j]) {
-      ColourRun(stops[j - 1].colour, stops[j].colour, at[j] - at[j - 1] + 1, gradient.space, gradient.hue, &colours[at[j - 1]]);
+      ColourRun(stops[j - 1].colour, stops[j].colour, at[j] - at[j - 1] + 1, gradient.space, gradient.hue,
+                &colours[at[j - 1]]);
     } else {
       colours[at[j]] = ComponentsOf(stops[j].colour);
     }
@@ -209,12 +216,14 @@ ParsedStops ParseColourStops(std::string_view text) {
       const std::string_view positionText = Trimmed(item.substr(space));
       stop.position = ParsePercent(positionText);
       if (!stop.position) {
-        return {{}, "invalid position " + Quoted(positionText) + " of colour " + Quoted(colourText) +
-                        ": give a percentage from 0% to 100% with at most two decimals, such as 25%"};
+        return {{},
+                "invalid position " + Quoted(positionText) + " of colour " + Quoted(colourText) +
+                    ": give a percentage from 0% to 100% with at most two decimals, such as 25%"};
       }
       if (lastPosition && *lastPosition > *stop.position) {
-        return {{}, "colour stop " + Quoted(item) + " stands before the " + std::string(lastPositionText) +
-                        " of a stop ahead of it: positions may not decrease"};
+        return {{},
+                "colour stop " + Quoted(item) + " stands before the " + std::string(lastPositionText) +
+                    " of a stop ahead of it: positions may not decrease"};
       }
       lastPosition = stop.position;
       lastPositionText = positionText;

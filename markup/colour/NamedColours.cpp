@@ -167,8 +167,8 @@ constexpr std::array<Named, 148> kNamed{{
 }};
 
 TColor Packed(std::uint32_t rgb) {
-  return PreviewColor({static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                       static_cast<std::uint8_t>(rgb)});
+  return PreviewColor(
+      {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)});
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ std::size_t GreatestCommonDivisor(std::size_t a, std::size_t b) {
 // hsl(hue, saturation%, lightness%) with the hue in tenths of a degree, as CSS Color 4 turns it
 // into sRGB: each value in units of 1/6,000,000, then rounded to a byte, halves up.
 TColor FromHsl(std::uint64_t hue, std::uint64_t saturation, std::uint64_t lightness) {
-  const std::uint64_t chroma = (100 - static_cast<std::uint64_t>(std::llabs(static_cast<long long>(2 * lightness) - 100))) * saturation;  // in 1/10,000
+  const std::uint64_t chroma =
+      (100 - static_cast<std::uint64_t>(std::llabs(static_cast<long long>(2 * lightness) - 100))) *
+      saturation;  // in 1/10,000
   const std::uint64_t within = hue % 1200;
   const std::uint64_t second = chroma * (600 - (within > 600 ? within - 600 : 600 - within));  // in 1/6,000,000
   const std::uint64_t first = chroma * 600;

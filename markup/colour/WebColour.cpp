@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "markup/colour/ColourFunctions.h"
-#include "markup/core/Names.h"
 #include "markup/colour/NamedColours.h"
+#include "markup/core/Names.h"
 #include "markup/core/Quoting.h"
 
 namespace tintwright {

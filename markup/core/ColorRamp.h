@@ -20,9 +20,7 @@ class ColorRamp {
   // letterCount >= 1. With one letter the step is never used, so it is left at zero.
   void Start(TColor startColor, TColor endColor, int letterCount);
   // The rounded colour of the letter now being produced (ties to even); does not move.
-  Components Current() const {
-    return {Rounded(channels_[0]), Rounded(channels_[1]), Rounded(channels_[2])};
-  }
+  Components Current() const { return {Rounded(channels_[0]), Rounded(channels_[1]), Rounded(channels_[2])}; }
   // Moves on to the next letter.
   void Advance() {
     for (RampChannel& channel : channels_) channel.current = channel.current + channel.step;

@@ -8,7 +8,7 @@ namespace tintwright {
 
 bool LetterBoundaries::StartsLetterSlow(char32_t codePoint) {
   const bool starts = !started_ || utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous_),
-                                                                     static_cast<utf8proc_int32_t>(codePoint), &state_);
+                                                                    static_cast<utf8proc_int32_t>(codePoint), &state_);
   started_ = true;
   previous_ = codePoint;
   return starts;
@@ -16,9 +16,8 @@ bool LetterBoundaries::StartsLetterSlow(char32_t codePoint) {
 
 DecodedCodePoint DecodeMultibyteCodePoint(std::string_view bytes) {
   utf8proc_int32_t codePoint = 0;
-  const utf8proc_ssize_t length =
-      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
-                       static_cast<utf8proc_ssize_t>(bytes.size()), &codePoint);
+  const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
+                                                   static_cast<utf8proc_ssize_t>(bytes.size()), &codePoint);
   if (length <= 0) return {U'\uFFFD', 1, false};
   return {static_cast<char32_t>(codePoint), static_cast<std::size_t>(length), true};
 }

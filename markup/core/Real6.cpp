@@ -9,7 +9,6 @@ namespace tintwright {
 namespace real6_detail {
 namespace {
 
-
 // A 128-bit magnitude as two words.
 struct U128 {
   std::uint64_t hi = 0;
@@ -20,8 +19,7 @@ struct U128 {
 U128 ShiftRightJam128(U128 a, std::uint32_t count) {
   if (count == 0) return a;
   if (count < 64) {
-    return {a.hi >> count,
-            (a.hi << (64 - count)) | (a.lo >> count) | std::uint64_t{(a.lo << (64 - count)) != 0}};
+    return {a.hi >> count, (a.hi << (64 - count)) | (a.lo >> count) | std::uint64_t{(a.lo << (64 - count)) != 0}};
   }
   if (count == 64) return {0, a.hi | std::uint64_t{a.lo != 0}};
   if (count < 128) {
@@ -83,8 +81,8 @@ Real6 Real6::FromBytes(const Bytes& bytes) {
   if (bytes[0] == 0) return Real6{};
   std::uint64_t mantissa = 0;  // bytes 1-5: sign and fraction
   for (std::size_t k = 5; k >= 1; --k) mantissa = (mantissa << 8) | bytes[k];
-  return Real6(Extended{(mantissa >> 39) != 0, bytes[0] - real6_detail::kBias,
-                        (kHiddenBit | (mantissa & kFractionMask)) << 24});
+  return Real6(
+      Extended{(mantissa >> 39) != 0, bytes[0] - real6_detail::kBias, (kHiddenBit | (mantissa & kFractionMask)) << 24});
 }
 
 Real6::Bytes Real6::ToBytes() const {

@@ -28,8 +28,6 @@ constexpr Components ComponentsOf(TColor c) { return {RedOf(c), GreenOf(c), Blue
 
 // The one packing of three channels into a TColor: red + 256 * green + 65536 * blue, as the
 // preview paints it.
-constexpr TColor PreviewColor(Components c) {
-  return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16);
-}
+constexpr TColor PreviewColor(Components c) { return TColor{c.red} | (TColor{c.green} << 8) | (TColor{c.blue} << 16); }
 
 }  // namespace tintwright

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/line/GenerateMarkup.h"
-#include "markup/line/MarkupWriter.h"
 #include "markup/frames/Motion.h"
 #include "markup/frames/QuotedLines.h"
+#include "markup/line/GenerateMarkup.h"
+#include "markup/line/MarkupWriter.h"
 
 namespace tintwright {
 

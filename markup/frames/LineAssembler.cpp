@@ -90,8 +90,9 @@ std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
   if (!plain(bytes.front())) return 0;
   if (Full()) HandOver();  // a letter starts here, so every held one is whole
   // Past the first letters the bound is on each letter, which here takes one byte.
-  const std::size_t most = inParts_ ? std::min({bytes.size(), kPartLetters - starts_.size(), kPartBytes - held_.size()})
-                                    : std::min({bytes.size(), maxLetters_ - starts_.size(), maxHeldBytes_ - held_.size()});
+  const std::size_t most = inParts_
+                               ? std::min({bytes.size(), kPartLetters - starts_.size(), kPartBytes - held_.size()})
+                               : std::min({bytes.size(), maxLetters_ - starts_.size(), maxHeldBytes_ - held_.size()});
   std::size_t run = 0;
   while (run < most && plain(bytes[run])) ++run;
   if (run > 0) {

@@ -56,9 +56,9 @@ class ByteSink {
 // Cuts a stream of bytes into lines and each line into letters, holding no more of a line than
 // its first maxLetters letters, which may take maxHeldBytes together. Past them, the rest of the
 // line is only checked, or, with wholeLines, handed over in parts of a few thousand letters, the
-// line's first maxLetters letters first, each letter past them taking at most maxHeldBytes. A line ends at LF; a CR just before the LF belongs to the line's end, any
-// other CR is a letter (so is one that ends the input). A last line without a newline is still
-// a line; an empty input has no lines. Does not read or write anything itself.
+// line's first maxLetters letters first, each letter past them taking at most maxHeldBytes. A line ends at LF; a CR
+// just before the LF belongs to the line's end, any other CR is a letter (so is one that ends the input). A last line
+// without a newline is still a line; an empty input has no lines. Does not read or write anything itself.
 class LineAssembler : public ByteSink {
  public:
   using OnLine = std::function<void(const AssembledLine&)>;
@@ -93,8 +93,8 @@ class LineAssembler : public ByteSink {
   std::size_t maxHeldBytes_;
   OnLine onLine_;
   bool wholeLines_;
-  std::string held_;                   // the bytes of the letters held
-  std::vector<std::size_t> starts_;    // where each of them begins in held_
+  std::string held_;                 // the bytes of the letters held
+  std::vector<std::size_t> starts_;  // where each of them begins in held_
   std::vector<std::string_view> letters_;
   LetterBoundaries boundaries_;
   unsigned long long lineNumber_ = 0;

@@ -83,7 +83,8 @@ ByteSink& LineOutput::Input() {
     const MarkupOptions& options = Options();
     const std::size_t held = HeldLetters(options);
     lines_ = std::make_unique<LineAssembler>(
-        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); }, options.maxLetters == kEveryLetter);
+        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); },
+        options.maxLetters == kEveryLetter);
     // With --recolour, each line's codes are taken out before it is cut into letters.
     if (options.recolour) recolourer_.emplace(options.format, *lines_);
   }
@@ -108,7 +109,9 @@ void LineOutput::Take(const AssembledLine& line) {
       BeginParts(line.letters, line.number - 1);
       Part(line.letters);
       break;
-    case LinePart::More: Part(line.letters); break;
+    case LinePart::More:
+      Part(line.letters);
+      break;
     case LinePart::Last:
       Part(line.letters);
       EndParts();
@@ -138,9 +141,12 @@ void LineOutput::LineFrames(const AssembledLine& line) {
         Notice(line.number, LineNoticeKind::TooManyFrames, TooManyFrames(where));
       }
       break;
-    case LinePart::First: Notice(line.number, LineNoticeKind::TooLongForFrames, TooLongForFrames(where)); break;
+    case LinePart::First:
+      Notice(line.number, LineNoticeKind::TooLongForFrames, TooLongForFrames(where));
+      break;
     case LinePart::More:
-    case LinePart::Last: break;
+    case LinePart::Last:
+      break;
   }
 }
 

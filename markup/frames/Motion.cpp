@@ -51,10 +51,14 @@ LineLoop::LineLoop(Motion motion, std::span<const std::optional<Components>> sti
 
 std::size_t LineLoop::LoopPlace(std::size_t place, std::size_t frame) const {
   switch (motion_) {
-    case Motion::Left: return (place + frame) % period_;
-    case Motion::Right: return (place % period_ + period_ - frame % period_) % period_;
-    case Motion::Whole: return frame % period_;
-    case Motion::None: break;
+    case Motion::Left:
+      return (place + frame) % period_;
+    case Motion::Right:
+      return (place % period_ + period_ - frame % period_) % period_;
+    case Motion::Whole:
+      return frame % period_;
+    case Motion::None:
+      break;
   }
   return place;
 }

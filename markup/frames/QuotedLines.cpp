@@ -32,7 +32,7 @@ char* PutYamlQuoted(char* out, std::string_view text) {
       ++i;
       continue;
     }
-    if (byte < 0x80) {  // the C0 controls and DEL
+    if (byte < 0x80) {                                        // the C0 controls and DEL
       static constexpr std::string_view kNamed = "0abtnvfr";  // \0 \a \b \t \n \v \f \r
       if (byte < 0x0E && (byte == 0 || byte >= 7)) {
         *out++ = '\\';
@@ -96,9 +96,12 @@ std::string_view NameOf(LineQuote quote) { return NameHolding<LineQuoteName>(kQu
 
 char* PutQuotedText(char* out, std::string_view text, LineQuote quote) {
   switch (quote) {
-    case LineQuote::Yaml: return PutYamlQuoted(out, text);
-    case LineQuote::Json: return PutJsonQuoted(out, text);
-    case LineQuote::None: break;
+    case LineQuote::Yaml:
+      return PutYamlQuoted(out, text);
+    case LineQuote::Json:
+      return PutJsonQuoted(out, text);
+    case LineQuote::None:
+      break;
   }
   return std::copy(text.begin(), text.end(), out);
 }

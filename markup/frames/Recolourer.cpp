@@ -7,7 +7,8 @@ namespace tintwright {
 bool Recolourer::MayBeFrame(std::string_view held) const {
   for (const std::string_view frame : {format_.outputOpen, format_.outputClose}) {
     if (frame.empty()) continue;
-    if (frame.starts_with(held) || (held.size() == frame.size() + 1 && held.starts_with(frame) && held.back() == '\r')) {
+    if (frame.starts_with(held) ||
+        (held.size() == frame.size() + 1 && held.starts_with(frame) && held.back() == '\r')) {
       return true;
     }
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "markup/core/Quoting.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/Quoting.h"
 
 namespace tintwright {
 
@@ -18,7 +18,7 @@ constexpr Placeholder kPlaceholders[] = {
     {"{b}", "its blue, 0 to 255"},
 };
 // In the order of kPlaceholders.
-constexpr CustomFormat::Part kParts[] = {CustomFormat::Part::Letter, CustomFormat::Part::UpperHex,
+constexpr CustomFormat::Part kParts[] = {CustomFormat::Part::Letter,   CustomFormat::Part::UpperHex,
                                          CustomFormat::Part::LowerHex, CustomFormat::Part::Red,
                                          CustomFormat::Part::Green,    CustomFormat::Part::Blue};
 
@@ -59,13 +59,26 @@ char* CustomFormat::PutBetweenSlots(char* out, std::size_t slot, Components c) c
     }
     if (at != slot) continue;
     switch (piece.part) {
-      case Part::Text: out = std::copy(piece.text.begin(), piece.text.end(), out); break;
-      case Part::UpperHex: out = PutHex(out, c); break;
-      case Part::LowerHex: out = PutLowerHex(out, c); break;
-      case Part::Red: out = PutDecimal(out, c.red); break;
-      case Part::Green: out = PutDecimal(out, c.green); break;
-      case Part::Blue: out = PutDecimal(out, c.blue); break;
-      case Part::Letter: break;
+      case Part::Text:
+        out = std::copy(piece.text.begin(), piece.text.end(), out);
+        break;
+      case Part::UpperHex:
+        out = PutHex(out, c);
+        break;
+      case Part::LowerHex:
+        out = PutLowerHex(out, c);
+        break;
+      case Part::Red:
+        out = PutDecimal(out, c.red);
+        break;
+      case Part::Green:
+        out = PutDecimal(out, c.green);
+        break;
+      case Part::Blue:
+        out = PutDecimal(out, c.blue);
+        break;
+      case Part::Letter:
+        break;
     }
   }
   return out;

@@ -22,6 +22,8 @@ std::optional<Decoration> DecorationNamed(std::string_view name) {
   return ValueNamed<DecorationInfo>(kDecorations, &DecorationInfo::decoration, name);
 }
 
-std::string_view NameOf(Decoration decoration) { return NameHolding<DecorationInfo>(kDecorations, &DecorationInfo::decoration, decoration); }
+std::string_view NameOf(Decoration decoration) {
+  return NameHolding<DecorationInfo>(kDecorations, &DecorationInfo::decoration, decoration);
+}
 
 }  // namespace tintwright

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "markup/colour/WebColour.h"
 #include "markup/core/Letters.h"
 #include "markup/line/MarkupWriter.h"
 #include "markup/line/Recolour.h"
-#include "markup/colour/WebColour.h"
 
 namespace tintwright {
 
@@ -53,8 +53,11 @@ GeneratedMarkup Painted(MarkupLetters generated, const MarkupOptions& options) {
   result.letters.reserve(generated.letters.size());
   for (std::size_t i = 0; i < generated.letters.size(); ++i) {
     const std::optional<Components>& shown = generated.shown[i];
-    LetterPaint paint{std::string(generated.letters[i]), generated.colours[i].value_or(Components{}),
-                      PreviewColor(shown.value_or(Components{})), shown.has_value(), {}};
+    LetterPaint paint{std::string(generated.letters[i]),
+                      generated.colours[i].value_or(Components{}),
+                      PreviewColor(shown.value_or(Components{})),
+                      shown.has_value(),
+                      {}};
     if (options.highlight && shown) paint.textColor = PreviewColor(*generated.textColours[i]);
     result.letters.push_back(std::move(paint));
   }

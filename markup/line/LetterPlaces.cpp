@@ -13,7 +13,8 @@ namespace {
 bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 bool IsKeycapBase(char32_t c) { return (c >= U'0' && c <= U'9') || c == U'#' || c == U'*'; }
 bool IsExtendedPictographic(char32_t c) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->boundclass ==
+         UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
 }
 
 // (a b) mod m for a, b < m < 2^35 (a fold's period in places is at most 100,000 (2 100,000 - 2)),
@@ -65,8 +66,11 @@ std::size_t LetterPlacing::EntryAt(std::uint64_t phase, std::uint64_t place) con
 }
 
 EntryWalker::EntryWalker(const LetterPlacing& placing, std::uint64_t phase)
-    : phase_(phase), group_(placing.group), repeat_(placing.repeat),
-      period_(placing.repeat != 0 ? 2 * placing.repeat - 2 : 0), plain_(period_ == 0 && group_ == 1) {
+    : phase_(phase),
+      group_(placing.group),
+      repeat_(placing.repeat),
+      period_(placing.repeat != 0 ? 2 * placing.repeat - 2 : 0),
+      plain_(period_ == 0 && group_ == 1) {
   Jump(0);
 }
 

@@ -27,11 +27,11 @@ inline std::uint64_t NextColumn(std::uint64_t column, std::string_view letter) {
 
 // The settings that place letters on the ramp.
 struct LetterPlacing {
-  std::size_t width = 0;   // the ramp runs over this many columns whatever a line's length; 0: not
-  std::size_t repeat = 0;  // the ramp's length, run forth and back again and again; 0: not
-  std::int64_t shift = 0;  // with repeat: how much further along each line starts than the one before
-  std::size_t group = 1;   // letters (or columns) in a run that shares one colour
-  bool skipSpaces = false; // white space takes no colour and no step
+  std::size_t width = 0;    // the ramp runs over this many columns whatever a line's length; 0: not
+  std::size_t repeat = 0;   // the ramp's length, run forth and back again and again; 0: not
+  std::int64_t shift = 0;   // with repeat: how much further along each line starts than the one before
+  std::size_t group = 1;    // letters (or columns) in a run that shares one colour
+  bool skipSpaces = false;  // white space takes no colour and no step
 
   // Whether places count display columns (a width or a repeat) rather than letters.
   bool CountsColumns() const { return width != 0 || repeat != 0; }
@@ -80,8 +80,10 @@ class EntryWalker {
   static constexpr std::uint64_t kMostSteps = 8;  // a TAB's columns at most
   void Jump(std::uint64_t place);
   void Step() {
-    if (period_ != 0 && ++run_ == period_) run_ = 0;
-    else if (period_ == 0) ++run_;
+    if (period_ != 0 && ++run_ == period_)
+      run_ = 0;
+    else if (period_ == 0)
+      ++run_;
   }
   std::size_t Entry() const {
     if (period_ == 0) return static_cast<std::size_t>(std::min<std::uint64_t>(run_, SIZE_MAX - 1));
@@ -91,8 +93,8 @@ class EntryWalker {
   std::uint64_t phase_;
   std::uint64_t group_;
   std::uint64_t repeat_;
-  std::uint64_t period_;    // runs in the fold's period, 2R - 2; 0: no fold
-  bool plain_;              // no fold and runs of one: each place is its own entry
+  std::uint64_t period_;  // runs in the fold's period, 2R - 2; 0: no fold
+  bool plain_;            // no fold and runs of one: each place is its own entry
   std::uint64_t place_ = 0;
   std::uint64_t within_ = 0;  // place_'s offset within its run
   std::uint64_t run_ = 0;     // place_'s run, within the period where there is one

@@ -23,7 +23,7 @@ inline constexpr std::size_t kEveryLetter = std::numeric_limits<std::size_t>::ma
 struct MarkupOptions {
   Gradient gradient;  // red to blue unless asked otherwise
   OutputFormat format = DefaultOutputFormat();
-  Decorations decorations = {};  // only those format.decorations holds; none with custom
+  Decorations decorations = {};             // only those format.decorations holds; none with custom
   std::optional<CustomFormat> custom = {};  // when given, written in place of format
   // The letters of a line written, the rest dropped: 1 .. MaxLettersLimit, or kEveryLetter.
   std::size_t maxLetters = MaxTextLength;

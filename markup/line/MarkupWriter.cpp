@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "markup/colour/ColourStops.h"
-#include "markup/core/Letters.h"
 #include "markup/colour/WebColour.h"
+#include "markup/core/Letters.h"
 
 namespace tintwright {
 
@@ -42,11 +42,20 @@ constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
 char* PutHtmlEscaped(char* p, std::string_view letter) {
   for (char ch : letter) {
     switch (ch) {
-      case '&': p = Put(p, "&amp;"); break;
-      case '<': p = Put(p, "&lt;"); break;
-      case '>': p = Put(p, "&gt;"); break;
-      case '"': p = Put(p, "&quot;"); break;
-      default: *p++ = ch;
+      case '&':
+        p = Put(p, "&amp;");
+        break;
+      case '<':
+        p = Put(p, "&lt;");
+        break;
+      case '>':
+        p = Put(p, "&gt;");
+        break;
+      case '"':
+        p = Put(p, "&quot;");
+        break;
+      default:
+        *p++ = ch;
     }
   }
   return p;
@@ -163,7 +172,8 @@ template <LetterEscape escape>
 char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
               std::span<const std::string_view> letters) {
   // One place for each letter is the rule; the compiler then drops the inner loop.
-  return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters) : PutLetters<escape>(p, text, starts, slots, letters);
+  return slots == 1 ? PutLetters<escape>(p, text, starts, 1, letters)
+                    : PutLetters<escape>(p, text, starts, slots, letters);
 }
 
 // The letters of a line whose colours come round a cycle: the first letter takes colour k of
@@ -187,12 +197,18 @@ char* PutCycle(char* p, const char* text, const Piece* open, const Piece* betwee
 // One letter escaped as escape asks, for lines written letter by letter.
 char* PutEscaped(char* p, std::string_view letter, LetterEscape escape, int* backticks) {
   switch (escape) {
-    case LetterEscape::None: return Put(p, letter.data(), letter.size());
-    case LetterEscape::Html: return PutHtmlEscaped(p, letter);
-    case LetterEscape::Json: return PutJsonEscaped(p, letter);
-    case LetterEscape::MiniMessage: return PutMiniMessageEscaped(p, letter);
-    case LetterEscape::Terminal: return PutTerminalSafe(p, letter, nullptr);
-    case LetterEscape::Discord: return PutTerminalSafe(p, letter, backticks);
+    case LetterEscape::None:
+      return Put(p, letter.data(), letter.size());
+    case LetterEscape::Html:
+      return PutHtmlEscaped(p, letter);
+    case LetterEscape::Json:
+      return PutJsonEscaped(p, letter);
+    case LetterEscape::MiniMessage:
+      return PutMiniMessageEscaped(p, letter);
+    case LetterEscape::Terminal:
+      return PutTerminalSafe(p, letter, nullptr);
+    case LetterEscape::Discord:
+      return PutTerminalSafe(p, letter, backticks);
   }
   return p;
 }
@@ -255,7 +271,9 @@ char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterS
   if (after == nullptr) {
     put(lineClose_);
   } else if (!after->coloured) {
-    const PlainAfter kind = before == nullptr ? PlainAfter::LineStart : before->coloured ? PlainAfter::Coloured : PlainAfter::Plain;
+    const PlainAfter kind = before == nullptr  ? PlainAfter::LineStart
+                            : before->coloured ? PlainAfter::Coloured
+                                               : PlainAfter::Plain;
     put(plainOpen_[static_cast<std::size_t>(kind)]);
   } else if (custom) {
     p = custom->PutBetweenSlots(p, 0, after->colour);
@@ -306,7 +324,8 @@ void MarkupWriter::Keep(std::size_t bytes) {
 
 MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
   if (const auto found = ramps_.find(length); found != ramps_.end()) return found->second;
-  auto ramp = std::make_shared<const std::vector<Components>>(LetterColours(options_.gradient, std::max<std::size_t>(length, 1)));
+  auto ramp = std::make_shared<const std::vector<Components>>(
+      LetterColours(options_.gradient, std::max<std::size_t>(length, 1)));
   Keep(length * sizeof(Components));
   return ramps_.emplace(length, std::move(ramp)).first->second;
 }
@@ -314,7 +333,8 @@ MarkupWriter::Ramp MarkupWriter::RampOf(std::size_t length) {
 const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLength) {
   if (lastPieces_ != nullptr && lastPiecesLength_ == rampLength) return *lastPieces_;
   lastPiecesLength_ = rampLength;
-  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end()) return *(lastPieces_ = &found->second);
+  if (const auto found = entryPieces_.find(rampLength); found != entryPieces_.end())
+    return *(lastPieces_ = &found->second);
   EntryPieces pieces;
   const Ramp ramp = RampOf(rampLength);
   pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
@@ -387,12 +407,18 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   const std::uint32_t* starts = rendered.starts.data();
   const std::size_t slots = letterSlots_;
   switch (options_.custom ? LetterEscape::None : options_.format.escape) {
-    case LetterEscape::None: return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
-    case LetterEscape::Html: return PutLine<LetterEscape::Html>(out, text, starts, slots, letters);
-    case LetterEscape::Json: return PutLine<LetterEscape::Json>(out, text, starts, slots, letters);
-    case LetterEscape::MiniMessage: return PutLine<LetterEscape::MiniMessage>(out, text, starts, slots, letters);
-    case LetterEscape::Terminal: return PutLine<LetterEscape::Terminal>(out, text, starts, slots, letters);
-    case LetterEscape::Discord: return PutLine<LetterEscape::Discord>(out, text, starts, slots, letters);
+    case LetterEscape::None:
+      return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
+    case LetterEscape::Html:
+      return PutLine<LetterEscape::Html>(out, text, starts, slots, letters);
+    case LetterEscape::Json:
+      return PutLine<LetterEscape::Json>(out, text, starts, slots, letters);
+    case LetterEscape::MiniMessage:
+      return PutLine<LetterEscape::MiniMessage>(out, text, starts, slots, letters);
+    case LetterEscape::Terminal:
+      return PutLine<LetterEscape::Terminal>(out, text, starts, slots, letters);
+    case LetterEscape::Discord:
+      return PutLine<LetterEscape::Discord>(out, text, starts, slots, letters);
   }
   return out;
 }
@@ -489,8 +515,10 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     }
     if (!started) {
       put(lineOpen_);
-      if (entry == kPlain) put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
-      else copy(pieces.Before(entry));
+      if (entry == kPlain)
+        put(plainOpen_[static_cast<std::size_t>(PlainAfter::LineStart)]);
+      else
+        copy(pieces.Before(entry));
       started = true;
     } else if (entry == kPlain) {
       if (previous == kPlain) {
@@ -531,12 +559,18 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
 char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
   if (parts_.pieces != nullptr) {
     switch (options_.format.escape) {
-      case LetterEscape::None: return WriteFromPieces<LetterEscape::None>(p, letters);
-      case LetterEscape::Html: return WriteFromPieces<LetterEscape::Html>(p, letters);
-      case LetterEscape::Json: return WriteFromPieces<LetterEscape::Json>(p, letters);
-      case LetterEscape::MiniMessage: return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
-      case LetterEscape::Terminal: return WriteFromPieces<LetterEscape::Terminal>(p, letters);
-      case LetterEscape::Discord: break;  // its codes depend on the letters before: never from pieces
+      case LetterEscape::None:
+        return WriteFromPieces<LetterEscape::None>(p, letters);
+      case LetterEscape::Html:
+        return WriteFromPieces<LetterEscape::Html>(p, letters);
+      case LetterEscape::Json:
+        return WriteFromPieces<LetterEscape::Json>(p, letters);
+      case LetterEscape::MiniMessage:
+        return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
+      case LetterEscape::Terminal:
+        return WriteFromPieces<LetterEscape::Terminal>(p, letters);
+      case LetterEscape::Discord:
+        break;  // its codes depend on the letters before: never from pieces
     }
   }
   if (!tailPieceReady_) {
@@ -575,7 +609,8 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const LetterState state = colours[i] ? LetterState{true, *colours[i]} : LetterState{};
     char* const pieceStart = p;
-    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state,
+                   parts_.active ? &*parts_.active : nullptr);
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letters[i], state);
     parts_.started = true;
@@ -635,15 +670,22 @@ char* MarkupWriter::WriteCycle(char* out, std::span<const std::string_view> lett
   const Cycle& c = cycle_;
   const char* text = c.text.data();
   const auto put = [&]<LetterEscape escape>() {
-    return PutCycle<escape>(out, text, c.open.data(), c.between.data(), c.close.data(), c.period, first, c.step, letters);
+    return PutCycle<escape>(out, text, c.open.data(), c.between.data(), c.close.data(), c.period, first, c.step,
+                            letters);
   };
   switch (options_.custom ? LetterEscape::None : options_.format.escape) {
-    case LetterEscape::None: return put.template operator()<LetterEscape::None>();
-    case LetterEscape::Html: return put.template operator()<LetterEscape::Html>();
-    case LetterEscape::Json: return put.template operator()<LetterEscape::Json>();
-    case LetterEscape::MiniMessage: return put.template operator()<LetterEscape::MiniMessage>();
-    case LetterEscape::Terminal: return put.template operator()<LetterEscape::Terminal>();
-    case LetterEscape::Discord: break;
+    case LetterEscape::None:
+      return put.template operator()<LetterEscape::None>();
+    case LetterEscape::Html:
+      return put.template operator()<LetterEscape::Html>();
+    case LetterEscape::Json:
+      return put.template operator()<LetterEscape::Json>();
+    case LetterEscape::MiniMessage:
+      return put.template operator()<LetterEscape::MiniMessage>();
+    case LetterEscape::Terminal:
+      return put.template operator()<LetterEscape::Terminal>();
+    case LetterEscape::Discord:
+      break;
   }
   assert(false);
   return out;
@@ -711,8 +753,7 @@ std::vector<std::optional<Components>> MarkupWriter::LetterColoursOf(std::span<c
   return colours;
 }
 
-MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::string_view> letters,
-                                                        std::uint64_t line) {
+MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::string_view> letters, std::uint64_t line) {
   std::size_t coloured = 0;
   if (!placing_.CountsColumns()) {
     const std::size_t counted = std::min(letters.size(), MaxLettersLimit);

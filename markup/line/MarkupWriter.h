@@ -182,8 +182,8 @@ class MarkupWriter {
     const EntryPieces* pieces = nullptr;
     std::size_t rampLength = 0;
     std::optional<EntryWalker> entries;  // from the line's number
-    std::uint64_t column = 0;   // where the next letter starts
-    std::size_t coloured = 0;   // coloured letters so far
+    std::uint64_t column = 0;            // where the next letter starts
+    std::size_t coloured = 0;            // coloured letters so far
     bool started = false;
     std::size_t previous = kPlain;  // the entry of the letter before, if started
     bool givenColours = false;      // BeginColoured: each letter's colour is given, not placed

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/line/Decorations.h"
 #include "markup/core/TColor.h"
+#include "markup/line/Decorations.h"
 
 namespace tintwright {
 

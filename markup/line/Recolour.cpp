@@ -118,11 +118,41 @@ class Alternatives {
   bool ranOut_ = false;
 };
 
-constexpr std::string_view kMiniMessageNames[] = {
-    "color", "colour", "c", "gradient", "rainbow", "bold", "b", "italic", "i", "em", "underlined", "u",
-    "strikethrough", "st", "obfuscated", "obf", "reset", "black", "dark_blue", "dark_green", "dark_aqua",
-    "dark_red", "dark_purple", "gold", "gray", "grey", "dark_gray", "dark_grey", "blue", "green", "aqua", "red",
-    "light_purple", "yellow", "white"};
+constexpr std::string_view kMiniMessageNames[] = {"color",
+                                                  "colour",
+                                                  "c",
+                                                  "gradient",
+                                                  "rainbow",
+                                                  "bold",
+                                                  "b",
+                                                  "italic",
+                                                  "i",
+                                                  "em",
+                                                  "underlined",
+                                                  "u",
+                                                  "strikethrough",
+                                                  "st",
+                                                  "obfuscated",
+                                                  "obf",
+                                                  "reset",
+                                                  "black",
+                                                  "dark_blue",
+                                                  "dark_green",
+                                                  "dark_aqua",
+                                                  "dark_red",
+                                                  "dark_purple",
+                                                  "gold",
+                                                  "gray",
+                                                  "grey",
+                                                  "dark_gray",
+                                                  "dark_grey",
+                                                  "blue",
+                                                  "green",
+                                                  "aqua",
+                                                  "red",
+                                                  "light_purple",
+                                                  "yellow",
+                                                  "white"};
 
 // MiniMessage's tag: < then / for a closing one, a name of the list or #rrggbb, any arguments
 // after a colon, then >.
@@ -201,8 +231,8 @@ Found FindWebCode(std::string_view text, bool lineEnds, bool entities) {
     ways.Try(r, r.Literal("[color=", true) && r.Until(']', "["));
   }
   if (entities) {
-    for (const auto& [entity, character] : {std::pair{std::string_view("&amp;"), '&'}, {"&lt;", '<'}, {"&gt;", '>'},
-                                            {"&quot;", '"'}}) {
+    for (const auto& [entity, character] :
+         {std::pair{std::string_view("&amp;"), '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}}) {
       CodeReader r = ways.Start();
       ways.Try(r, r.Literal(entity), character);
     }
@@ -240,7 +270,8 @@ CodeStripper::CodeStripper(const OutputFormat& format) : family_(format.family),
     for (const unsigned char byte : bytes) starts_[byte] = true;
   };
   switch (format.family) {
-    case CodeFamily::None: break;
+    case CodeFamily::None:
+      break;
     case CodeFamily::Terminal:
       mark({0x1B});
       if (format.escape == LetterEscape::Discord) mark({static_cast<unsigned char>(kZeroWidthSpace[0])});
@@ -285,11 +316,14 @@ void CodeStripper::Strip(std::string_view text, bool lineEnds, std::string& out)
           found = FindTerminalCode(rest, lineEnds);
         }
         break;
-      case CodeFamily::Web: found = FindWebCode(rest, lineEnds, escape_ == LetterEscape::Html); break;
+      case CodeFamily::Web:
+        found = FindWebCode(rest, lineEnds, escape_ == LetterEscape::Html);
+        break;
       case CodeFamily::Minecraft:
         found = FindMinecraftCode(rest, lineEnds, escape_ == LetterEscape::MiniMessage);
         break;
-      case CodeFamily::None: break;
+      case CodeFamily::None:
+        break;
     }
     if (found.kind == Found::Kind::More) {
       held_.assign(rest);

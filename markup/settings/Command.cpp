@@ -27,9 +27,12 @@ std::string ShellWord(std::string_view text) {
 std::string PrintfArgument(std::string_view text) {
   std::string argument;
   for (const char c : text) {
-    if (c == '\\') argument += "\\\\";
-    else if (c == '\0') argument += "\\0000";
-    else argument += c;
+    if (c == '\\')
+      argument += "\\\\";
+    else if (c == '\0')
+      argument += "\\0000";
+    else
+      argument += c;
   }
   return argument;
 }
@@ -51,14 +54,17 @@ std::string CommandOf(const Settings& settings) {
     if (info.setting == Setting::Format && settings.custom) continue;
     // The delay the page's preview plays at is no business of the tool's but for --yaml.
     if (info.setting == Setting::Delay && settings.yamlName.empty() && settings.playRounds == 0) continue;
-    const std::string value = info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
+    const std::string value =
+        info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
     // A custom format is given even where it writes nothing: without it the format would be the default.
     const bool always = info.setting == Setting::Custom && settings.custom;
     if (info.setting == Setting::From || info.setting == Setting::To) continue;
     if (!always && (value.empty() || value == SettingValue(defaults, info.setting))) continue;
     const std::string option = "--" + std::string(info.name);
     switch (info.kind) {
-      case SettingKind::Flag: add(option); break;
+      case SettingKind::Flag:
+        add(option);
+        break;
       case SettingKind::Names:
         for (const DecorationInfo& decoration : DecorationTable()) {
           if (settings.decorations.Has(decoration.decoration)) add("--" + std::string(decoration.name));

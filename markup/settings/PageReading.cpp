@@ -16,19 +16,44 @@ namespace {
 void PutDefault(Settings& s, Setting setting) {
   const Settings fresh;
   switch (setting) {
-    case Setting::Space: s.space = fresh.space; break;
-    case Setting::Hue: s.hue = fresh.hue; break;
-    case Setting::Width: s.width = fresh.width; break;
-    case Setting::SkipSpaces: s.skipSpaces = fresh.skipSpaces; break;
-    case Setting::Repeat: s.repeat = fresh.repeat; break;
-    case Setting::Shift: s.shift = fresh.shift; break;
-    case Setting::Group: s.group = fresh.group; break;
-    case Setting::Highlight: s.highlight = fresh.highlight; break;
-    case Setting::Recolour: s.recolour = fresh.recolour; break;
-    case Setting::Animate: s.motion = fresh.motion; break;
-    case Setting::Delay: s.delay = fresh.delay; break;
-    case Setting::Yaml: s.yamlName = fresh.yamlName; break;
-    default: break;
+    case Setting::Space:
+      s.space = fresh.space;
+      break;
+    case Setting::Hue:
+      s.hue = fresh.hue;
+      break;
+    case Setting::Width:
+      s.width = fresh.width;
+      break;
+    case Setting::SkipSpaces:
+      s.skipSpaces = fresh.skipSpaces;
+      break;
+    case Setting::Repeat:
+      s.repeat = fresh.repeat;
+      break;
+    case Setting::Shift:
+      s.shift = fresh.shift;
+      break;
+    case Setting::Group:
+      s.group = fresh.group;
+      break;
+    case Setting::Highlight:
+      s.highlight = fresh.highlight;
+      break;
+    case Setting::Recolour:
+      s.recolour = fresh.recolour;
+      break;
+    case Setting::Animate:
+      s.motion = fresh.motion;
+      break;
+    case Setting::Delay:
+      s.delay = fresh.delay;
+      break;
+    case Setting::Yaml:
+      s.yamlName = fresh.yamlName;
+      break;
+    default:
+      break;
   }
   s.given.reset(static_cast<std::size_t>(setting));
 }
@@ -91,8 +116,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     page.why.push_back(std::move(why));
   };
   if (!custom) {
-    idle(Setting::Custom, words(Setting::Custom) + " is the format only with " +
-                              words(Setting::Format, kCustomFormatChoice));
+    idle(Setting::Custom,
+         words(Setting::Custom) + " is the format only with " + words(Setting::Format, kCustomFormatChoice));
   }
   // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
   // the setting is put back at its default, which the rules after it see. Idle controls keep
@@ -107,8 +132,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   // The page's background is for the formats of pages; the others show their destination's.
   page.look = custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
-    const std::string why = "the " + std::string(settings.format.name) + " format's letters show on the background of " +
-                            "where they go, not on the page's";
+    const std::string why = "the " + std::string(settings.format.name) +
+                            " format's letters show on the background of " + "where they go, not on the page's";
     idle(Setting::Background, why);
     idle(Setting::Dark, why);
   } else if (settings.dark) {
@@ -200,9 +225,10 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
     SettingValues values;
     for (const auto& [info, value] : taken) values.emplace_back(info->setting, value);
     const PageSettings page = ReadPageSettings(values, Reading::Address);
-    const auto at = page.error ? std::find_if(taken.begin(), taken.end(),
-                                              [&page](const auto& entry) { return entry.first->setting == page.error->setting; })
-                               : taken.end();
+    const auto at =
+        page.error ? std::find_if(taken.begin(), taken.end(),
+                                  [&page](const auto& entry) { return entry.first->setting == page.error->setting; })
+                   : taken.end();
     if (at == taken.end()) break;
     ignore(std::string(at->first->key));
     say(page.error->message);
@@ -221,9 +247,12 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   for (const auto& [setting, fallback] : PageValues(defaults)) {
     const SettingInfo& info = InfoOf(setting);
     if (info.key.empty()) continue;
-    const auto given = std::find_if(taken.begin(), taken.end(), [&info](const auto& entry) { return entry.first == &info; });
-    if (given != taken.end()) read.values.emplace_back(setting, CanonicalValue(setting, given->second));
-    else if (setting != Setting::Text) read.values.emplace_back(setting, fallback);
+    const auto given =
+        std::find_if(taken.begin(), taken.end(), [&info](const auto& entry) { return entry.first == &info; });
+    if (given != taken.end())
+      read.values.emplace_back(setting, CanonicalValue(setting, given->second));
+    else if (setting != Setting::Text)
+      read.values.emplace_back(setting, fallback);
   }
   return read;
 }

@@ -67,7 +67,8 @@ std::string FormatName(const Settings& s) { return Custom(s) ? "custom" : std::s
 // A format that leaves the colours to its reader takes no shape and no mix of its own.
 bool ServerMixes(const Settings& s) { return !Custom(s) && !FormatOf(s).gradientOpen.empty(); }
 std::string ServerSays(const Settings& s) {
-  return "the " + std::string(FormatOf(s).name) + " format leaves the colours to the server, which computes them itself: ";
+  return "the " + std::string(FormatOf(s).name) +
+         " format leaves the colours to the server, which computes them itself: ";
 }
 
 constexpr Setting kServerMixRefuses[] = {Setting::Width, Setting::SkipSpaces, Setting::Repeat, Setting::Shift,
@@ -76,13 +77,20 @@ constexpr Setting kServerMixRefuses[] = {Setting::Width, Setting::SkipSpaces, Se
 // Whether a shape the server's mix refuses is set.
 bool ShapeSet(const Settings& s, Setting shape) {
   switch (shape) {
-    case Setting::Width: return s.width != 0;
-    case Setting::SkipSpaces: return s.skipSpaces;
-    case Setting::Repeat: return s.repeat != 0;
-    case Setting::Group: return s.group != 1;
-    case Setting::Highlight: return s.highlight;
-    case Setting::Animate: return MotionOf(s) != Motion::None;
-    default: return Has(s, shape);
+    case Setting::Width:
+      return s.width != 0;
+    case Setting::SkipSpaces:
+      return s.skipSpaces;
+    case Setting::Repeat:
+      return s.repeat != 0;
+    case Setting::Group:
+      return s.group != 1;
+    case Setting::Highlight:
+      return s.highlight;
+    case Setting::Animate:
+      return MotionOf(s) != Motion::None;
+    default:
+      return Has(s, shape);
   }
 }
 
@@ -106,92 +114,152 @@ std::vector<Rule> MakeRules() {
   using S = Setting;
   using enum RuleKeeper;
   std::vector<Rule> rules = {
-      {.at = S::Hue, .others = {S::Space}, .set = [](const Settings& s) { return Has(s, S::Hue); },
+      {.at = S::Hue,
+       .others = {S::Space},
+       .set = [](const Settings& s) { return Has(s, S::Hue); },
        .blocks = [](const Settings& s) { return !HasHue(s.space); },
-       .says = [](const Settings& s, const Words& w) {
-         std::vector<std::string_view> polar;
-         for (const ColourSpaceName& entry : ColourSpaceNames()) {
-           if (HasHue(entry.space)) polar.push_back(entry.name);
-         }
-         return w(S::Hue) + " turns a hue, and the " + std::string(NameOf(s.space)) + " space has none; give it with " +
-                w(S::Space, ListOf(polar));
-       }, .greys = S::Hue,
+       .says =
+           [](const Settings& s, const Words& w) {
+             std::vector<std::string_view> polar;
+             for (const ColourSpaceName& entry : ColourSpaceNames()) {
+               if (HasHue(entry.space)) polar.push_back(entry.name);
+             }
+             return w(S::Hue) + " turns a hue, and the " + std::string(NameOf(s.space)) +
+                    " space has none; give it with " + w(S::Space, ListOf(polar));
+           },
+       .greys = S::Hue,
        .example = {{S::Space, "srgb"}, {S::Hue, "longer"}}},
       // A custom format stands in for the format, and shows no decorations; a format shows its own.
-      {.at = S::Custom, .others = {S::Format}, .set = Custom, .blocks = [](const Settings& s) { return Has(s, S::Format); },
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Custom) + " is a format of its own: give it or " + w(S::Format) + ", not both";
-       },
+      {.at = S::Custom,
+       .others = {S::Format},
+       .set = Custom,
+       .blocks = [](const Settings& s) { return Has(s, S::Format); },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Custom) + " is a format of its own: give it or " + w(S::Format) + ", not both";
+           },
        .example = {{S::Format, "span"}, {S::Custom, "{letter}"}}},
-      {.at = S::Decorations, .others = {S::Custom}, .set = [](const Settings& s) { return s.decorations.Bits() != 0; }, .blocks = Custom,
-       .says = [](const Settings& s, const Words& w) {
-         std::string first;
-         for (const DecorationInfo& info : DecorationTable()) {
-           if (first.empty() && s.decorations.Has(info.decoration)) first = w.Decoration(info.name);
-         }
-         return w(S::Custom) + " shows no decorations: leave out " + first;
-       }, .reset = ShowableDecorations,
+      {.at = S::Decorations,
+       .others = {S::Custom},
+       .set = [](const Settings& s) { return s.decorations.Bits() != 0; },
+       .blocks = Custom,
+       .says =
+           [](const Settings& s, const Words& w) {
+             std::string first;
+             for (const DecorationInfo& info : DecorationTable()) {
+               if (first.empty() && s.decorations.Has(info.decoration)) first = w.Decoration(info.name);
+             }
+             return w(S::Custom) + " shows no decorations: leave out " + first;
+           },
+       .reset = ShowableDecorations,
        .example = {{S::Custom, "{letter}"}, {S::Decorations, "bold"}}},
-      {.at = S::Decorations, .others = {S::Format}, .set = [](const Settings& s) { return !Custom(s); },
+      {.at = S::Decorations,
+       .others = {S::Format},
+       .set = [](const Settings& s) { return !Custom(s); },
        .blocks = [](const Settings& s) { return !FormatOf(s).decorations.Covers(s.decorations); },
        .says = [](const Settings& s, const Words&) { return UnshownDecorationError(FormatOf(s), s.decorations); },
        .reset = ShowableDecorations,
        .example = {{S::Format, "discord"}, {S::Decorations, "italic"}}},
       // What shapes the colours: a fold, and a shift only over one.
-      {.at = S::Repeat, .others = {S::Width}, .set = Given(S::Repeat), .blocks = Given(S::Width),
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Repeat) + " and " + w(S::Width) + " both set the colours' length: give one of them";
-       },
+      {.at = S::Repeat,
+       .others = {S::Width},
+       .set = Given(S::Repeat),
+       .blocks = Given(S::Width),
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Repeat) + " and " + w(S::Width) + " both set the colours' length: give one of them";
+           },
        .example = {{S::Width, "10"}, {S::Repeat, "4"}}},
-      {.at = S::Shift, .others = {S::Repeat}, .set = Given(S::Shift), .blocks = [](const Settings& s) { return s.repeat == 0; },
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Shift) + " moves the colours of " + w(S::Repeat) + " along each line: give it with " + w(S::Repeat);
-       }, .greys = S::Shift,
+      {.at = S::Shift,
+       .others = {S::Repeat},
+       .set = Given(S::Shift),
+       .blocks = [](const Settings& s) { return s.repeat == 0; },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Shift) + " moves the colours of " + w(S::Repeat) + " along each line: give it with " +
+                    w(S::Repeat);
+           },
+       .greys = S::Shift,
        .example = {{S::Shift, "2"}}},
       // Where the colours come from: --random draws them all.
-      {.at = S::Random, .others = {S::Colours}, .set = Random, .blocks = Given(S::Colours), .says = RandomOr(S::Colours),
+      {.at = S::Random,
+       .others = {S::Colours},
+       .set = Random,
+       .blocks = Given(S::Colours),
+       .says = RandomOr(S::Colours),
        .example = {{S::Colours, "red,blue"}, {S::Random, "3"}}},
-      {.at = S::Random, .others = {S::Preset}, .set = Random, .blocks = Given(S::Preset), .says = RandomOr(S::Preset),
+      {.at = S::Random,
+       .others = {S::Preset},
+       .set = Random,
+       .blocks = Given(S::Preset),
+       .says = RandomOr(S::Preset),
        .example = {{S::Preset, "rainbow"}, {S::Random, "3"}}},
-      {.at = S::Random, .others = {S::From}, .set = Random, .blocks = Given(S::From), .says = RandomOr(S::From),
+      {.at = S::Random,
+       .others = {S::From},
+       .set = Random,
+       .blocks = Given(S::From),
+       .says = RandomOr(S::From),
        .example = {{S::From, "red"}, {S::Random, "3"}}},
-      {.at = S::Random, .others = {S::To}, .set = Random, .blocks = Given(S::To), .says = RandomOr(S::To),
+      {.at = S::Random,
+       .others = {S::To},
+       .set = Random,
+       .blocks = Given(S::To),
+       .says = RandomOr(S::To),
        .example = {{S::To, "blue"}, {S::Random, "3"}}},
-      {.at = S::Seed, .others = {S::Random}, .set = Given(S::Seed), .blocks = [](const Settings& s) { return s.random == 0; },
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Seed) + " draws the colours of " + w(S::Random) + ": give it with " + w(S::Random);
-       },
+      {.at = S::Seed,
+       .others = {S::Random},
+       .set = Given(S::Seed),
+       .blocks = [](const Settings& s) { return s.random == 0; },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Seed) + " draws the colours of " + w(S::Random) + ": give it with " + w(S::Random);
+           },
        .example = {{S::Seed, "7"}}},
       // What only some formats do: paint backgrounds, be read back out of coloured text, and
       // leave the colours to their reader.
-      {.at = S::Highlight, .others = {S::Format, S::Custom}, .set = [](const Settings& s) { return s.highlight; },
+      {.at = S::Highlight,
+       .others = {S::Format, S::Custom},
+       .set = [](const Settings& s) { return s.highlight; },
        .blocks = [](const Settings& s) { return Custom(s) || !FormatOf(s).highlights; },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::Highlight) + " paints the colours behind the letters, which only " +
-                FormatsWhere([](const OutputFormat& f) { return f.highlights; }) + " can do; the " + FormatName(s) +
-                " format cannot";
-       }, .greys = S::Highlight,
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Highlight) + " paints the colours behind the letters, which only " +
+                    FormatsWhere([](const OutputFormat& f) { return f.highlights; }) + " can do; the " + FormatName(s) +
+                    " format cannot";
+           },
+       .greys = S::Highlight,
        .example = {{S::Format, "mc-hex"}, {S::Highlight, ""}}},
-      {.at = S::Recolour, .others = {S::Format, S::Custom}, .set = [](const Settings& s) { return s.recolour; },
+      {.at = S::Recolour,
+       .others = {S::Format, S::Custom},
+       .set = [](const Settings& s) { return s.recolour; },
        .blocks = [](const Settings& s) { return Custom(s) || !Recolours(FormatOf(s)); },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::Recolour) + " takes out the codes a format writes among the letters, and the " + FormatName(s) +
-                " format's cannot be told from letters; give it with " +
-                FormatsWhere([](const OutputFormat& f) { return Recolours(f); });
-       }, .greys = S::Recolour,
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Recolour) + " takes out the codes a format writes among the letters, and the " +
+                    FormatName(s) + " format's cannot be told from letters; give it with " +
+                    FormatsWhere([](const OutputFormat& f) { return Recolours(f); });
+           },
+       .greys = S::Recolour,
        .example = {{S::Format, "json"}, {S::Recolour, ""}}},
-      {.at = S::Colours, .others = {S::Format},
-       .set = [](const Settings& s) {
-         return std::any_of(s.stops.begin(), s.stops.end(), [](const ColourStop& stop) { return stop.position.has_value(); });
-       },
+      {.at = S::Colours,
+       .others = {S::Format},
+       .set =
+           [](const Settings& s) {
+             return std::any_of(s.stops.begin(), s.stops.end(),
+                                [](const ColourStop& stop) { return stop.position.has_value(); });
+           },
        .blocks = ServerMixes,
        .says = [](const Settings& s, const Words&) { return ServerSays(s) + "give its stops no positions"; },
        // Its stops are colours alone: their positions, like the shapes, do nothing.
-       .reset = [](Settings& s) {
-         for (ColourStop& stop : s.stops) stop.position.reset();
-       },
+       .reset =
+           [](Settings& s) {
+             for (ColourStop& stop : s.stops) stop.position.reset();
+           },
        .example = {{S::Format, "minimessage-gradient"}, {S::Colours, "red 10%,blue"}}},
-      {.at = S::Space, .others = {S::Format}, .set = [](const Settings& s) { return s.space != ColourSpace::Srgb; }, .blocks = ServerMixes,
+      {.at = S::Space,
+       .others = {S::Format},
+       .set = [](const Settings& s) { return s.space != ColourSpace::Srgb; },
+       .blocks = ServerMixes,
        .says = [](const Settings& s, const Words& w) { return ServerSays(s) + "leave " + w(S::Space) + " at srgb"; },
        .greys = S::Space,
        .example = {{S::Format, "minimessage-gradient"}, {S::Space, "oklch"}}},
@@ -211,85 +279,143 @@ std::vector<Rule> MakeRules() {
     return {{S::Format, "minimessage-gradient"}, {shape, value}};
   };
   for (const Setting shape : kServerMixRefuses) {
-    rules.push_back({.at = shape, .others = {S::Format}, .set = [shape](const Settings& s) { return ShapeSet(s, shape); }, .blocks = ServerMixes,
-                     .says = refusedShape(shape), .greys = shape, .example = example(shape)});
+    rules.push_back({.at = shape,
+                     .others = {S::Format},
+                     .set = [shape](const Settings& s) { return ShapeSet(s, shape); },
+                     .blocks = ServerMixes,
+                     .says = refusedShape(shape),
+                     .greys = shape,
+                     .example = example(shape)});
   }
   // Its hue turns in no space: the page greys it with the space.
-  rules.push_back({.at = S::Hue, .others = {S::Format}, .set = Given(S::Hue), .blocks = ServerMixes, .says = refusedShape(S::Hue), .keeper = Page, .greys = S::Hue});
+  rules.push_back({.at = S::Hue,
+                   .others = {S::Format},
+                   .set = Given(S::Hue),
+                   .blocks = ServerMixes,
+                   .says = refusedShape(S::Hue),
+                   .keeper = Page,
+                   .greys = S::Hue});
   const std::vector<Rule> more = {
       // --yaml and --play: the formats each writes, and the time between frames each takes.
-      {.at = S::Play, .others = {S::Yaml}, .set = Play, .blocks = Yaml,
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Play) + " plays lines on a terminal and " + w(S::Yaml) + " writes them to a file: give one of them";
-       },
+      {.at = S::Play,
+       .others = {S::Yaml},
+       .set = Play,
+       .blocks = Yaml,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Play) + " plays lines on a terminal and " + w(S::Yaml) +
+                    " writes them to a file: give one of them";
+           },
        .example = {{S::Yaml, "wave"}, {S::Play, "1"}}},
-      {.at = S::Delay, .others = {S::Yaml, S::Play}, .set = Given(S::Delay), .blocks = [](const Settings& s) { return !Yaml(s) && !Play(s); },
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Delay) + " sets the time between the frames of " + w(S::Yaml) + " or " + w(S::Play) +
-                ": give it with one of them";
-       },
+      {.at = S::Delay,
+       .others = {S::Yaml, S::Play},
+       .set = Given(S::Delay),
+       .blocks = [](const Settings& s) { return !Yaml(s) && !Play(s); },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Delay) + " sets the time between the frames of " + w(S::Yaml) + " or " + w(S::Play) +
+                    ": give it with one of them";
+           },
        .keeper = Tool,
        .example = {{S::Delay, "100"}}},
-      {.at = S::Custom, .others = {S::Yaml}, .set = Yaml, .blocks = Custom,
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Yaml) + " writes " + ListOf(kYamlFormats) + "; it takes no " + w(S::Custom);
-       }, .greys = S::Yaml,
+      {.at = S::Custom,
+       .others = {S::Yaml},
+       .set = Yaml,
+       .blocks = Custom,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Yaml) + " writes " + ListOf(kYamlFormats) + "; it takes no " + w(S::Custom);
+           },
+       .greys = S::Yaml,
        .example = {{S::Custom, "{letter}"}, {S::Yaml, "wave"}}},
-      {.at = S::Custom, .others = {S::Play}, .set = Play, .blocks = Custom,
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Play) + " writes " + ListOf(kPlayFormats) + "; it takes no " + w(S::Custom) +
-                ": write the frames with " + w(S::Animate) + " instead";
-       },
+      {.at = S::Custom,
+       .others = {S::Play},
+       .set = Play,
+       .blocks = Custom,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Play) + " writes " + ListOf(kPlayFormats) + "; it takes no " + w(S::Custom) +
+                    ": write the frames with " + w(S::Animate) + " instead";
+           },
        .example = {{S::Custom, "{letter}"}, {S::Play, "1"}}},
       // A TAB animation is written in the formats TAB reads; in any other the name does nothing.
-      {.at = S::Format, .others = {S::Yaml}, .set = Yaml, .blocks = [](const Settings& s) { return !Custom(s) && !IsOneOf(FormatOf(s).name, kYamlFormats); },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::Yaml) + " writes " + ListOf(kYamlFormats) + "; it takes no " + w(S::Format, FormatOf(s).name);
-       }, .greys = S::Yaml,
+      {.at = S::Format,
+       .others = {S::Yaml},
+       .set = Yaml,
+       .blocks = [](const Settings& s) { return !Custom(s) && !IsOneOf(FormatOf(s).name, kYamlFormats); },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Yaml) + " writes " + ListOf(kYamlFormats) + "; it takes no " + w(S::Format, FormatOf(s).name);
+           },
+       .greys = S::Yaml,
        .example = {{S::Format, "span"}, {S::Yaml, "wave"}}},
-      {.at = S::Format, .others = {S::Play}, .set = Play, .blocks = [](const Settings& s) { return !Custom(s) && !IsOneOf(FormatOf(s).name, kPlayFormats); },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::Play) + " writes " + ListOf(kPlayFormats) + "; it takes no " + w(S::Format, FormatOf(s).name) +
-                ": write the frames with " + w(S::Animate) + " instead";
-       },
+      {.at = S::Format,
+       .others = {S::Play},
+       .set = Play,
+       .blocks = [](const Settings& s) { return !Custom(s) && !IsOneOf(FormatOf(s).name, kPlayFormats); },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Play) + " writes " + ListOf(kPlayFormats) + "; it takes no " + w(S::Format, FormatOf(s).name) +
+                    ": write the frames with " + w(S::Animate) + " instead";
+           },
        .example = {{S::Format, "span"}, {S::Play, "1"}}},
       // The page's delay is its preview's, which needs no --yaml or --play; without a motion or
       // a TAB animation it does nothing.
-      {.at = S::Delay, .others = {S::Animate, S::Yaml}, .set = Given(S::Delay),
+      {.at = S::Delay,
+       .others = {S::Animate, S::Yaml},
+       .set = Given(S::Delay),
        .blocks = [](const Settings& s) { return MotionOf(s) == Motion::None && !Yaml(s); },
-       .says = [](const Settings&, const Words& w) {
-         return w(S::Delay) + " sets the time between the frames of " + w(S::Animate) + " or " + w(S::Yaml) +
-                ": give it with one of them";
-       },
-       .keeper = Page, .greys = S::Delay},
-      {.at = S::Delay, .others = {S::Yaml}, .set = Yaml,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Delay) + " sets the time between the frames of " + w(S::Animate) + " or " + w(S::Yaml) +
+                    ": give it with one of them";
+           },
+       .keeper = Page,
+       .greys = S::Delay},
+      {.at = S::Delay,
+       .others = {S::Yaml},
+       .set = Yaml,
        .blocks = [](const Settings& s) { return s.delay % kTabIntervalStep != 0 || s.delay < kTabIntervalStep; },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::Delay) + " with " + w(S::Yaml) + " is TAB's change-interval, a multiple of " +
-                std::to_string(kTabIntervalStep) + " from " + std::to_string(kTabIntervalStep) + " to " +
-                std::to_string(kMostTabInterval) + ": " + std::to_string(s.delay) + " is not";
-       },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Delay) + " with " + w(S::Yaml) + " is TAB's change-interval, a multiple of " +
+                    std::to_string(kTabIntervalStep) + " from " + std::to_string(kTabIntervalStep) + " to " +
+                    std::to_string(kMostTabInterval) + ": " + std::to_string(s.delay) + " is not";
+           },
        .example = {{S::Yaml, "wave"}, {S::Delay, "120"}}},
-      {.at = S::Quote, .others = {S::Yaml}, .set = [](const Settings& s) { return s.quote != LineQuote::None; }, .blocks = Yaml,
-       .says = [](const Settings&, const Words& w) { return w(S::Yaml) + " quotes its frames itself: leave out " + w(S::Quote); },
+      {.at = S::Quote,
+       .others = {S::Yaml},
+       .set = [](const Settings& s) { return s.quote != LineQuote::None; },
+       .blocks = Yaml,
+       .says = [](const Settings&,
+                  const Words& w) { return w(S::Yaml) + " quotes its frames itself: leave out " + w(S::Quote); },
        .example = {{S::Yaml, "wave"}, {S::Quote, "yaml"}}},
-      {.at = S::Quote, .others = {S::Play}, .set = [](const Settings& s) { return s.quote != LineQuote::None; }, .blocks = Play,
-       .says = [](const Settings&, const Words& w) { return w(S::Play) + " writes to a terminal: leave out " + w(S::Quote); },
+      {.at = S::Quote,
+       .others = {S::Play},
+       .set = [](const Settings& s) { return s.quote != LineQuote::None; },
+       .blocks = Play,
+       .says = [](const Settings&,
+                  const Words& w) { return w(S::Play) + " writes to a terminal: leave out " + w(S::Quote); },
        .example = {{S::Play, "1"}, {S::Quote, "yaml"}}},
-      {.at = S::Quote, .others = {S::Format}, .set = [](const Settings& s) { return s.quote != LineQuote::None; },
+      {.at = S::Quote,
+       .others = {S::Format},
+       .set = [](const Settings& s) { return s.quote != LineQuote::None; },
        .blocks = [](const Settings& s) { return !Custom(s) && WritesDocuments(FormatOf(s)); },
-       .says = [](const Settings& s, const Words& w) {
-         return "the " + std::string(FormatOf(s).name) + " format's lines are whole documents already: leave out " +
-                w(S::Quote);
-       },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return "the " + std::string(FormatOf(s).name) + " format's lines are whole documents already: leave out " +
+                    w(S::Quote);
+           },
        .example = {{S::Format, "json"}, {S::Quote, "yaml"}}},
-      {.at = S::Format, .others = {S::ListPresets},
+      {.at = S::Format,
+       .others = {S::ListPresets},
        .set = [](const Settings& s) { return s.action == ToolAction::ListPresets && Has(s, S::Format); },
        .blocks = [](const Settings& s) { return s.format.name != kPresetsJsonFormat; },
-       .says = [](const Settings& s, const Words& w) {
-         return w(S::ListPresets) + " writes text, or JSON with " + w(S::Format, kPresetsJsonFormat) + "; it takes no " +
-                w(S::Format, s.format.name);
-       },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::ListPresets) + " writes text, or JSON with " + w(S::Format, kPresetsJsonFormat) +
+                    "; it takes no " + w(S::Format, s.format.name);
+           },
        .example = {{S::ListPresets, ""}, {S::Format, "span"}}},
   };
   rules.insert(rules.end(), more.begin(), more.end());

@@ -35,14 +35,14 @@ enum class RuleKeeper : std::uint8_t { Both, Tool, Page };
 // block it; the page then greys the setting it greys (puts it in PageSettings::idle, and read
 // as the controls are, at its default) whenever the others block it, set or not.
 struct Rule {
-  Setting at{};                          // the setting a broken rule holds at fault
-  std::vector<Setting> others{};         // the settings that block it
-  std::function<bool(const Settings&)> set{};   // at holds a value the rule bears on
-  std::function<bool(const Settings&)> blocks{};  // the others leave that value nothing to do
+  Setting at{};                                                      // the setting a broken rule holds at fault
+  std::vector<Setting> others{};                                     // the settings that block it
+  std::function<bool(const Settings&)> set{};                        // at holds a value the rule bears on
+  std::function<bool(const Settings&)> blocks{};                     // the others leave that value nothing to do
   std::function<std::string(const Settings&, const Words&)> says{};  // one sentence: what is wrong
   RuleKeeper keeper = RuleKeeper::Both;
-  std::optional<Setting> greys{};               // the page's control greyed while blocked
-  std::function<void(Settings&)> reset{};       // what the page undoes while blocked, if not greys
+  std::optional<Setting> greys{};          // the page's control greyed while blocked
+  std::function<void(Settings&)> reset{};  // what the page undoes while blocked, if not greys
   // Settings, each with its value as the tool's option takes it, that break this rule before
   // any other, for the manual page; none where no settings do.
   std::vector<std::pair<Setting, std::string_view>> example{};

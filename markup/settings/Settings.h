@@ -77,16 +77,16 @@ struct SettingInfo {
   char shortOption = 0;         // its one-letter option, or 0
   std::string_view key{};       // its key in the page's address; empty: not kept there
   SettingKind kind = SettingKind::Flag;
-  std::string_view metavar{};   // what help calls its value ("COLOUR", "N")
-  std::int64_t least = 0;       // a count's bounds; a text's most bytes
+  std::string_view metavar{};  // what help calls its value ("COLOUR", "N")
+  std::int64_t least = 0;      // a count's bounds; a text's most bytes
   std::int64_t most = 0;
   std::vector<Choice> (*choices)() = nullptr;  // Name and Names: the table's entries, in its order
-  std::string_view noun{};      // what a message calls its value ("width"), or its choices ("formats")
-  std::string_view help{};      // one line of what it does, as --help gives it
-  std::string_view label{};     // the page's name for its control; empty: not on the page
-  bool tool = true;             // the tool takes it (an option, or the operand)
-  bool listed = false;          // help and the manual list its choices under it
-  bool valueOptional = false;   // the tool's option may stand without its value (--opt or --opt=VALUE)
+  std::string_view noun{};                     // what a message calls its value ("width"), or its choices ("formats")
+  std::string_view help{};                     // one line of what it does, as --help gives it
+  std::string_view label{};                    // the page's name for its control; empty: not on the page
+  bool tool = true;                            // the tool takes it (an option, or the operand)
+  bool listed = false;                         // help and the manual list its choices under it
+  bool valueOptional = false;                  // the tool's option may stand without its value (--opt or --opt=VALUE)
 };
 
 // A setting's one line of help, with its bounds written in where it names them ({least},
@@ -124,15 +124,15 @@ struct Settings {
   std::int64_t shift = 0;
   std::size_t group = 1;
   bool highlight = false;
-  std::size_t random = 0;              // random stops in place of the stops; 0: none
+  std::size_t random = 0;             // random stops in place of the stops; 0: none
   std::optional<std::uint32_t> seed;  // their seed
   bool recolour = false;
   bool lines = false;  // the page's text box takes several lines
   bool skipSpaces = false;
-  Motion motion = Motion::None;     // as given: --yaml and --play move left unless told
+  Motion motion = Motion::None;  // as given: --yaml and --play move left unless told
   std::size_t delay = kDefaultDelay;
-  std::size_t playRounds = 0;       // 0: not played
-  std::string yamlName;             // empty: no TAB animation
+  std::size_t playRounds = 0;  // 0: not played
+  std::string yamlName;        // empty: no TAB animation
   LineQuote quote = LineQuote::None;
   TColor background = kPreviewBackground;
   bool dark = false;
@@ -192,7 +192,7 @@ using SettingValues = std::vector<std::pair<Setting, std::string>>;
 struct PageSettings {
   Settings settings;
   std::optional<SettingError> error;
-  std::vector<Setting> idle;                      // settings whose controls do nothing now
+  std::vector<Setting> idle;                       // settings whose controls do nothing now
   std::vector<std::string> why;                    // for each of idle, why, in the page's words
   std::vector<std::string_view> shownDecorations;  // the decorations the format shows
   Look look = Look::Paper;                         // how the format's destination shows letters
@@ -217,9 +217,9 @@ std::string CanonicalValue(Setting setting, const std::string& value);
 // without a value, refused, or at fault in a rule is left out and named in ignored, in the
 // order given; said holds the first sentence of a refused value or a rule broken.
 struct AddressSettings {
-  SettingValues values;               // each kept in the address, as taken or at its default;
-                                      // the text only where taken
-  std::vector<std::string> ignored;   // keys
+  SettingValues values;              // each kept in the address, as taken or at its default;
+                                     // the text only where taken
+  std::vector<std::string> ignored;  // keys
   std::string said;
 };
 AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs);

@@ -50,22 +50,35 @@ std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std:
   }
   const bool on = value != "0";
   switch (info.setting) {
-    case Setting::SkipSpaces: s.skipSpaces = on; break;
-    case Setting::Highlight: s.highlight = on; break;
-    case Setting::Recolour: s.recolour = on; break;
-    case Setting::Lines: s.lines = on; break;
-    case Setting::Dark: s.dark = on; break;
+    case Setting::SkipSpaces:
+      s.skipSpaces = on;
+      break;
+    case Setting::Highlight:
+      s.highlight = on;
+      break;
+    case Setting::Recolour:
+      s.recolour = on;
+      break;
+    case Setting::Lines:
+      s.lines = on;
+      break;
+    case Setting::Dark:
+      s.dark = on;
+      break;
     case Setting::ListPresets:
     case Setting::Help:
     case Setting::Version: {
       const ToolAction action = info.setting == Setting::ListPresets ? ToolAction::ListPresets
                                 : info.setting == Setting::Help      ? ToolAction::Help
                                                                      : ToolAction::Version;
-      if (on) s.action = action;
-      else if (s.action == action) s.action = ToolAction::Colour;
+      if (on)
+        s.action = action;
+      else if (s.action == action)
+        s.action = ToolAction::Colour;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return std::nullopt;
 }
@@ -81,16 +94,35 @@ std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std
   }
   const auto n = static_cast<std::size_t>(*count);
   switch (info.setting) {
-    case Setting::Letters: s.letters = n; break;
-    case Setting::Width: s.width = n; break;
-    case Setting::Repeat: s.repeat = n; break;
-    case Setting::Shift: s.shift = *count; break;
-    case Setting::Group: s.group = n; break;
-    case Setting::Random: s.random = n; break;
-    case Setting::Seed: s.seed = static_cast<std::uint32_t>(*count); break;
-    case Setting::Delay: s.delay = n; break;
-    case Setting::Play: s.playRounds = n; break;
-    default: break;
+    case Setting::Letters:
+      s.letters = n;
+      break;
+    case Setting::Width:
+      s.width = n;
+      break;
+    case Setting::Repeat:
+      s.repeat = n;
+      break;
+    case Setting::Shift:
+      s.shift = *count;
+      break;
+    case Setting::Group:
+      s.group = n;
+      break;
+    case Setting::Random:
+      s.random = n;
+      break;
+    case Setting::Seed:
+      s.seed = static_cast<std::uint32_t>(*count);
+      break;
+    case Setting::Delay:
+      s.delay = n;
+      break;
+    case Setting::Play:
+      s.playRounds = n;
+      break;
+    default:
+      break;
   }
   return std::nullopt;
 }
@@ -133,7 +165,8 @@ std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std:
         return std::nullopt;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return InvalidName(info, value, wording);
 }
@@ -175,8 +208,9 @@ std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std:
   }
   if (value.find_first_of("\r\n") != std::string_view::npos) {
     if (wording == Wording::Page) return SettingError{info.setting, std::string(kOneLineOnly)};
-    return SettingError{info.setting, "TEXT may not hold a line break (CR or LF): it is coloured as one line; "
-                                      "give several lines on standard input"};
+    return SettingError{info.setting,
+                        "TEXT may not hold a line break (CR or LF): it is coloured as one line; "
+                        "give several lines on standard input"};
   }
   s.text = std::string(value);
   return std::nullopt;
@@ -189,9 +223,12 @@ std::optional<SettingError> ApplyColour(Settings& s, const SettingInfo& info, st
     const std::string control = wording == Wording::Page ? OptionText(info, wording) + ": " : "";
     return SettingError{info.setting, control + NotAColourMessage(value)};
   }
-  if (info.setting == Setting::From) s.from = *colour;
-  else if (info.setting == Setting::To) s.to = *colour;
-  else s.background = *colour;
+  if (info.setting == Setting::From)
+    s.from = *colour;
+  else if (info.setting == Setting::To)
+    s.to = *colour;
+  else
+    s.background = *colour;
   return std::nullopt;
 }
 
@@ -245,9 +282,15 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
   const SettingInfo& info = InfoOf(setting);
   std::optional<SettingError> error;
   switch (info.kind) {
-    case K::Flag: error = ApplyFlag(settings, info, value, wording); break;
-    case K::Count: error = ApplyCount(settings, info, value, wording); break;
-    case K::Name: error = ApplyName(settings, info, value, wording); break;
+    case K::Flag:
+      error = ApplyFlag(settings, info, value, wording);
+      break;
+    case K::Count:
+      error = ApplyCount(settings, info, value, wording);
+      break;
+    case K::Name:
+      error = ApplyName(settings, info, value, wording);
+      break;
     case K::Names: {
       // An option names one; it adds to those given before it.
       Settings adding = settings;
@@ -255,9 +298,15 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
       if (!error) settings.decorations = Decorations::FromBits(settings.decorations.Bits() | adding.decorations.Bits());
       break;
     }
-    case K::Stops: error = ApplyStops(settings, info, value, wording); break;
-    case K::Colour: error = ApplyColour(settings, info, value, wording); break;
-    case K::Text: error = ApplyText(settings, info, value, wording); break;
+    case K::Stops:
+      error = ApplyStops(settings, info, value, wording);
+      break;
+    case K::Colour:
+      error = ApplyColour(settings, info, value, wording);
+      break;
+    case K::Text:
+      error = ApplyText(settings, info, value, wording);
+      break;
   }
   if (!error) settings.given.set(static_cast<std::size_t>(setting));
   return error;
@@ -286,37 +335,68 @@ std::string SettingValue(const Settings& s, Setting setting) {
   const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
   const auto count = [](std::size_t n, std::size_t unset) { return n == unset ? std::string() : std::to_string(n); };
   switch (setting) {
-    case Setting::Text: return s.text.value_or("");
-    case Setting::From: return s.from ? "#" + HexOf(*s.from) : "";
-    case Setting::To: return s.to ? "#" + HexOf(*s.to) : "";
-    case Setting::Colours: return StopsText(s.stops);
-    case Setting::Preset: return PresetOf(s);
-    case Setting::ListPresets: return flag(s.action == ToolAction::ListPresets);
-    case Setting::Format: return std::string(s.format.name);
-    case Setting::Custom: return s.custom ? s.customText : "";
-    case Setting::Decorations: return DecorationNames(s.decorations);
-    case Setting::Space: return std::string(NameOf(s.space));
-    case Setting::Hue: return std::string(NameOf(s.hue));
-    case Setting::Letters: return count(s.letters, kEveryLetter);
-    case Setting::Width: return count(s.width, 0);
-    case Setting::Repeat: return count(s.repeat, 0);
-    case Setting::Shift: return s.shift == 0 ? "" : std::to_string(s.shift);
-    case Setting::Group: return count(s.group, 1);
-    case Setting::Highlight: return flag(s.highlight);
-    case Setting::Random: return count(s.random, 0);
-    case Setting::Seed: return s.seed ? std::to_string(*s.seed) : "";
-    case Setting::Recolour: return flag(s.recolour);
-    case Setting::Lines: return flag(s.lines);
-    case Setting::SkipSpaces: return flag(s.skipSpaces);
-    case Setting::Animate: return std::string(NameOf(s.motion));
-    case Setting::Delay: return std::to_string(s.delay);
-    case Setting::Play: return count(s.playRounds, 0);
-    case Setting::Yaml: return s.yamlName;
-    case Setting::Quote: return std::string(NameOf(s.quote));
-    case Setting::Background: return "#" + HexOf(s.background);
-    case Setting::Dark: return flag(s.dark);
-    case Setting::Help: return flag(s.action == ToolAction::Help);
-    case Setting::Version: return flag(s.action == ToolAction::Version);
+    case Setting::Text:
+      return s.text.value_or("");
+    case Setting::From:
+      return s.from ? "#" + HexOf(*s.from) : "";
+    case Setting::To:
+      return s.to ? "#" + HexOf(*s.to) : "";
+    case Setting::Colours:
+      return StopsText(s.stops);
+    case Setting::Preset:
+      return PresetOf(s);
+    case Setting::ListPresets:
+      return flag(s.action == ToolAction::ListPresets);
+    case Setting::Format:
+      return std::string(s.format.name);
+    case Setting::Custom:
+      return s.custom ? s.customText : "";
+    case Setting::Decorations:
+      return DecorationNames(s.decorations);
+    case Setting::Space:
+      return std::string(NameOf(s.space));
+    case Setting::Hue:
+      return std::string(NameOf(s.hue));
+    case Setting::Letters:
+      return count(s.letters, kEveryLetter);
+    case Setting::Width:
+      return count(s.width, 0);
+    case Setting::Repeat:
+      return count(s.repeat, 0);
+    case Setting::Shift:
+      return s.shift == 0 ? "" : std::to_string(s.shift);
+    case Setting::Group:
+      return count(s.group, 1);
+    case Setting::Highlight:
+      return flag(s.highlight);
+    case Setting::Random:
+      return count(s.random, 0);
+    case Setting::Seed:
+      return s.seed ? std::to_string(*s.seed) : "";
+    case Setting::Recolour:
+      return flag(s.recolour);
+    case Setting::Lines:
+      return flag(s.lines);
+    case Setting::SkipSpaces:
+      return flag(s.skipSpaces);
+    case Setting::Animate:
+      return std::string(NameOf(s.motion));
+    case Setting::Delay:
+      return std::to_string(s.delay);
+    case Setting::Play:
+      return count(s.playRounds, 0);
+    case Setting::Yaml:
+      return s.yamlName;
+    case Setting::Quote:
+      return std::string(NameOf(s.quote));
+    case Setting::Background:
+      return "#" + HexOf(s.background);
+    case Setting::Dark:
+      return flag(s.dark);
+    case Setting::Help:
+      return flag(s.action == ToolAction::Help);
+    case Setting::Version:
+      return flag(s.action == ToolAction::Version);
   }
   return {};
 }

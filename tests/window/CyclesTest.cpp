@@ -1,9 +1,9 @@
 // 10,000 OK and Clear cycles on 50 letters hold no memory: resident memory does not grow
 // after a warm-up, and the sanitizer build's leak check at exit finds nothing.
 
+#include <unistd.h>
 #include <QTest>
 #include <fstream>
-#include <unistd.h>
 
 #include "tests/window/WindowTestSupport.h"
 
@@ -53,7 +53,8 @@ class CyclesTest : public QObject {
     Q_UNUSED(before);
     Q_UNUSED(after);
 #else
-    QVERIFY2(after - before < 2048, qPrintable(QString("resident memory grew from %1 KiB to %2 KiB").arg(before).arg(after)));
+    QVERIFY2(after - before < 2048,
+             qPrintable(QString("resident memory grew from %1 KiB to %2 KiB").arg(before).arg(after)));
 #endif
   }
 };

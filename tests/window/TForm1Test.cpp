@@ -32,7 +32,8 @@ QString Repeat(const QString& letter, int times) { return letter.repeated(times)
 
 // Types text a key per character, as a keyboard with those letters would, Cyrillic included.
 void Type(QWidget* widget, const QString& text) {
-  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  for (QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
 }
 
 // How many pixels of each row of area, top to bottom, the eye tells from background: those
@@ -147,8 +148,8 @@ class TForm1Test : public QObject {
     const struct {
       const char* name;
       QRect place;
-    } table[] = {{"BitBtn1", {8, 96, 73, 25}},   {"Edit1", {40, 103, 25, 11}}, {"BitBtn2", {120, 96, 73, 25}},
-                 {"Edit2", {128, 103, 25, 11}},  {"Edit5", {8, 8, 513, 21}},   {"BitBtn3", {336, 96, 75, 25}},
+    } table[] = {{"BitBtn1", {8, 96, 73, 25}},   {"Edit1", {40, 103, 25, 11}},   {"BitBtn2", {120, 96, 73, 25}},
+                 {"Edit2", {128, 103, 25, 11}},  {"Edit5", {8, 8, 513, 21}},     {"BitBtn3", {336, 96, 75, 25}},
                  {"Panel1", {8, 40, 513, 25}},   {"BitBtn4", {448, 96, 75, 25}}, {"Edit3", {9, 71, 512, 21}},
                  {"Button1", {224, 96, 75, 25}}, {"Edit4", {232, 100, 59, 17}}};
     for (const auto& row : table) QTest::newRow(row.name) << QString(row.name) << row.place;
@@ -191,7 +192,8 @@ class TForm1Test : public QObject {
       visited << QApplication::focusWidget();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QList<QWidget*> expected{form->BitBtn1, form->BitBtn2, form->Edit5, form->BitBtn3, form->BitBtn4, form->Button1};
+    const QList<QWidget*> expected{form->BitBtn1, form->BitBtn2, form->Edit5,
+                                   form->BitBtn3, form->BitBtn4, form->Button1};
     QCOMPARE(visited, expected);
     QCOMPARE(QApplication::focusWidget(), form->BitBtn1);
   }
@@ -204,10 +206,14 @@ class TForm1Test : public QObject {
     QTest::addColumn<int>("okClicks");
     QTest::addColumn<int>("clearClicks");
     QTest::newRow("return in text box presses OK") << false << "Edit5" << int(Qt::Key_Return) << 0 << 1 << 0;
-    QTest::newRow("keypad enter presses OK") << false << "Edit5" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << 0;
-    QTest::newRow("shift+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0 << 0;
-    QTest::newRow("ctrl+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
-    QTest::newRow("alt+return does nothing") << false << "Edit5" << int(Qt::Key_Return) << int(Qt::AltModifier) << 0 << 0;
+    QTest::newRow("keypad enter presses OK")
+        << false << "Edit5" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << 0;
+    QTest::newRow("shift+return does nothing")
+        << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0 << 0;
+    QTest::newRow("ctrl+return does nothing")
+        << false << "Edit5" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::newRow("alt+return does nothing")
+        << false << "Edit5" << int(Qt::Key_Return) << int(Qt::AltModifier) << 0 << 0;
     QTest::newRow("return while shown does nothing") << true << "Edit5" << int(Qt::Key_Return) << 0 << 0 << 0;
     QTest::newRow("return on focused Clear presses Clear") << true << "BitBtn4" << int(Qt::Key_Return) << 0 << 0 << 1;
     QTest::newRow("return on focused OK presses OK") << false << "BitBtn3" << int(Qt::Key_Return) << 0 << 1 << 0;
@@ -277,7 +283,8 @@ class TForm1Test : public QObject {
     for (const auto& spy : others) otherClicks << int(spy->count());
     QCOMPARE(otherClicks, QList<int>(int(others.size()), 0));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(QGuiApplication::clipboard()->text(), okClicks ? QString("<font color=FF0000>a</font><font color=0000FF>b</font>") : QString("held before"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             okClicks ? QString("<font color=FF0000>a</font><font color=0000FF>b</font>") : QString("held before"));
     QTest::keyClick(form->windowHandle(), Qt::Key_Z);
     QCOMPARE(form->Edit5->text(), QString("ab"));
   }
@@ -293,7 +300,8 @@ class TForm1Test : public QObject {
     QTest::newRow("tabbed past OK") << QStringList{"tab", "tab"} << false;
     QTest::newRow("tabbed past OK and clicked back into the text") << QStringList{"tab", "tab", "Edit5"} << true;
     QTest::newRow("OK and Clear clicked") << QStringList{"BitBtn3", "BitBtn4"} << true;
-    QTest::newRow("OK and Clear clicked, then tabbed back to OK") << QStringList{"BitBtn3", "BitBtn4", "tab", "tab", "tab", "tab"} << true;
+    QTest::newRow("OK and Clear clicked, then tabbed back to OK")
+        << QStringList{"BitBtn3", "BitBtn4", "tab", "tab", "tab", "tab"} << true;
   }
 
   void defaultButtonLook() {
@@ -305,7 +313,8 @@ class TForm1Test : public QObject {
       if (step == "tab" || step == "backtab") {
         QTest::keyClick(form->windowHandle(), step == "tab" ? Qt::Key_Tab : Qt::Key_Backtab);
       } else {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->findChild<QWidget*>(step)->geometry().center());
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          form->findChild<QWidget*>(step)->geometry().center());
       }
     }
     QCOMPARE(form->BitBtn3->isDefault(), okLooksDefault);
@@ -326,13 +335,17 @@ class TForm1Test : public QObject {
                         << "<font color=FF0000>a</font><font color=0000FF>b</font>";
     QTest::newRow("ampersand and tag shown as typed")
         << "&<b>" << QStringList{"&", "<", "b", ">"} << QList<int>{3, 13, 23, 33}
-        << "<font color=FF0000>&</font><font color=AA0055><</font><font color=5500AA>b</font><font color=0000FF>></font>";
-    QTest::newRow("cyrillic") << QString::fromUtf8("Жук") << QStringList{QString::fromUtf8("Ж"), QString::fromUtf8("у"), QString::fromUtf8("к")}
-                              << QList<int>{3, 13, 23}
-                              << QString::fromUtf8("<font color=FF0000>Ж</font><font color=800080>у</font><font color=0000FF>к</font>");
+        << "<font color=FF0000>&</font><font color=AA0055><</font><font color=5500AA>b</font><font "
+           "color=0000FF>></font>";
+    QTest::newRow("cyrillic")
+        << QString::fromUtf8("Жук")
+        << QStringList{QString::fromUtf8("Ж"), QString::fromUtf8("у"), QString::fromUtf8("к")} << QList<int>{3, 13, 23}
+        << QString::fromUtf8("<font color=FF0000>Ж</font><font color=800080>у</font><font color=0000FF>к</font>");
     QTest::newRow("emoji with skin tone, two cells wide")
-        << QString::fromUtf8("a👍🏽b") << QStringList{"a", QString::fromUtf8("👍🏽"), "b"} << QList<int>{3, 13, 33}
-        << QString::fromUtf8("<font color=FF0000>a</font><font color=800080>👍🏽</font><font color=0000FF>b</font>");
+        << QString::fromUtf8("a👍🏽b") << QStringList{"a", QString::fromUtf8("👍🏽"), "b"}
+        << QList<int>{3, 13, 33}
+        << QString::fromUtf8(
+               "<font color=FF0000>a</font><font color=800080>👍🏽</font><font color=0000FF>b</font>");
   }
 
   void ok() {
@@ -453,7 +466,8 @@ class TForm1Test : public QObject {
     const QRect inside = form->Panel1->rect().adjusted(2, 2, -2, -2);
     int differing = 0;
     for (int y = 0; y < strip.height(); ++y) {
-      for (int x = 0; x < strip.width(); ++x) differing += !inside.contains(x, y) && strip.pixel(x, y) != empty.pixel(x, y);
+      for (int x = 0; x < strip.width(); ++x)
+        differing += !inside.contains(x, y) && strip.pixel(x, y) != empty.pixel(x, y);
     }
     QCOMPARE(differing, 0);
   }
@@ -492,10 +506,15 @@ class TForm1Test : public QObject {
     QString marked = QString::fromUtf8("Ж");
     for (char16_t mark = 0x300; mark < 0x314; ++mark) marked += QChar(mark);
     QTest::newRow("letters of 20 marks each: more of the end") << marked.repeated(10) << fractions;
-    QTest::newRow("tabs and a control character") << QString("ab\x01" "cd\tef").repeated(5) << fractions;
+    QTest::newRow("tabs and a control character") << QString(
+                                                         "ab\x01"
+                                                         "cd\tef")
+                                                         .repeated(5)
+                                                  << fractions;
     QTest::newRow("right-to-left letters") << QString::fromUtf8("שלום עולם 123 مرحبا").repeated(2) << wholePixels;
     QTest::newRow("50 CJK letters") << QString::fromUtf8("漢").repeated(50) << wholePixels;
-    QTest::newRow("50 emoji sequences of six people") << (person + (QChar(0x200D) + person).repeated(5)).repeated(50) << wholePixels;
+    QTest::newRow("50 emoji sequences of six people")
+        << (person + (QChar(0x200D) + person).repeated(5)).repeated(50) << wholePixels;
     QTest::newRow("an emoji far before the end") << QString::fromUtf8("👍🏽") + Repeat("W", 49) << wholePixels;
   }
 
@@ -565,41 +584,56 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("after");
     const QString thumb = QString::fromUtf8("👍🏽");
     QTest::newRow("51st letter typed is refused") << Repeat("x", 50) << 50 << 0 << false << "y" << Repeat("x", 50);
-    QTest::newRow("letter typed mid-text at the limit is refused") << Repeat("x", 50) << 10 << 0 << false << "y" << Repeat("x", 50);
+    QTest::newRow("letter typed mid-text at the limit is refused")
+        << Repeat("x", 50) << 10 << 0 << false << "y" << Repeat("x", 50);
     QTest::newRow("50th letter typed is taken") << Repeat("x", 49) << 49 << 0 << false << "y" << Repeat("x", 49) + "y";
     QTest::newRow("long paste is cut") << QString() << 0 << 0 << true << Repeat("p", 60) << Repeat("p", 50);
-    QTest::newRow("emoji paste cut by letters not units") << QString() << 0 << 0 << true << Repeat(thumb, 60) << Repeat(thumb, 50);
-    QTest::newRow("paste mid-text takes what fits") << Repeat("a", 45) << 20 << 0 << true << "XYZWVUT"
-                                                   << Repeat("a", 20) + "XYZWV" + Repeat("a", 25);
-    QTest::newRow("paste over a selection") << Repeat("a", 50) << 0 << 5 << true << "1234567" << "12345" + Repeat("a", 45);
+    QTest::newRow("emoji paste cut by letters not units")
+        << QString() << 0 << 0 << true << Repeat(thumb, 60) << Repeat(thumb, 50);
+    QTest::newRow("paste mid-text takes what fits")
+        << Repeat("a", 45) << 20 << 0 << true << "XYZWVUT" << Repeat("a", 20) + "XYZWV" + Repeat("a", 25);
+    QTest::newRow("paste over a selection") << Repeat("a", 50) << 0 << 5 << true << "1234567"
+                                            << "12345" + Repeat("a", 45);
     const QString f = QString::fromUtf8("\U0001F1EB"), r = QString::fromUtf8("\U0001F1F7");  // regional indicators
     QTest::newRow("paste after a lone indicator keeps whole flags")
         << Repeat("x", 48) + f << 50 << 0 << true << r + f + r + f << Repeat("x", 48) + f + r + f + r;
     QTest::newRow("accent joins the 50th letter") << Repeat("e", 50) << 50 << 0 << true << QString::fromUtf8("\u0301")
-                                                 << Repeat("e", 50) + QString::fromUtf8("\u0301");
+                                                  << Repeat("e", 50) + QString::fromUtf8("\u0301");
     // A paste keeps what comes before its first line break.
     const struct {
       const char* name;
       const char16_t* pasted;
-    } breaks[] = {{"CR LF", u"ab\r\ncd\n"}, {"LF", u"ab\ncd"},           {"lone CR", u"ab\rcd"},
-                  {"trailing newline", u"ab\n"}, {"vertical tab", u"ab\vcd"}, {"form feed", u"ab\fcd"},
-                  {"next line", u"ab\u0085cd"}, {"line separator", u"ab\u2028cd"}, {"paragraph separator", u"ab\u2029cd"}};
+    } breaks[] = {{"CR LF", u"ab\r\ncd\n"},
+                  {"LF", u"ab\ncd"},
+                  {"lone CR", u"ab\rcd"},
+                  {"trailing newline", u"ab\n"},
+                  {"vertical tab", u"ab\vcd"},
+                  {"form feed", u"ab\fcd"},
+                  {"next line", u"ab\u0085cd"},
+                  {"line separator", u"ab\u2028cd"},
+                  {"paragraph separator", u"ab\u2029cd"}};
     for (const auto& row : breaks) {
       QTest::addRow("paste cut at %s", row.name) << "xy" << 1 << 0 << true << QString::fromUtf16(row.pasted) << "xaby";
     }
-    QTest::newRow("paste starting with a line break over a selection") << "xyz" << 1 << 1 << true << "\nab" << "xz";
+    QTest::newRow("paste starting with a line break over a selection") << "xyz" << 1 << 1 << true << "\nab"
+                                                                       << "xz";
     // The byte bound: 50 letters of a Cyrillic letter and 20 two-byte accents fill it.
     const QString accented = QString::fromUtf8("Ж") + Repeat(QString::fromUtf8("\u0301"), 20);
     const QString overAccented = accented + QString::fromUtf8("\u0300");  // 44 bytes
-    const QString heavy = "a" + Repeat(QString::fromUtf8("\u0301"), int(MaxTextBytes - 1) / 2);  // MaxTextBytes - 1 bytes
-    QTest::newRow("20 accents on each of 50 letters fit whole") << QString() << 0 << 0 << true << Repeat(accented, 50)
-                                                                     << Repeat(accented, 50);
+    const QString heavy =
+        "a" + Repeat(QString::fromUtf8("\u0301"), int(MaxTextBytes - 1) / 2);  // MaxTextBytes - 1 bytes
+    QTest::newRow("20 accents on each of 50 letters fit whole")
+        << QString() << 0 << 0 << true << Repeat(accented, 50) << Repeat(accented, 50);
     QTest::newRow("paste cut to the letters within the byte bound")
         << QString() << 0 << 0 << true << Repeat(overAccented, 50) << Repeat(overAccented, int(MaxTextBytes) / 44);
     const QString tooHeavy = heavy + QString::fromUtf8("\u0301\u0301");  // past the bound on its own
-    QTest::newRow("letter that fits no more left out with all after it") << QString() << 0 << 0 << true << "ab" + heavy + "cd" << "ab";
-    QTest::newRow("letter past the byte bound left out with all after it") << QString() << 0 << 0 << true << tooHeavy + "cd" << QString();
-    QTest::newRow("one-byte letter typed up to the byte bound") << heavy << int(heavy.size()) << 0 << false << "b" << heavy + "b";
+    QTest::newRow("letter that fits no more left out with all after it")
+        << QString() << 0 << 0 << true << "ab" + heavy + "cd"
+        << "ab";
+    QTest::newRow("letter past the byte bound left out with all after it")
+        << QString() << 0 << 0 << true << tooHeavy + "cd" << QString();
+    QTest::newRow("one-byte letter typed up to the byte bound")
+        << heavy << int(heavy.size()) << 0 << false << "b" << heavy + "b";
     QTest::newRow("two-byte letter typed past the byte bound is refused")
         << heavy << int(heavy.size()) << 0 << false << QString::fromUtf8("Ж") << heavy;
   }
@@ -614,8 +648,10 @@ class TForm1Test : public QObject {
     auto form = ShowForm1();
     QVERIFY(form);
     form->Edit5->setText(before);
-    if (selected > 0) form->Edit5->setSelection(cursor, selected);
-    else form->Edit5->setCursorPosition(cursor);
+    if (selected > 0)
+      form->Edit5->setSelection(cursor, selected);
+    else
+      form->Edit5->setCursorPosition(cursor);
     if (paste) {
       QGuiApplication::clipboard()->setText(input);
       QTest::keyClick(form->Edit5, Qt::Key_V, Qt::ControlModifier);
@@ -648,7 +684,8 @@ class TForm1Test : public QObject {
       QMenu* menu = nullptr;
       QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
       for (QAction* item : menu->actions()) {
-        if (item->text().startsWith(QLineEdit::tr("&Paste"))) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        if (item->text().startsWith(QLineEdit::tr("&Paste")))
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
       }
     } else {
       // What a drag from another program delivers at the box's right end.
@@ -677,15 +714,16 @@ class TForm1Test : public QObject {
     QTest::addColumn<QStringList>("states");  // after the edits, then after each Ctrl+Z
     const QString a40 = Repeat("a", 40), a45 = Repeat("a", 45), x48 = Repeat("x", 48);
     QTest::newRow("refused 51st letter") << x48 << 0 << "yzw" << QString() << QString() << QStringList{x48 + "yz", x48};
-    QTest::newRow("paste cut to fit") << a45 << 0 << "bc" << "1234567" << QString()
-                                      << QStringList{a45 + "bc123", a45 + "bc", a45};
-    QTest::newRow("paste cut at a line break") << QString() << 0 << "ab" << "cd\r\nef" << QString() << QStringList{"abcd", "ab", ""};
-    QTest::newRow("paste over a selection cut to fit") << Repeat("a", 50) << 5 << QString() << "1234567" << QString()
-                                                       << QStringList{a45 + "12345", Repeat("a", 50)};
-    QTest::newRow("typing after a cut paste") << a40 << 0 << QString() << Repeat("p", 12) << "t"
-                                              << QStringList{a40 + Repeat("p", 10), a40};
-    QTest::newRow("typing after a paste that fits") << a40 << 0 << QString() << "pp" << "t"
-                                                    << QStringList{a40 + "ppt", a40 + "pp", a40};
+    QTest::newRow("paste cut to fit") << a45 << 0 << "bc"
+                                      << "1234567" << QString() << QStringList{a45 + "bc123", a45 + "bc", a45};
+    QTest::newRow("paste cut at a line break") << QString() << 0 << "ab"
+                                               << "cd\r\nef" << QString() << QStringList{"abcd", "ab", ""};
+    QTest::newRow("paste over a selection cut to fit")
+        << Repeat("a", 50) << 5 << QString() << "1234567" << QString() << QStringList{a45 + "12345", Repeat("a", 50)};
+    QTest::newRow("typing after a cut paste")
+        << a40 << 0 << QString() << Repeat("p", 12) << "t" << QStringList{a40 + Repeat("p", 10), a40};
+    QTest::newRow("typing after a paste that fits") << a40 << 0 << QString() << "pp"
+                                                    << "t" << QStringList{a40 + "ppt", a40 + "pp", a40};
   }
 
   void undoAfterTheLimitActs() {
@@ -770,8 +808,9 @@ class TForm1Test : public QObject {
     QCOMPARE(box->hasFocus(), focused);
     const QRawFont font = QRawFont::fromFont(box->font());
     QString letters, lacked;
-    for (auto [first, last] : {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x401, 0x40C}, std::pair{0x40E, 0x44F},
-                               std::pair{0x451, 0x45C}, std::pair{0x45E, 0x45F}, std::pair{0x490, 0x491}}) {
+    for (auto [first, last] :
+         {std::pair{0x21, 0x7E}, std::pair{0xA1, 0xFF}, std::pair{0x401, 0x40C}, std::pair{0x40E, 0x44F},
+          std::pair{0x451, 0x45C}, std::pair{0x45E, 0x45F}, std::pair{0x490, 0x491}}) {
       for (char16_t c = first; c <= last; ++c) {
         if (!font.supportsCharacter(QChar(c))) lacked += QChar(c);
         letters += QChar(c);
@@ -870,7 +909,8 @@ class TForm1Test : public QObject {
                 {"breve on a Cyrillic capital", u"\u0418\u0306", u"\u0418"},
                 {"stress mark on a Cyrillic letter", u"\u0430\u0301", u"\u0430"},
                 {"dot below and diaeresis", u"a\u0323\u0308", u"a"}};
-    for (const auto& row : rows) QTest::newRow(row.name) << QString::fromUtf16(row.letter) << QString::fromUtf16(row.base);
+    for (const auto& row : rows)
+      QTest::newRow(row.name) << QString::fromUtf16(row.letter) << QString::fromUtf16(row.base);
     QTest::newRow("a thousand accents") << "a" + Repeat(QString::fromUtf8("\u0301"), 1000) << "a";
   }
 
@@ -909,7 +949,8 @@ class TForm1Test : public QObject {
       for (int x = 0; x < marked.width(); ++x) {
         if (marked.pixel(x, y) == bare.pixel(x, y)) continue;
         ++differing;
-        QVERIFY2(x >= left && x <= right, qPrintable(QString("a mark at x=%1, outside its letter's %2..%3").arg(x).arg(left).arg(right)));
+        QVERIFY2(x >= left && x <= right,
+                 qPrintable(QString("a mark at x=%1, outside its letter's %2..%3").arg(x).arg(left).arg(right)));
       }
     }
     QVERIFY(differing > 0);
@@ -957,7 +998,7 @@ class TForm1Test : public QObject {
     form->Edit5->setText("ab");
     if (shown) QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));  // closing it ends the program
-    QVERIFY(form->close());                             // accepted at once: nothing asked
+    QVERIFY(form->close());                            // accepted at once: nothing asked
     QVERIFY(!form->isVisible());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
@@ -968,7 +1009,8 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("swatch");
     QTest::addColumn<bool>("confirm");
-    for (const auto& [button, swatch] : {std::pair{"BitBtn1", "Edit1"}, std::pair{"BitBtn2", "Edit2"}, std::pair{"Button1", "Edit4"}}) {
+    for (const auto& [button, swatch] :
+         {std::pair{"BitBtn1", "Edit1"}, std::pair{"BitBtn2", "Edit2"}, std::pair{"Button1", "Edit4"}}) {
       QTest::addRow("%s chosen", button) << QString(button) << QString(swatch) << true;
       QTest::addRow("%s cancelled", button) << QString(button) << QString(swatch) << false;
     }
@@ -983,7 +1025,8 @@ class TForm1Test : public QObject {
     auto* swatchEdit = form->findChild<QLineEdit*>(swatch);
     const TColor before = SwatchColor(swatchEdit);
     QColor offered;
-    AnswerColourDialog(QColor(0x12, 0x34, 0x56), confirm, false, [&](QColorDialog* dialog) { offered = dialog->currentColor(); });
+    AnswerColourDialog(QColor(0x12, 0x34, 0x56), confirm, false,
+                       [&](QColorDialog* dialog) { offered = dialog->currentColor(); });
     QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
     QCOMPARE(offered, ToQColor(before));  // the dialog opens on the swatch's colour
     const TColor expected = confirm ? 0x563412 : before;
@@ -1003,10 +1046,15 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QColor>("chosen");
     QTest::addColumn<QString>("after");
-    QTest::newRow("start colour") << "BitBtn1" << "Edit1" << "#FF0000, red" << QColor(0x12, 0x34, 0x56) << "#123456";
-    QTest::newRow("end colour") << "BitBtn2" << "Edit2" << "#0000FF, blue" << QColor(0x80, 0x80, 0x80) << "#808080, gray";
-    QTest::newRow("preview background") << "Button1" << "Edit4" << "#FFFF80" << QColor(0xFF, 0xFF, 0xE0)
-                                        << "#FFFFE0, lightyellow";
+    QTest::newRow("start colour") << "BitBtn1"
+                                  << "Edit1"
+                                  << "#FF0000, red" << QColor(0x12, 0x34, 0x56) << "#123456";
+    QTest::newRow("end colour") << "BitBtn2"
+                                << "Edit2"
+                                << "#0000FF, blue" << QColor(0x80, 0x80, 0x80) << "#808080, gray";
+    QTest::newRow("preview background") << "Button1"
+                                        << "Edit4"
+                                        << "#FFFF80" << QColor(0xFF, 0xFF, 0xE0) << "#FFFFE0, lightyellow";
   }
 
   void colourButtonsSayTheirColour() {
@@ -1019,7 +1067,9 @@ class TForm1Test : public QObject {
     QVERIFY(form);
     auto* buttonWidget = form->findChild<QPushButton*>(button);
     auto* swatchWidget = form->findChild<QLineEdit*>(swatch);
-    const auto heard = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description); };
+    const auto heard = [](QWidget* widget) {
+      return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
     QCOMPARE(heard(swatchWidget), before);
     QCOMPARE(heard(buttonWidget), before);
     // As the dialog hides, the desktop gives the focus back to the button, and a screen
