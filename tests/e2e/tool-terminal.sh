@@ -62,7 +62,7 @@ played_still() {
   cursor_shown || { fail "the cursor is hidden after the play"; return; }
   played=$(coloured_line "$text")
   type_line "'$tool' --format=ansi --preset=rainbow '$text'"
-  eventually shows "$text" || { fail "no still line"; return; }
+  eventually starts "$text" || { fail "no still line"; return; }
   still=$(coloured_line "$text")
   [ -n "$played" ] && [ "$played" = "$still" ] || { fail "the played line's colours are not the still line's:
   $(printf '%s' "$played" | cat -v)
