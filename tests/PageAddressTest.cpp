@@ -454,7 +454,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {Setting::Animate, "left"},
                      {Setting::Delay, "200"},
                      {Setting::Yaml, "wave-1"}},
-                    "tintwright-markup --format mc-hex --animate left --delay 200 --yaml wave-1 -- ab"}),
+                    "tintwright-markup --format mc-hex --animate left --delay 200 --yaml wave-1 -- ab"},
+        // Without a motion of its own, --yaml would move the frames left.
+        CommandCase{"still_tab_animation_told_so",
+                    {{Setting::Text, "abc"},
+                     {Setting::Format, "mc-hex"},
+                     {Setting::Animate, "none"},
+                     {Setting::Yaml, "rainbow"}},
+                    "tintwright-markup --format mc-hex --animate none --yaml rainbow -- abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text the tool cannot take as an operand goes in on standard input, however the settings

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "markup/settings/Values.h"
 
@@ -44,6 +45,9 @@ constexpr std::size_t kMostArgumentBytes = 65536;
 
 std::string CommandOf(const Settings& settings) {
   const Settings defaults;
+  Settings untold = settings;
+  untold.motion = defaults.motion;
+  untold.given.reset(static_cast<std::size_t>(Setting::Animate));
   std::string command(kToolName);
   const auto add = [&command](std::string_view word) { command.append(" ").append(word); };
   for (const SettingInfo& info : SettingCatalogue()) {
@@ -56,8 +60,11 @@ std::string CommandOf(const Settings& settings) {
     if (info.setting == Setting::Delay && settings.yamlName.empty() && settings.playRounds == 0) continue;
     const std::string value =
         info.setting == Setting::Colours ? StopsText(StopsOf(settings)) : SettingValue(settings, info.setting);
-    // A custom format is given even where it writes nothing: without it the format would be the default.
-    const bool always = info.setting == Setting::Custom && settings.custom;
+    // A custom format is given even where it writes nothing: without it the format would be the
+    // default. A motion is given wherever the tool would take another without it, as --yaml and
+    // --play move left unless told.
+    const bool always = (info.setting == Setting::Custom && settings.custom) ||
+                        (info.setting == Setting::Animate && MotionOf(settings) != MotionOf(untold));
     if (info.setting == Setting::From || info.setting == Setting::To) continue;
     if (!always && (value.empty() || value == SettingValue(defaults, info.setting))) continue;
     const std::string option = "--" + std::string(info.name);
