@@ -371,6 +371,47 @@ TEST(AddressOf, ReadsBackAsItWas) {
   }
 }
 
+// The controls as they stand, idle ones too, reopen from the address the page writes of them
+// as they were: nothing ignored, the same values where they do something, the same markup.
+TEST(AddressOf, TheControlsReopenAsTheyWere) {
+  const PageState states[] = {
+      {"tab_name_beside_span",
+       {{Setting::Text, "Hello"},
+        {Setting::Format, "span"},
+        {Setting::Animate, "none"},
+        {Setting::Delay, "150"},
+        {Setting::Yaml, "rainbow"}}},
+      {"tab_name_beside_custom",
+       {{Setting::Text, "Hi"}, {Setting::Format, "custom"}, {Setting::Custom, "{letter}"}, {Setting::Yaml, "ab"}}},
+      {"custom_text_beside_span", {{Setting::Text, "ab"}, {Setting::Format, "span"}, {Setting::Custom, "{letter}"}}},
+      {"hue_in_a_space_without_one", {{Setting::Text, "ab"}, {Setting::Space, "srgb"}, {Setting::Hue, "longer"}}},
+      {"shift_without_a_repeat", {{Setting::Text, "ab"}, {Setting::Shift, "2"}}},
+      {"delay_without_a_motion", {{Setting::Text, "ab"}, {Setting::Animate, "none"}, {Setting::Delay, "300"}}},
+      {"recolour_beside_json", {{Setting::Text, "ab"}, {Setting::Format, "json"}, {Setting::Recolour, "1"}}},
+      {"shapes_beside_the_servers_mix",
+       {{Setting::Text, "a b"},
+        {Setting::Format, "minimessage-gradient"},
+        {Setting::Space, "oklch"},
+        {Setting::Width, "4"},
+        {Setting::Group, "2"},
+        {Setting::SkipSpaces, "1"},
+        {Setting::Highlight, "1"},
+        {Setting::Animate, "left"}}},
+  };
+  for (const PageState& state : states) {
+    SCOPED_TRACE(state.name);
+    const PageSettings page = ReadPageSettings(state.controls);
+    ASSERT_FALSE(page.error) << page.error->message;
+    const AddressSettings read = ReadAddress(AddressOf(state.controls));
+    EXPECT_EQ(read.ignored, std::vector<std::string>{});
+    EXPECT_EQ(read.said, "");
+    const PageSettings reopened = ReadPageSettings(read.values);
+    ASSERT_FALSE(reopened.error) << reopened.error->message;
+    EXPECT_EQ(PageValues(reopened.settings), PageValues(page.settings));
+    EXPECT_EQ(CommandOf(reopened.settings), CommandOf(page.settings));
+  }
+}
+
 struct CommandCase {
   const char* name;
   SettingValues controls;

@@ -266,13 +266,18 @@ std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& 
     }
     return std::string();
   };
-  // A setting that does nothing beside the others (a hue in a space without one) is left out:
-  // the address would otherwise hold what the page refuses when it opens.
+  // A setting a rule greys does nothing beside the others (a hue in a space without one, a TAB
+  // animation's name beside a format TAB does not read) and is left out: read back, it would
+  // break the rule, and the page would open without the setting that blocks it.
   const std::vector<Setting> idle = ReadPageSettings(values).idle;
+  const std::span<const Rule> rules = SettingRules();
+  const auto greyed = [&idle, &rules](Setting setting) {
+    return std::find(idle.begin(), idle.end(), setting) != idle.end() &&
+           std::any_of(rules.begin(), rules.end(), [setting](const Rule& rule) { return rule.greys == setting; });
+  };
   std::vector<std::pair<std::string, std::string>> address;
   for (const SettingInfo& info : SettingCatalogue()) {
-    if (info.key.empty()) continue;
-    if (info.setting == Setting::Hue && std::find(idle.begin(), idle.end(), Setting::Hue) != idle.end()) continue;
+    if (info.key.empty() || greyed(info.setting)) continue;
     for (const auto& [setting, given] : values) {
       if (setting != info.setting) continue;
       const std::string value = CanonicalValue(setting, given);
