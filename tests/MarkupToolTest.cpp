@@ -2143,6 +2143,11 @@ TEST(MarkupTool, CommandOfWritesTheToolsOutputInAShell) {
        {{Setting::Text, "abc"}, {Setting::Format, "ansi"}, {Setting::Animate, "right"}}},
       {"still_without_a_tab_animation",
        {{Setting::Text, "abc"}, {Setting::Format, "ansi"}, {Setting::Animate, "none"}}},
+      // The server's mix undoes the stops' positions and the decorations its format cannot show.
+      {"stop_positions_beside_the_servers_mix",
+       {{Setting::Text, "ab"}, {Setting::Colours, "#00FF00,#FFFF00 80%"}, {Setting::Format, "minimessage-gradient"}}},
+      {"decoration_the_format_cannot_show",
+       {{Setting::Text, "ab"}, {Setting::Format, "discord"}, {Setting::Decorations, "bold,italic"}}},
       {"empty_text", {{Setting::Text, ""}}},
       {"no_lines", {{Setting::Text, ""}, {Setting::Lines, "1"}}},
       {"longer_than_an_argument", {{Setting::Text, std::string(70000, 'x') + " '"}}},

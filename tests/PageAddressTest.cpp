@@ -397,6 +397,15 @@ TEST(AddressOf, TheControlsReopenAsTheyWere) {
         {Setting::SkipSpaces, "1"},
         {Setting::Highlight, "1"},
         {Setting::Animate, "left"}}},
+      {"stop_positions_beside_the_servers_mix",
+       {{Setting::Text, "ab"}, {Setting::Colours, "#00FF00,#FFFF00 80%"}, {Setting::Format, "minimessage-gradient"}}},
+      {"decorations_beside_custom",
+       {{Setting::Text, "ab"},
+        {Setting::Format, "custom"},
+        {Setting::Custom, "{letter}"},
+        {Setting::Decorations, "bold"}}},
+      {"decoration_the_format_cannot_show",
+       {{Setting::Text, "ab"}, {Setting::Format, "discord"}, {Setting::Decorations, "bold,italic"}}},
   };
   for (const PageState& state : states) {
     SCOPED_TRACE(state.name);

@@ -38,6 +38,8 @@ TEST(PageSettings, IdleWhereTheyCanDoNothing) {
   const PageSettings controls = read(tagged, Reading::Controls);
   EXPECT_FALSE(controls.error);
   EXPECT_TRUE(idle(controls, Setting::Space) && idle(controls, Setting::Group) && idle(controls, Setting::Hue));
+  // The stops' positions are undone, and the stops say why.
+  EXPECT_TRUE(idle(controls, Setting::Colours));
   EXPECT_EQ(GenerateMarkup("ab", MarkupOptionsOf(controls.settings)).markup, "<gradient:#ff0000:#0000ff>ab</gradient>");
   const PageSettings address = read(tagged, Reading::Address);
   ASSERT_TRUE(address.error);

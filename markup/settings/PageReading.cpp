@@ -121,10 +121,14 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   }
   // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
   // the setting is put back at its default, which the rules after it see. Idle controls keep
-  // their values for later, but do nothing now.
+  // their values for later, but do nothing now. A rule that undoes part of a setting (the stops'
+  // positions, a decoration the format cannot show) says so on its control where it undoes any.
   for (const Rule& rule : SettingRules()) {
     if (rule.keeper == RuleKeeper::Tool || (!rule.greys && !rule.reset) || !rule.blocks(settings)) continue;
-    if (rule.greys) idle(*rule.greys, rule.says(settings, words));
+    if (rule.greys)
+      idle(*rule.greys, rule.says(settings, words));
+    else if (rule.set(settings))
+      idle(rule.at, rule.says(settings, words));
     if (reading != Reading::Controls) continue;
     if (rule.reset) rule.reset(settings);
     if (rule.greys) PutDefault(settings, *rule.greys);
@@ -269,16 +273,24 @@ std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& 
   // A setting a rule greys does nothing beside the others (a hue in a space without one, a TAB
   // animation's name beside a format TAB does not read) and is left out: read back, it would
   // break the rule, and the page would open without the setting that blocks it.
-  const std::vector<Setting> idle = ReadPageSettings(values).idle;
+  const PageSettings page = ReadPageSettings(values);
+  const std::vector<Setting>& idle = page.idle;
   const std::span<const Rule> rules = SettingRules();
   const auto greyed = [&idle, &rules](Setting setting) {
     return std::find(idle.begin(), idle.end(), setting) != idle.end() &&
            std::any_of(rules.begin(), rules.end(), [setting](const Rule& rule) { return rule.greys == setting; });
   };
+  // A setting a rule undoes part of is written as the page applies it, and reads back so.
+  const SettingValues applied = PageValues(page.settings);
+  const auto undone = [&idle, &rules](Setting setting) {
+    return std::find(idle.begin(), idle.end(), setting) != idle.end() &&
+           std::any_of(rules.begin(), rules.end(),
+                       [setting](const Rule& rule) { return rule.reset && rule.at == setting; });
+  };
   std::vector<std::pair<std::string, std::string>> address;
   for (const SettingInfo& info : SettingCatalogue()) {
     if (info.key.empty() || greyed(info.setting)) continue;
-    for (const auto& [setting, given] : values) {
+    for (const auto& [setting, given] : undone(info.setting) ? applied : values) {
       if (setting != info.setting) continue;
       const std::string value = CanonicalValue(setting, given);
       const bool always = setting == Setting::Text || setting == Setting::Colours || setting == Setting::Format;
