@@ -67,12 +67,15 @@ function listControl(place, setting, { changed }) {
       const wanted = value.toLowerCase().split(',');
       for (const { name, box } of boxes) box.checked = wanted.includes(name);
     },
-    // Shows only the names offered; one not offered is no longer chosen.
+    // The names chosen that do something now.
+    chosen: () => boxes.filter(({ box }) => box.checked && !box.disabled).map(({ name }) => name),
+    // Shows the names offered; one chosen but not offered stays chosen, greyed, so that it comes
+    // back with a format that offers it again.
     offer(names) {
       const offered = names.split(',');
       for (const { name, label, box } of boxes) {
-        label.hidden = !offered.includes(name);
-        if (label.hidden) box.checked = false;
+        box.disabled = !offered.includes(name);
+        label.hidden = box.disabled && !box.checked;
       }
     },
   };
@@ -207,7 +210,7 @@ export class SettingsPanel {
   // The names chosen in the lists (the decorations), as the preview draws them.
   chosenNames() {
     return [...this.controls.values()].filter(({ setting }) => setting.kind === 'names')
-      .flatMap((control) => control.get().split(',').filter((name) => name !== ''));
+      .flatMap((control) => control.chosen());
   }
 
   // Puts values (a Map of name to value) in the controls.

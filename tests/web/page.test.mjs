@@ -1028,6 +1028,38 @@ test('a greyed control is described by why it does nothing, in the page\'s words
   await opened.page.close();
 });
 
+test('a decoration or a stop\'s position the format cannot show is kept, greyed, said why, and back with one that can',
+  async () => {
+  const { page } = session;
+  const text = 'Tint';
+  await textBox(page).fill(text);
+  await setStops(page, ['#00ff00', '#ffff00 80%']);
+  const stops = ['00FF00', 'FFFF00 80%'];
+  const looks = () => page.locator('#preview').evaluate((el) => [...el.classList].filter((c) => c !== 'preview'));
+  for (const [format, name, custom] of [['custom', 'Bold', '[{letter}]'], ['discord', 'Italic']]) {
+    await menu(page, 'Format').selectOption('span');
+    const box = named(page, name);
+    await box.check();
+    await menu(page, 'Format').selectOption(format);
+    if (custom) await named(page, 'Custom format').fill(custom);
+    assert.equal(await box.isChecked(), true, format);
+    assert.equal(await box.isDisabled(), true, format);
+    assert.match(await descriptionOf(box), new RegExp(format === 'custom' ? 'Custom format' : format), format);
+    await expectToolMarkup(page, text, format === 'custom' ? { stops, custom } : { stops, format });
+    assert.deepEqual(await looks(), [], format);
+    await menu(page, 'Format').selectOption('span');
+    assert.equal(await box.isDisabled(), false, format);
+    await expectToolMarkup(page, text, { stops, format: 'span', decorations: [name.toLowerCase()] });
+    assert.deepEqual(await looks(), [name.toLowerCase()], format);
+    await box.uncheck();
+  }
+  // The server's mix takes the stops' colours alone: the positions stay, and the stops say why.
+  await menu(page, 'Format').selectOption('minimessage-gradient');
+  await expectToolMarkup(page, text, { stops, format: 'minimessage-gradient' });
+  assert.match(await page.locator('[data-setting="colours"] + .why').textContent(), /positions/);
+  assert.match(await page.locator('#stops input[type="text"]').nth(1).inputValue(), /80%/);
+});
+
 test('no message, status, refusal of an address or description on the page names an option', async () => {
   // Every text a reader sees or hears: what the page shows (but the tool's command line, which
   // is the tool's), the names and descriptions of its elements, and the sentences greyed
