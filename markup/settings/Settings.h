@@ -224,13 +224,17 @@ struct AddressSettings {
 };
 AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs);
 
-// The address's keys and values for settings (as PageValues gives them): the text, the stops
-// and the format always, every other setting only where it is not at its default.
+// The address's keys and values for settings (as the page's controls hold them): the text, the
+// stops and the format always, every other setting only where it is not at its default. What
+// the page does not apply is not written: a setting a rule greys is left out, and one a rule
+// undoes part of (the stops' positions, a decoration the format cannot show) is written as
+// applied, so that the address reads back with nothing ignored.
 std::vector<std::pair<std::string, std::string>> AddressOf(const SettingValues& values);
 
 // The command line that writes the markup of settings (as ReadPageSettings reads them, with a
 // text) with the tool, for a POSIX shell: every setting the tool takes that is not at its
-// default, each value in single quotes where it needs them, then the text after "--". A text
+// default, and the motion wherever the tool would take another without it, each value in
+// single quotes where it needs them, then the text after "--". A text
 // the tool cannot take as an operand ("-", or one holding a NUL, CR or LF) goes in on
 // standard input through printf instead.
 std::string CommandOf(const Settings& settings);
