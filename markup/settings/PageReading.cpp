@@ -110,14 +110,14 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       refused = std::move(error);
     }
   }
-  const auto idle = [&page](Setting setting, std::string why) {
+  const auto idle = [&page, &words](Setting setting, std::string why) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end()) return;
     page.idle.push_back(setting);
-    page.why.push_back(std::move(why));
+    page.why.push_back(words.Sentence(std::move(why)));
   };
   if (!custom) {
-    idle(Setting::Custom,
-         words(Setting::Custom) + " is the format only with " + words(Setting::Format, kCustomFormatChoice));
+    idle(Setting::Custom, words(Setting::Custom) + " writes the letters only while " +
+                              words(Setting::Format, kCustomFormatChoice) + " is chosen");
   }
   // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
   // the setting is put back at its default, which the rules after it see. Idle controls keep

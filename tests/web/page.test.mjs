@@ -120,12 +120,17 @@ function stopColours(stops) {
 
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 // A sentence of the tool's as the page says it: each option, quoted or not, named by its
-// control's label (a decoration by its checkbox's).
+// control's label in quotation marks (a decoration by its checkbox's), the phrases of options
+// given as those of controls set, and a capital letter first.
 const PageLabels = {
   colours: 'Colours', format: 'Format', space: 'Colour space', hue: 'Hue', custom: 'Custom format', delay: 'Delay (ms)',
-  yaml: 'TAB animation name',
+  yaml: 'TAB animation name', repeat: 'Repeat every', shift: 'Shift each line by', group: 'Letters per colour',
+  animate: 'Motion', 'skip-spaces': 'Leave spaces uncoloured',
 };
-const inPageWords = (said) => said.replace(/'?--([a-z-]+)'?/g, (_, name) => PageLabels[name] ?? name[0].toUpperCase() + name.slice(1));
+const capitalised = (text) => (text === '' ? '' : text[0].toUpperCase() + text.slice(1));
+const inPageWords = (said) => capitalised(said
+  .replace(/'?--([a-z-]+)'?/g, (_, name) => `\u201c${PageLabels[name] ?? capitalised(name)}\u201d`)
+  .replaceAll('give it with ', 'it needs ').replaceAll('give it no ', 'it takes no '));
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
 
@@ -708,10 +713,11 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
   // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
   // with what the tool says of the first refused, in the page's words; the others are taken.
   const rows = [
-    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }, toolRefusal(['--format', 'nope'])],
+    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' },
+      `\u201cFormat\u201d has no 'nope'; its formats are ${formats.join(', ')}`],
     ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
     ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'the text box holds one line, and this text holds a line break'],
+    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'The text box holds one line, and this text holds a line break'],
     ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
     ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
     ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
@@ -1395,7 +1401,7 @@ test('the preview plays the tool\'s frames at the delay, Pause holds one, and th
     await named(page, 'Delay (ms)').fill('120');
     const refused = toolRefusal([...stops, '--format', 'mc-hex', '--delay', '120', '--yaml', 'wave']);
     assert.equal((await readPage(page)).status, inPageWords(refused));
-    assert.match((await readPage(page)).status, /^Delay \(ms\) with TAB animation name is TAB's change-interval/);
+    assert.match((await readPage(page)).status, /^\u201cDelay \(ms\)\u201d with \u201cTAB animation name\u201d is TAB's change-interval/);
     await menu(page, 'Motion').selectOption('none');
     assert.equal(await play.isVisible(), false);
   });
