@@ -961,15 +961,15 @@ test('every control has one name of its own, is reached by Tab in order and show
     assert.equal(await named(page, name).count(), 1, name);
   }
 
-  // Tab goes through them in reading order, each showing where the focus is.
-  // Controls that do nothing now (the shift without a repeat, the delay of a still line) are
-  // passed over.
+  // Tab goes through them in reading order, each showing where the focus is. Controls that
+  // do nothing now (the hue of srgb, the shift without a repeat, the highlight of a format
+  // without one, the delay of a still line) are reached too, for the reason they are greyed.
   const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
     "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space',
-    'Leave spaces uncoloured', 'Repeat every', 'Letters per colour', 'Motion', 'Format', 'Bold', 'Italic', 'Underline',
-    'Strikethrough'];
+    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
+    'Leave spaces uncoloured', 'Repeat every', 'Shift each line by', 'Letters per colour', 'Highlight', 'Motion',
+    'Delay (ms)', 'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
   for (const name of order) {
     const shown = await page.evaluate(() => {
       const el = document.activeElement;
@@ -987,7 +987,27 @@ test('every control has one name of its own, is reached by Tab in order and show
 const descriptionOf = (locator) => locator.evaluate((element) => (element.getAttribute('aria-describedby') ?? '')
   .split(' ').filter((id) => id !== '').map((id) => document.getElementById(id)?.textContent ?? '').join(' '));
 
-test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover', async () => {
+// A greyed control is reached by Tab, and its reason then shows without covering it; by
+// keyboard, pointer or paste, it keeps the value it holds.
+async function expectReachedAndKept(page, control, why, what) {
+  const focused = () => control.evaluate((element) => element === document.activeElement);
+  for (let presses = 0; presses < 80 && !(await focused()); presses++) await page.keyboard.press('Tab');
+  assert.equal(await focused(), true, `${what}: reached by Tab`);
+  assert.equal(await why.isVisible(), true, `${what}: its reason shows on focus`);
+  const [said, box] = [await why.boundingBox(), await control.boundingBox()];
+  const apart = said.y >= box.y + box.height || said.y + said.height <= box.y || said.x >= box.x + box.width
+    || said.x + said.width <= box.x;
+  assert.ok(apart, `${what}: its reason ${JSON.stringify(said)} covers it ${JSON.stringify(box)}`);
+  const value = () => control.evaluate((element) => (element.type === 'checkbox' ? String(element.checked) : element.value));
+  const held = await value();
+  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'End', '7', 'Backspace']) await page.keyboard.press(key);
+  await page.keyboard.insertText('5');
+  await control.click({ force: true });
+  await page.keyboard.press('Escape');
+  assert.equal(await value(), held, `${what}: keeps its value`);
+}
+
+test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover and focus', async () => {
   const rows = [
     ['#t=Tint&s=srgb', 'combobox', 'Hue', 'hue', ['Colour space', 'srgb']],
     ['#t=Tint&s=oklab', 'combobox', 'Hue', 'hue', ['Colour space', 'oklab']],
@@ -1012,6 +1032,8 @@ test('a greyed control is described by why it does nothing, in the page\'s words
     await opened.page.locator(`[data-setting="${setting}"]`).hover();
     assert.equal(await why.isVisible(), true, address);
     assert.ok(description.includes(await why.textContent()), address);
+    await opened.page.mouse.move(0, 0);
+    await expectReachedAndKept(opened.page, control, why, `${address}: ${name}`);
     session.problems.push(...opened.problems);
     await opened.page.close();
   }
