@@ -369,12 +369,15 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_catalogue() { return Catalogue(); }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_strings_table(PageStrings* strings) { return strings->Table(); }
 EMSCRIPTEN_KEEPALIVE void tw_strings_release(PageStrings* strings) { delete strings; }
 
-// count key and value pairs of an address: the values taken, a setting's name and its value
-// each, after the sentence said of the first refused and the keys left out.
-EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count) {
+// count key and value pairs of an address, then unreadCount keys whose values it could not
+// read: the values taken, a setting's name and its value each, after what is said of those
+// left out and their keys.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count, std::size_t unreadCount) {
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < count; ++i) given.emplace_back(pairs[2 * i].View(), pairs[2 * i + 1].View());
-  const AddressSettings read = ReadAddress(given);
+  std::vector<std::string> unread;
+  for (std::size_t i = 0; i < unreadCount; ++i) unread.emplace_back(pairs[2 * count + i].View());
+  const AddressSettings read = ReadAddress(given, unread);
   auto* out = new PageStrings;
   out->Add(read.said);
   out->Add(std::to_string(read.ignored.size()));

@@ -21,7 +21,7 @@ std::string InQuotes(std::string_view name) { return "\u201c" + std::string(name
 std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
   // A setting the page has no control for is named by its name, never as an option.
-  if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? info.name : info.label);
+  if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? Sentence(std::string(info.name)) : info.label);
   return info.tool ? "--" + std::string(info.name) : std::string(info.name);
 }
 

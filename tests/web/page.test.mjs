@@ -24,6 +24,20 @@ const Keys = Object.freeze({
   animate: 'a', delay: 'm', yaml: 'y',
 });
 const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
+// The controls' labels by their keys in the address, as the page names the keys it leaves out.
+const KeyLabels = Object.freeze({
+  t: 'Text', c: 'Colours', f: 'Format', u: 'Custom format', d: 'Decorations', s: 'Colour space', h: 'Hue',
+  w: 'Leave spaces uncoloured', b: 'Preview background', n: 'Dark background', r: 'Repeat every', k: 'Shift each line by',
+  g: 'Letters per colour', i: 'Highlight', o: 'Recolour coloured text', l: 'Several lines', a: 'Motion', m: 'Delay (ms)',
+  y: 'TAB animation name',
+});
+const keyNamed = (key) => (KeyLabels[key] ? `\u201c${KeyLabels[key]}\u201d` : `'${key}'`);
+// What the status line says of the keys an address leaves out (in order, each once), and why
+// of each.
+const ignoredSaid = (keys, reasons) => (keys.length === 0 ? ''
+  : `Ignored in the address: ${keys.map(keyNamed).join(', ')}${reasons.map((reason) => `. ${reason}`).join('')}`);
+const unknownKey = (key) => `The page has no setting '${key}'`;
+const unreadKey = (key) => `${keyNamed(key)} has no value in the address that reads as percent-encoded UTF-8`;
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
@@ -125,7 +139,7 @@ const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 const PageLabels = {
   colours: 'Colours', format: 'Format', space: 'Colour space', hue: 'Hue', custom: 'Custom format', delay: 'Delay (ms)',
   yaml: 'TAB animation name', repeat: 'Repeat every', shift: 'Shift each line by', group: 'Letters per colour',
-  animate: 'Motion', 'skip-spaces': 'Leave spaces uncoloured',
+  animate: 'Motion', 'skip-spaces': 'Leave spaces uncoloured', background: 'Preview background',
 };
 const capitalised = (text) => (text === '' ? '' : text[0].toUpperCase() + text.slice(1));
 const inPageWords = (said) => capitalised(said
@@ -597,7 +611,10 @@ function toolMarkupOf(state) {
   return {
     markup: toolMarkup(state.text, { ...choices, decorations: decorationsRefused ? [] : state.decorations }),
     refused: [...(hueRefused ? [Keys.hue] : []), ...(decorationsRefused ? [Keys.decorations] : [])],
-    said: inPageWords(toolRefusal(['--space', state.space, '--hue', state.hue, ...format, ...decorations])),
+    said: {
+      [Keys.hue]: inPageWords(toolRefusal(['--space', state.space, '--hue', state.hue])),
+      [Keys.decorations]: inPageWords(toolRefusal([...format, ...decorations])),
+    },
   };
 }
 
@@ -616,10 +633,9 @@ test('random states in the address: each gives the tool\'s markup, unknown keys 
       const shown = await readPage(opened.page);
       const expected = toolMarkupOf(state);
       assert.deepEqual(bytes(shown.markup), expected.markup);
-      const ignored = parts.map((part) => part.split('=')[0])
-        .filter((key) => !Object.values(Keys).includes(key) || expected.refused.includes(key));
-      const said = expected.said === '' ? '' : `. ${expected.said}`;
-      assert.equal(shown.status, ignored.length === 0 ? '' : `Ignored in the address: ${[...new Set(ignored)].join(', ')}${said}`);
+      const ignored = [...new Set(parts.map((part) => part.split('=')[0])
+        .filter((key) => !Object.values(Keys).includes(key) || expected.refused.includes(key)))];
+      assert.equal(shown.status, ignoredSaid(ignored, ignored.map((key) => expected.said[key] ?? unknownKey(key))));
 
       // The address the page writes for itself opens the same page.
       const link = await copyWith(opened.page, 'Copy link');
@@ -650,10 +666,14 @@ test('random addresses never break the page: every key it leaves out is named, i
       // The keys as the browser hands them to the page: percent-encoded where an address must be.
       const { keys } = readFragment(new URL(pageUrl + address).hash, addressKeys);
       if (status.startsWith('Ignored in the address: ')) {
-        // The keys, then after a full stop what was wrong with the first refused.
-        const named = status.slice('Ignored in the address: '.length).split('. ')[0].split(', ');
-        assert.deepEqual(named, keys.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
-        for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(key), `unknown key ${key} not named`);
+        // The keys by their controls, then after a full stop why of each, each a sentence.
+        const [list, ...reasons] = status.slice('Ignored in the address: '.length).split('. ');
+        const named = list.split(', ');
+        const keysNamed = keys.map(keyNamed);
+        assert.deepEqual(named, keysNamed.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
+        for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(keyNamed(key)), `unknown key ${key} not named`);
+        assert.ok(reasons.length >= named.length, `a reason for each of ${status}`);
+        for (const reason of reasons) assert.match(reason, /^[A-Z\u201c']/, status);
       } else {
         assert.ok(keys.every((key) => Object.values(Keys).includes(key)), `unknown keys not named: ${status}`);
       }
@@ -712,23 +732,31 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
 
   // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
   // with what the tool says of the first refused, in the page's words; the others are taken.
+  const hueOf = (space) => inPageWords(toolRefusal(['--space', space, '--hue', 'longer']));
   const rows = [
-    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' },
-      `\u201cFormat\u201d has no 'nope'; its formats are ${formats.join(', ')}`],
-    ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
-    ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'The text box holds one line, and this text holds a line break'],
-    ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
-    ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
-    ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
-      toolRefusal(['--custom', '{letter}', '--bold'])],
-    ['#t=ab&f=custom&u=%7Bx%7D', 'u', { text: 'ab', custom: '' }, toolRefusal(['--custom', '{x}'])],
+    ['#t=ab&zz=1&f=nope', ['zz', 'f'], { text: 'ab' },
+      [unknownKey('zz'), `\u201cFormat\u201d has no 'nope'; its formats are ${formats.join(', ')}`]],
+    ['#t=%E0%A4&c=red,blue', ['t'], { text: '', stops: ['red', 'blue'] }, [unreadKey('t')]],
+    ['#t=ab&k', ['k'], { text: 'ab' }, [unreadKey('k')]],
+    ['#c=red&s=cmyk&h=longer&f=json', ['c', 's', 'h'], { text: '', format: 'json' },
+      [inPageWords(toolRefusal(['--colours', 'red'])), `\u201cColour space\u201d has no 'cmyk'; its spaces are ${spaces.join(', ')}`,
+        hueOf('srgb')]],
+    ['#t=a%0Ab&w=2&b=nope&n=1', ['t', 'w', 'b'], { text: '' }, ['The text box holds one line, and this text holds a line break',
+      "\u201cLeave spaces uncoloured\u201d takes 1 for on or 0 for off, not '2'",
+      inPageWords(`--background: ${toolRefusal(['--colours', 'nope,red'])}`)]],
+    ['#t=ab&s=oklab&h=shorter', ['h'], { text: 'ab', space: 'oklab' }, [inPageWords(toolRefusal(['--space', 'oklab', '--hue', 'shorter']))]],
+    ['#h=longer&t=ab&s=oklch', [], { text: 'ab', space: 'oklch', hue: 'longer' }, []],
+    ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', ['d'], { text: 'ab', custom: '{letter}' },
+      [inPageWords(toolRefusal(['--custom', '{letter}', '--bold']))]],
+    ['#t=ab&f=custom&u=%7Bx%7D', ['u'], { text: 'ab', custom: '' }, [inPageWords(toolRefusal(['--custom', '{x}']))]],
+    ['#t=ab&r=1&h=longer&f=minimessage-gradient&i=1', ['r', 'h', 'i'], { text: 'ab', format: 'minimessage-gradient' },
+      ["\u201cRepeat every\u201d takes a whole number from 2 to 100000, not '1'", hueOf('srgb'),
+        inPageWords(toolRefusal(['--format', 'minimessage-gradient', '--highlight']))]],
   ];
   for (const [address, ignored, expected, said] of rows) {
     const opened = await openPage(browser, address);
     const result = await readPage(opened.page);
-    assert.equal(result.status,
-      ignored === '' ? '' : `Ignored in the address: ${ignored}${said === '' ? '' : `. ${inPageWords(said)}`}`, address);
+    assert.equal(result.status, ignoredSaid(ignored, said), address);
     assert.deepEqual(bytes(result.markup), toolMarkup(expected.text, expected), address);
     session.problems.push(...opened.problems);
     session.requests.push(...opened.requests);
@@ -908,7 +936,7 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
     ['#t=ab&f=custom&u=%3C{RRGGBB}%3E{letter}', { text: 'ab', custom: '<{RRGGBB}>{letter}' }, ''],
     ['#t=ab&f=span&d=bold,strikethrough', { text: 'ab', format: 'span', decorations: ['bold', 'strikethrough'] }, ''],
     ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' },
-      `Ignored in the address: d. ${inPageWords(toolRefusal(['--format', 'discord', '--italic']))}`],
+      ignoredSaid(['d'], [inPageWords(toolRefusal(['--format', 'discord', '--italic']))])],
   ]) {
     const opened = await openPage(browser, address);
     const shown = await readPage(opened.page);
