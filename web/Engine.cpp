@@ -230,6 +230,13 @@ std::string_view LookName(Look look) {
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
+// A sentence of the tool's about its operand, TEXT, as the page says it: of the text.
+std::string PageSentence(const std::string& sentence) {
+  const std::string_view operand = InfoOf(Setting::Text).name;
+  if (!sentence.starts_with(operand)) return sentence;
+  return "The text" + sentence.substr(operand.size());
+}
+
 void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
               const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
@@ -242,7 +249,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
     // A line in motion is refused for its frames; any other refusal is the text's.
     const bool frames =
         refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
-    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
+    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, PageSentence(refusal->sentence));
   }
   for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
   std::string offered;
