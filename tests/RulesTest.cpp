@@ -13,6 +13,19 @@ bool Holds(const std::vector<std::pair<Setting, std::string_view>>& example, Set
   return std::any_of(example.begin(), example.end(), [setting](const auto& entry) { return entry.first == setting; });
 }
 
+// A page's sentence begins with a capital letter, and names each control by its label in
+// quotation marks, never as words of the sentence ("Shift each line by moves...").
+void ExpectReadsAsEnglish(const std::string& sentence) {
+  ASSERT_FALSE(sentence.empty());
+  EXPECT_TRUE(sentence.starts_with("\u201c") || (sentence[0] >= 'A' && sentence[0] <= 'Z')) << sentence;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (info.label.empty()) continue;
+    for (std::size_t at = sentence.find(info.label); at != std::string::npos; at = sentence.find(info.label, at + 1)) {
+      EXPECT_TRUE(at >= 3 && sentence.compare(at - 3, 3, "\u201c") == 0) << info.label << ": " << sentence;
+    }
+  }
+}
+
 // Each rule's example breaks it before any other, on the tool's command line in the tool's
 // words and, where the page's controls can hold it, in the address in the page's.
 TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
@@ -47,6 +60,7 @@ TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
     EXPECT_EQ(page.error->setting, rule.at);
     EXPECT_EQ(page.error->message.find("--"), std::string::npos) << page.error->message;
     EXPECT_EQ(page.error->message, Words(Wording::Page).Sentence(rule.says(page.settings, Words(Wording::Page))));
+    ExpectReadsAsEnglish(page.error->message);
     ++onThePage;
   }
   EXPECT_GE(onThePage, 10u);
@@ -101,6 +115,7 @@ TEST(Rules, GreyedControlsSayWhyInThePagesWords) {
       SCOPED_TRACE(InfoOf(page.idle[i]).name);
       EXPECT_FALSE(page.why[i].empty());
       EXPECT_EQ(page.why[i].find("--"), std::string::npos) << page.why[i];
+      ExpectReadsAsEnglish(page.why[i]);
     }
   }
   const PageSettings srgb = ReadPageSettings({{Setting::Space, "srgb"}});

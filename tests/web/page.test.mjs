@@ -1107,7 +1107,7 @@ test('no message, status, refusal of an address or description on the page names
     '#t=ab&f=nope', '#t=ab&c=red', '#t=ab&s=cmyk', '#t=ab&d=bold&f=custom&u=%7Bletter%7D', '#t=ab&f=custom&u=%7Bx%7D',
     '#t=ab&f=mc-hex&y=wave&m=120', '#t=ab&m=300', '#t=ab&f=discord&d=italic', '#t=ab&i=2', '#t=ab&r=1', '#t=ab&b=nope',
     '#t=ab&f=span&y=wave', '#t=ab&f=custom&u=x&y=wave', '#t=ab&k=3', '#t=ab&f=mc-hex&o=1&i=1&n=1', '#t=ab&a=sideways',
-    '#t=ab&y=no%20name&f=mc-x',
+    '#t=ab&y=no%20name&f=mc-x', '#t=%E0%A4', '#t=ab&zz=1&r=1&h=longer&k', '#t=ab&f=minimessage-gradient&i=1&w=1&m=5',
   ];
   for (const address of addresses) {
     const opened = await openPage(browser, address);
