@@ -730,8 +730,8 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
     }
   }
 
-  // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
-  // with what the tool says of the first refused, in the page's words; the others are taken.
+  // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named
+  // by their controls, each with why, in the page's words; the others are taken.
   const hueOf = (space) => inPageWords(toolRefusal(['--space', space, '--hue', 'longer']));
   const rows = [
     ['#t=ab&zz=1&f=nope', ['zz', 'f'], { text: 'ab' },
