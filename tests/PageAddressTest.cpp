@@ -73,6 +73,21 @@ TEST(ReadAddress, AnEmptyAddressIsEveryDefaultAndNoText) {
   }
 }
 
+// Each key left out is named by its control (an unknown one by itself), in the address's
+// order, and each has its own reason, a sentence of its own.
+TEST(ReadAddress, NamesEachKeyLeftOutByItsControlWithWhy) {
+  const AddressSettings read =
+      ReadAddress({{"zz", "1"}, {"r", "1"}, {"t", ""}, {"h", "longer"}, {"c", "red,blue"}}, {"t"});
+  EXPECT_EQ(read.ignored, (std::vector<std::string>{"zz", "r", "t", "h"}));
+  EXPECT_EQ(read.said,
+            "Ignored in the address: 'zz', \u201cRepeat every\u201d, \u201cText\u201d, \u201cHue\u201d. "
+            "The page has no setting 'zz'. "
+            "\u201cRepeat every\u201d takes a whole number from 2 to 100000, not '1'. "
+            "\u201cText\u201d has no value in the address that reads as percent-encoded UTF-8. "
+            "\u201cHue\u201d turns a hue, and the srgb space has none; it needs \u201cColour space\u201d oklch or hsl");
+  EXPECT_EQ(ValueOf(read.values, Setting::Colours), "#FF0000,#0000FF");
+}
+
 struct AddressCase {
   const char* name;
   Pairs pairs;                       // as decoded from the address

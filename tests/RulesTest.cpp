@@ -13,6 +13,19 @@ bool Holds(const std::vector<std::pair<Setting, std::string_view>>& example, Set
   return std::any_of(example.begin(), example.end(), [setting](const auto& entry) { return entry.first == setting; });
 }
 
+// A page's sentence begins with a capital letter, and names each control by its label in
+// quotation marks, never as words of the sentence ("Shift each line by moves...").
+void ExpectReadsAsEnglish(const std::string& sentence) {
+  ASSERT_FALSE(sentence.empty());
+  EXPECT_TRUE(sentence.starts_with("\u201c") || (sentence[0] >= 'A' && sentence[0] <= 'Z')) << sentence;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (info.label.empty()) continue;
+    for (std::size_t at = sentence.find(info.label); at != std::string::npos; at = sentence.find(info.label, at + 1)) {
+      EXPECT_TRUE(at >= 3 && sentence.compare(at - 3, 3, "\u201c") == 0) << info.label << ": " << sentence;
+    }
+  }
+}
+
 // Each rule's example breaks it before any other, on the tool's command line in the tool's
 // words and, where the page's controls can hold it, in the address in the page's.
 TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
@@ -46,7 +59,8 @@ TEST(Rules, EachExampleBreaksItsRuleFirstOnTheToolAndOnThePage) {
     ASSERT_TRUE(page.error);
     EXPECT_EQ(page.error->setting, rule.at);
     EXPECT_EQ(page.error->message.find("--"), std::string::npos) << page.error->message;
-    EXPECT_EQ(page.error->message, rule.says(page.settings, Words(Wording::Page)));
+    EXPECT_EQ(page.error->message, Words(Wording::Page).Sentence(rule.says(page.settings, Words(Wording::Page))));
+    ExpectReadsAsEnglish(page.error->message);
     ++onThePage;
   }
   EXPECT_GE(onThePage, 10u);
@@ -60,13 +74,15 @@ TEST(Rules, RefusedValuesNameTheSettingInEachSurfacesWords) {
   };
   const Row rows[] = {
       {Setting::Repeat, "1", "invalid repeat length '1': give a whole number from 2 to 100000",
-       "invalid value '1' for Repeat every: give a whole number from 2 to 100000"},
+       "\u201cRepeat every\u201d takes a whole number from 2 to 100000, not '1'"},
       {Setting::Highlight, "2", "invalid value '2' for '--highlight': give 1 for on or 0 for off",
-       "invalid value '2' for Highlight: give 1 for on or 0 for off"},
-      {Setting::Space, "cmyk", "invalid argument 'cmyk' for '--space'", "invalid argument 'cmyk' for Colour space"},
-      {Setting::Colours, "red", "--colours needs two or more colours", "Colours needs two or more colours"},
-      {Setting::Background, "nope", "unknown colour name 'nope'", "Preview background: unknown colour name 'nope'"},
-      {Setting::Text, "a\nb", "TEXT may not hold a line break", "the text box holds one line"},
+       "\u201cHighlight\u201d takes 1 for on or 0 for off, not '2'"},
+      {Setting::Space, "cmyk", "invalid argument 'cmyk' for '--space'",
+       "\u201cColour space\u201d has no 'cmyk'; its spaces are"},
+      {Setting::Colours, "red", "--colours needs two or more colours", "\u201cColours\u201d needs two or more colours"},
+      {Setting::Background, "nope", "unknown colour name 'nope'",
+       "\u201cPreview background\u201d: unknown colour name 'nope'"},
+      {Setting::Text, "a\nb", "TEXT may not hold a line break", "The text box holds one line"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
@@ -99,13 +115,14 @@ TEST(Rules, GreyedControlsSayWhyInThePagesWords) {
       SCOPED_TRACE(InfoOf(page.idle[i]).name);
       EXPECT_FALSE(page.why[i].empty());
       EXPECT_EQ(page.why[i].find("--"), std::string::npos) << page.why[i];
+      ExpectReadsAsEnglish(page.why[i]);
     }
   }
   const PageSettings srgb = ReadPageSettings({{Setting::Space, "srgb"}});
   const auto hue = std::find(srgb.idle.begin(), srgb.idle.end(), Setting::Hue);
   ASSERT_NE(hue, srgb.idle.end());
   EXPECT_EQ(srgb.why[static_cast<std::size_t>(hue - srgb.idle.begin())],
-            "Hue turns a hue, and the srgb space has none; give it with Colour space oklch or hsl");
+            "\u201cHue\u201d turns a hue, and the srgb space has none; it needs \u201cColour space\u201d oklch or hsl");
 }
 
 }  // namespace

@@ -230,6 +230,13 @@ std::string_view LookName(Look look) {
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
+// A sentence of the tool's about its operand, TEXT, as the page says it: of the text.
+std::string PageSentence(const std::string& sentence) {
+  const std::string_view operand = InfoOf(Setting::Text).name;
+  if (!sentence.starts_with(operand)) return sentence;
+  return "The text" + sentence.substr(operand.size());
+}
+
 void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
               const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
@@ -242,7 +249,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
     // A line in motion is refused for its frames; any other refusal is the text's.
     const bool frames =
         refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
-    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
+    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, PageSentence(refusal->sentence));
   }
   for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
   std::string offered;
@@ -369,12 +376,15 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_catalogue() { return Catalogue(); }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_strings_table(PageStrings* strings) { return strings->Table(); }
 EMSCRIPTEN_KEEPALIVE void tw_strings_release(PageStrings* strings) { delete strings; }
 
-// count key and value pairs of an address: the values taken, a setting's name and its value
-// each, after the sentence said of the first refused and the keys left out.
-EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count) {
+// count key and value pairs of an address, then unreadCount keys whose values it could not
+// read: the values taken, a setting's name and its value each, after what is said of those
+// left out and their keys.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_read_address(const Slice* pairs, std::size_t count, std::size_t unreadCount) {
   std::vector<std::pair<std::string, std::string>> given;
   for (std::size_t i = 0; i < count; ++i) given.emplace_back(pairs[2 * i].View(), pairs[2 * i + 1].View());
-  const AddressSettings read = ReadAddress(given);
+  std::vector<std::string> unread;
+  for (std::size_t i = 0; i < unreadCount; ++i) unread.emplace_back(pairs[2 * count + i].View());
+  const AddressSettings read = ReadAddress(given, unread);
   auto* out = new PageStrings;
   out->Add(read.said);
   out->Add(std::to_string(read.ignored.size()));

@@ -179,17 +179,16 @@ export class PageController {
     this.sayMeter(lines.map(({ text }) => text).join('. '));
   }
 
-  // Puts what the address holds in place, and says which of its keys were left out and why
-  // the first refused was.
+  // Puts what the address holds in place, and says which of its keys were left out and why.
   restore() {
     this.address.read();
-    const { values, ignored, said } = readAddress(window.location.hash, this.engine);
+    const { values, said } = readAddress(window.location.hash, this.engine);
     const before = this.text.value;
     this.panel.set(values);
     if (this.text.value !== before) this.steps.forget();
     this.update();
-    if (ignored.length > 0) {
-      this.problem = `Ignored in the address: ${ignored.join(', ')}${said === '' ? '' : `. ${said}`}`;
+    if (said !== '') {
+      this.problem = said;
       this.status.show(this.problem, true);
     }
   }

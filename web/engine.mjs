@@ -230,11 +230,12 @@ export class Engine {
     return this.catalogue().settings.find(({ operand }) => operand).name;
   }
 
-  // What an address's pairs ([key, value], decoded) give: { values (a Map of each setting
-  // taken to its value), ignored (the keys left out), said (why the first was refused, or '') }.
-  readAddress(pairs) {
-    const texts = this.withTexts(pairs.flat(),
-      (at, count) => this.takeTexts(this.module._tw_read_address(at, count / 2)));
+  // What an address's pairs ([key, value], decoded) give, unread naming the keys whose values
+  // could not be decoded: { values (a Map of each setting taken to its value), ignored (the
+  // keys left out), said (which those are and why, or '') }.
+  readAddress(pairs, unread = []) {
+    const texts = this.withTexts([...pairs.flat(), ...unread],
+      (at) => this.takeTexts(this.module._tw_read_address(at, pairs.length, unread.length)));
     const ignoredCount = Number(texts[1]);
     const values = new Map();
     for (let at = 2 + ignoredCount; at < texts.length; at += 2) values.set(texts[at], texts[at + 1]);

@@ -154,6 +154,39 @@ function describedBy(element, id, described) {
   else element.removeAttribute('aria-describedby');
 }
 
+// Marks element as doing nothing now, or no longer. It stays in the Tab order, so that its
+// description is heard and shown on focus, but takes no new value: a field is read-only, and
+// a menu or checkbox is kept from changing by refuseChanges.
+function markIdle(element, idle) {
+  if (idle) element.setAttribute('aria-disabled', 'true');
+  else element.removeAttribute('aria-disabled');
+  if (element.matches('input:not([type="checkbox"]), textarea')) element.readOnly = idle;
+}
+
+// Keeps the controls in place that do nothing from changing: a checkbox's click (by pointer
+// or Space) is cancelled, a menu neither opens nor takes a key but Tab, and a change that
+// comes anyway (a script's) is put back to held() and goes no further.
+function refuseChanges(place, control) {
+  const idle = (event) => event.target.getAttribute?.('aria-disabled') === 'true';
+  const menu = (event) => event.target.tagName === 'SELECT';
+  place.addEventListener('click', (event) => { if (idle(event) && !menu(event)) event.preventDefault(); }, true);
+  place.addEventListener('mousedown', (event) => {
+    if (!idle(event) || !menu(event)) return;
+    event.preventDefault();
+    event.target.focus();
+  }, true);
+  place.addEventListener('keydown', (event) => {
+    if (idle(event) && menu(event) && event.key !== 'Tab') event.preventDefault();
+  }, true);
+  for (const type of ['input', 'change']) {
+    place.addEventListener(type, (event) => {
+      if (!idle(event)) return;
+      event.stopImmediatePropagation();
+      control.set(control.held);
+    }, true);
+  }
+}
+
 const Builders = {
   name: menuControl, names: listControl, flag: flagControl, colour: colourControl, count: countControl,
   text: textControl, stops: stopsControl,
@@ -179,6 +212,7 @@ export class SettingsPanel {
       control.why.className = 'why';
       control.why.id = newId(`${setting.name}-why`);
       place.after(control.why);
+      refuseChanges(place, control);
       this.controls.set(setting.name, control);
     }
   }
@@ -219,15 +253,20 @@ export class SettingsPanel {
   }
 
   // Shows what the engine noted on the settings: which do nothing now and why (hidden where
-  // their place asks for it, else disabled and described by why), which names a list offers,
-  // which value a control shows.
+  // their place asks for it, else greyed, holding the value they had, and described by why),
+  // which names a list offers, which value a control shows.
   show(notes) {
     const idle = new Map(notes.filter(({ kind }) => kind === 'idle').map(({ setting, text }) => [setting, text]));
     for (const [name, control] of this.controls) {
       control.why.textContent = idle.get(name) ?? '';
       for (const element of control.focusable) describedBy(element, control.why.id, idle.has(name));
-      if (control.place.dataset.idle === 'hide') control.place.hidden = idle.has(name);
-      else for (const element of control.focusable) element.disabled = idle.has(name);
+      if (control.place.dataset.idle === 'hide') {
+        control.place.hidden = idle.has(name);
+        continue;
+      }
+      if (idle.has(name) && !control.idle) control.held = control.get();
+      control.idle = idle.has(name);
+      for (const element of control.focusable) markIdle(element, control.idle);
     }
     for (const { kind, setting, text } of notes) {
       const control = this.controls.get(setting);

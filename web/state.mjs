@@ -17,13 +17,13 @@ function addressKeys(engine) {
 }
 
 // What fragment asks for: { values: a Map of each setting's name to its value (the text only
-// where given), ignored: the keys left out, in the address's order, said: why the first
-// refused was, or '' }.
+// where given), ignored: the keys left out, in the address's order, said: which those are and
+// why, or '' }. The engine is handed every key, those the fragment could not read among them,
+// so that it names them all in order.
 export function readAddress(fragment, engine) {
   const { values, ignored, keys } = readFragment(fragment, addressKeys(engine));
-  const read = engine.readAddress([...values]);
-  const left = new Set([...ignored, ...read.ignored]);
-  return { values: read.values, ignored: keys.filter((key) => left.has(key)), said: read.said };
+  const read = engine.readAddress(keys.map((key) => [key, values.get(key) ?? '']), ignored);
+  return { values: read.values, ignored: read.ignored, said: read.said };
 }
 
 // The fragment for the settings shown (a Map of name to value), and whether it holds the text

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "markup/core/Names.h"
+#include "markup/core/Quoting.h"
 #include "markup/line/TextLimits.h"
 #include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
@@ -110,14 +111,14 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       refused = std::move(error);
     }
   }
-  const auto idle = [&page](Setting setting, std::string why) {
+  const auto idle = [&page, &words](Setting setting, std::string why) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end()) return;
     page.idle.push_back(setting);
-    page.why.push_back(std::move(why));
+    page.why.push_back(words.Sentence(std::move(why)));
   };
   if (!custom) {
-    idle(Setting::Custom,
-         words(Setting::Custom) + " is the format only with " + words(Setting::Format, kCustomFormatChoice));
+    idle(Setting::Custom, words(Setting::Custom) + " writes the letters only while " +
+                              words(Setting::Format, kCustomFormatChoice) + " is chosen");
   }
   // Each rule the others leave a setting nothing to do by greys it; read as the controls are,
   // the setting is put back at its default, which the rules after it see. Idle controls keep
@@ -178,15 +179,19 @@ SettingValues PageValues(const Settings& s) {
   return values;
 }
 
-AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs) {
+AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs,
+                            const std::vector<std::string>& unread) {
   AddressSettings read;
-  // The last value of a key counts; a key refused anywhere is named where it first stands.
+  const Words words(Wording::Page);
+  // The last value of a key counts; a key refused anywhere is named where it first stands, with
+  // the first reason it was refused for.
   std::vector<std::pair<const SettingInfo*, std::string>> taken;
-  const auto ignore = [&read](const std::string& key) {
-    if (std::find(read.ignored.begin(), read.ignored.end(), key) == read.ignored.end()) read.ignored.push_back(key);
-  };
-  const auto say = [&read](const std::string& sentence) {
-    if (read.said.empty()) read.said = sentence;
+  std::vector<std::pair<std::string, std::string>> refused;
+  const auto ignore = [&refused, &words](const std::string& key, std::string why) {
+    if (std::find_if(refused.begin(), refused.end(), [&key](const auto& entry) { return entry.first == key; }) ==
+        refused.end()) {
+      refused.emplace_back(key, words.Sentence(std::move(why)));
+    }
   };
   // Several lines, asked for anywhere in the address, let the text hold line breaks.
   bool linesOn = false;
@@ -196,7 +201,11 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
   for (const auto& [key, value] : pairs) {
     const SettingInfo* info = SettingKeyed(key);
     if (info == nullptr) {
-      ignore(key);
+      ignore(key, "the page has no setting " + Quoted(key));
+      continue;
+    }
+    if (std::find(unread.begin(), unread.end(), key) != unread.end()) {
+      ignore(key, words(info->setting) + " has no value in the address that reads as percent-encoded UTF-8");
       continue;
     }
     std::erase_if(taken, [info](const auto& entry) { return entry.first == info; });
@@ -207,19 +216,16 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
     }
     const bool customChoice = info->setting == Setting::Format && IsNamed(value, kCustomFormatChoice);
     if (auto error = customChoice ? std::nullopt : ApplySetting(alone, info->setting, value, Wording::Page)) {
-      ignore(key);
-      say(error->message);
+      ignore(key, error->message);
       continue;
     }
     if (info->setting == Setting::Text && !linesOn && HoldsLineBreak(value)) {
-      ignore(key);
-      say(std::string(kOneLineOnly));
+      ignore(key, std::string(kOneLineOnly));
       continue;
     }
     if (info->setting == Setting::Text && !FitsLimits(value, kPageTextLimits)) {
-      ignore(key);
-      say("the text box holds at most " + std::to_string(kPageTextLimits.maxLetters) + " letters and " +
-          std::to_string(kPageTextLimits.maxBytes) + " bytes, and this text takes more");
+      ignore(key, "the text box holds at most " + std::to_string(kPageTextLimits.maxLetters) + " letters and " +
+                      std::to_string(kPageTextLimits.maxBytes) + " bytes, and this text takes more");
       continue;
     }
     taken.emplace_back(info, value);
@@ -234,18 +240,25 @@ AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string
                                   [&page](const auto& entry) { return entry.first->setting == page.error->setting; })
                    : taken.end();
     if (at == taken.end()) break;
-    ignore(std::string(at->first->key));
-    say(page.error->message);
+    ignore(std::string(at->first->key), page.error->message);
     taken.erase(at);
   }
-  // Named in the order the address gives them.
+  // Named in the order the address gives them, by their controls, each with why.
   std::vector<std::string> order;
   for (const auto& [key, value] : pairs) {
     if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
   }
-  std::stable_sort(read.ignored.begin(), read.ignored.end(), [&order](const std::string& a, const std::string& b) {
-    return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+  std::stable_sort(refused.begin(), refused.end(), [&order](const auto& a, const auto& b) {
+    return std::find(order.begin(), order.end(), a.first) < std::find(order.begin(), order.end(), b.first);
   });
+  std::string named, why;
+  for (const auto& [key, sentence] : refused) {
+    read.ignored.push_back(key);
+    const SettingInfo* info = SettingKeyed(key);
+    named += (named.empty() ? "" : ", ") + (info != nullptr ? words(info->setting) : Quoted(key));
+    why += ". " + sentence;
+  }
+  if (!refused.empty()) read.said = "Ignored in the address: " + named + why;
   // The settings left out take their defaults, but for the text.
   Settings defaults;
   for (const auto& [setting, fallback] : PageValues(defaults)) {

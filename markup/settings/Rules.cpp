@@ -10,10 +10,18 @@
 
 namespace tintwright {
 
+namespace {
+
+// A control's label, or a setting's name, as a page's sentence holds it: in quotation marks, so
+// that a label such as "Shift each line by" reads as a name, not as words of the sentence.
+std::string InQuotes(std::string_view name) { return "\u201c" + std::string(name) + "\u201d"; }
+
+}  // namespace
+
 std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
   // A setting the page has no control for is named by its name, never as an option.
-  if (wording_ == Wording::Page) return std::string(info.label.empty() ? info.name : info.label);
+  if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? Sentence(std::string(info.name)) : info.label);
   return info.tool ? "--" + std::string(info.name) : std::string(info.name);
 }
 
@@ -23,9 +31,22 @@ std::string Words::operator()(Setting setting, std::string_view value) const {
 
 std::string Words::Decoration(std::string_view name) const {
   if (wording_ == Wording::Tool) return "--" + std::string(name);
-  std::string capitalised(name);
-  if (!capitalised.empty() && capitalised[0] >= 'a' && capitalised[0] <= 'z') capitalised[0] -= 'a' - 'A';
-  return capitalised;
+  return InQuotes(Sentence(std::string(name)));
+}
+
+std::string Words::With(std::string_view named) const {
+  return (wording_ == Wording::Tool ? "give it with " : "it needs ") + std::string(named);
+}
+
+std::string Words::TakesNo(std::string_view named) const {
+  return (wording_ == Wording::Tool ? "give it no " : "it takes no ") + std::string(named);
+}
+
+std::string Words::Sentence(std::string sentence) const {
+  if (wording_ == Wording::Page && !sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') {
+    sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+  }
+  return sentence;
 }
 
 namespace {
@@ -124,8 +145,8 @@ std::vector<Rule> MakeRules() {
              for (const ColourSpaceName& entry : ColourSpaceNames()) {
                if (HasHue(entry.space)) polar.push_back(entry.name);
              }
-             return w(S::Hue) + " turns a hue, and the " + std::string(NameOf(s.space)) +
-                    " space has none; give it with " + w(S::Space, ListOf(polar));
+             return w(S::Hue) + " turns a hue, and the " + std::string(NameOf(s.space)) + " space has none; " +
+                    w.With(w(S::Space, ListOf(polar)));
            },
        .greys = S::Hue,
        .example = {{S::Space, "srgb"}, {S::Hue, "longer"}}},
@@ -176,8 +197,7 @@ std::vector<Rule> MakeRules() {
        .blocks = [](const Settings& s) { return s.repeat == 0; },
        .says =
            [](const Settings&, const Words& w) {
-             return w(S::Shift) + " moves the colours of " + w(S::Repeat) + " along each line: give it with " +
-                    w(S::Repeat);
+             return w(S::Shift) + " moves the colours of " + w(S::Repeat) + " along each line: " + w.With(w(S::Repeat));
            },
        .greys = S::Shift,
        .example = {{S::Shift, "2"}}},
@@ -212,7 +232,7 @@ std::vector<Rule> MakeRules() {
        .blocks = [](const Settings& s) { return s.random == 0; },
        .says =
            [](const Settings&, const Words& w) {
-             return w(S::Seed) + " draws the colours of " + w(S::Random) + ": give it with " + w(S::Random);
+             return w(S::Seed) + " draws the colours of " + w(S::Random) + ": " + w.With(w(S::Random));
            },
        .example = {{S::Seed, "7"}}},
       // What only some formats do: paint backgrounds, be read back out of coloured text, and
@@ -236,8 +256,8 @@ std::vector<Rule> MakeRules() {
        .says =
            [](const Settings& s, const Words& w) {
              return w(S::Recolour) + " takes out the codes a format writes among the letters, and the " +
-                    FormatName(s) + " format's cannot be told from letters; give it with " +
-                    FormatsWhere([](const OutputFormat& f) { return Recolours(f); });
+                    FormatName(s) + " format's cannot be told from letters; " +
+                    w.With(FormatsWhere([](const OutputFormat& f) { return Recolours(f); }));
            },
        .greys = S::Recolour,
        .example = {{S::Format, "json"}, {S::Recolour, ""}}},
@@ -266,7 +286,7 @@ std::vector<Rule> MakeRules() {
   };
   // One rule for each shape the server's mix refuses, in the order of kServerMixRefuses.
   const auto refusedShape = [](Setting shape) {
-    return [shape](const Settings& s, const Words& w) { return ServerSays(s) + "give it no " + w(shape); };
+    return [shape](const Settings& s, const Words& w) { return ServerSays(s) + w.TakesNo(w(shape)); };
   };
   // A shift needs a repeat, and a highlight a format that paints backgrounds: the rules of those
   // come first, and these two have no example of their own.
@@ -313,8 +333,8 @@ std::vector<Rule> MakeRules() {
        .blocks = [](const Settings& s) { return !Yaml(s) && !Play(s); },
        .says =
            [](const Settings&, const Words& w) {
-             return w(S::Delay) + " sets the time between the frames of " + w(S::Yaml) + " or " + w(S::Play) +
-                    ": give it with one of them";
+             return w(S::Delay) + " sets the time between the frames of " + w(S::Yaml) + " or " + w(S::Play) + ": " +
+                    w.With("one of them");
            },
        .keeper = Tool,
        .example = {{S::Delay, "100"}}},
@@ -367,8 +387,8 @@ std::vector<Rule> MakeRules() {
        .blocks = [](const Settings& s) { return MotionOf(s) == Motion::None && !Yaml(s); },
        .says =
            [](const Settings&, const Words& w) {
-             return w(S::Delay) + " sets the time between the frames of " + w(S::Animate) + " or " + w(S::Yaml) +
-                    ": give it with one of them";
+             return w(S::Delay) + " sets the time between the frames of " + w(S::Animate) + " or " + w(S::Yaml) + ": " +
+                    w.With("one of them");
            },
        .keeper = Page,
        .greys = S::Delay},
@@ -453,7 +473,10 @@ const Rule& RuleOf(Setting at, Setting other) {
 std::optional<SettingError> BrokenRule(const Settings& settings, RuleKeeper keeper, Wording wording) {
   for (const Rule& rule : SettingRules()) {
     if (rule.keeper != RuleKeeper::Both && rule.keeper != keeper) continue;
-    if (rule.set(settings) && rule.blocks(settings)) return SettingError{rule.at, rule.says(settings, Words(wording))};
+    if (rule.set(settings) && rule.blocks(settings)) {
+      const Words words(wording);
+      return SettingError{rule.at, words.Sentence(rule.says(settings, words))};
+    }
   }
   return std::nullopt;
 }

@@ -14,7 +14,9 @@
 namespace tintwright {
 
 // How a sentence names a setting: as the tool's option ("--delay", "--space srgb"), or as the
-// page's control ("Delay (ms)", "Colour space srgb").
+// page's control, its label in quotation marks (“Delay (ms)”, “Colour space” srgb).
+// The tool's words are options given on a command line; the page's are controls set, and a
+// few phrases of the tool's read as English only of options: those are Words' too.
 class Words {
  public:
   explicit Words(Wording wording) : wording_(wording) {}
@@ -23,6 +25,13 @@ class Words {
   std::string operator()(Setting setting, std::string_view value) const;
   // One of the decorations, each an option of the tool's and a checkbox of the page's.
   std::string Decoration(std::string_view name) const;
+  // What the setting a sentence is about needs beside it: "give it with --repeat".
+  std::string With(std::string_view named) const;
+  // What a sentence's subject does nothing with: "give it no --repeat".
+  std::string TakesNo(std::string_view named) const;
+  // A sentence as it stands alone: the page's begin with a capital letter, the tool's follow
+  // its name.
+  std::string Sentence(std::string sentence) const;
 
  private:
   Wording wording_;

@@ -213,16 +213,17 @@ std::string CanonicalValue(Setting setting, const std::string& value);
 // Reads an address's settings, each key=value (decoded) as given: each value taken as the
 // page's control would take it, and then the rules between them checked; a setting the
 // address leaves out takes its default, so that an address edited in an open tab gives what
-// a new tab would. A key unknown, given
-// without a value, refused, or at fault in a rule is left out and named in ignored, in the
-// order given; said holds the first sentence of a refused value or a rule broken.
+// a new tab would. A key unknown, unread (its value could not be decoded, or was not given),
+// refused, or at fault in a rule is left out and named in ignored, in the order given; said
+// names each by its control, then says why of each, or is empty where none is left out.
 struct AddressSettings {
   SettingValues values;              // each kept in the address, as taken or at its default;
                                      // the text only where taken
   std::vector<std::string> ignored;  // keys
   std::string said;
 };
-AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs);
+AddressSettings ReadAddress(const std::vector<std::pair<std::string, std::string>>& pairs,
+                            const std::vector<std::string>& unread = {});
 
 // The address's keys and values for settings (as the page's controls hold them): the text, the
 // stops and the format always, every other setting only where it is not at its default. What

@@ -31,9 +31,13 @@ std::string NamesList(const std::vector<Choice>& choices) {
   return names;
 }
 
+// The tool's refusals speak of arguments and values of options; the page's, of what its
+// controls take.
 SettingError InvalidName(const SettingInfo& info, std::string_view text, Wording wording) {
-  return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info, wording) + "; valid " +
-                            std::string(info.noun) + " are " + NamesList(info.choices())};
+  const std::string names = std::string(info.noun) + " are " + NamesList(info.choices());
+  if (wording == Wording::Page)
+    return {info.setting, OptionText(info, wording) + " has no " + Quoted(text) + "; its " + names};
+  return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info, wording) + "; valid " + names};
 }
 
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
@@ -45,6 +49,10 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
 
 std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std::string_view value, Wording wording) {
   if (value != "" && value != "1" && value != "0") {
+    if (wording == Wording::Page) {
+      return SettingError{info.setting,
+                          OptionText(info, wording) + " takes 1 for on or 0 for off, not " + Quoted(value)};
+    }
     return SettingError{info.setting, "invalid value " + Quoted(value) + " for " + OptionText(info, wording) +
                                           ": give 1 for on or 0 for off"};
   }
@@ -87,10 +95,11 @@ std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std
   // An option whose value may be left out stands for its least without it.
   const std::optional<std::int64_t> count = value.empty() && info.valueOptional ? info.least : WholeNumber(value);
   if (!count || *count < info.least || *count > info.most) {
-    const std::string what = wording == Wording::Page ? "value " + Quoted(value) + " for " + OptionText(info, wording)
-                                                      : std::string(info.noun) + " " + Quoted(value);
-    return SettingError{info.setting, "invalid " + what + ": give a whole number from " + std::to_string(info.least) +
-                                          " to " + std::to_string(info.most)};
+    const std::string bounds = "a whole number from " + std::to_string(info.least) + " to " + std::to_string(info.most);
+    if (wording == Wording::Page) {
+      return SettingError{info.setting, OptionText(info, wording) + " takes " + bounds + ", not " + Quoted(value)};
+    }
+    return SettingError{info.setting, "invalid " + std::string(info.noun) + " " + Quoted(value) + ": give " + bounds};
   }
   const auto n = static_cast<std::size_t>(*count);
   switch (info.setting) {
@@ -309,6 +318,7 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
       break;
   }
   if (!error) settings.given.set(static_cast<std::size_t>(setting));
+  if (error) error->message = Words(wording).Sentence(std::move(error->message));
   return error;
 }
 

@@ -24,6 +24,20 @@ const Keys = Object.freeze({
   animate: 'a', delay: 'm', yaml: 'y',
 });
 const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
+// The controls' labels by their keys in the address, as the page names the keys it leaves out.
+const KeyLabels = Object.freeze({
+  t: 'Text', c: 'Colours', f: 'Format', u: 'Custom format', d: 'Decorations', s: 'Colour space', h: 'Hue',
+  w: 'Leave spaces uncoloured', b: 'Preview background', n: 'Dark background', r: 'Repeat every', k: 'Shift each line by',
+  g: 'Letters per colour', i: 'Highlight', o: 'Recolour coloured text', l: 'Several lines', a: 'Motion', m: 'Delay (ms)',
+  y: 'TAB animation name',
+});
+const keyNamed = (key) => (KeyLabels[key] ? `\u201c${KeyLabels[key]}\u201d` : `'${key}'`);
+// What the status line says of the keys an address leaves out (in order, each once), and why
+// of each.
+const ignoredSaid = (keys, reasons) => (keys.length === 0 ? ''
+  : `Ignored in the address: ${keys.map(keyNamed).join(', ')}${reasons.map((reason) => `. ${reason}`).join('')}`);
+const unknownKey = (key) => `The page has no setting '${key}'`;
+const unreadKey = (key) => `${keyNamed(key)} has no value in the address that reads as percent-encoded UTF-8`;
 
 const family = '\u{1F468}\u200D\u{1F469}\u200D\u{1F467}\u200D\u{1F466}';
 const alphabet = 'abcdefghijklmnopqrstuvwxyz';
@@ -120,12 +134,17 @@ function stopColours(stops) {
 
 const textBox = (page) => page.getByRole('textbox', { name: 'Text' });
 // A sentence of the tool's as the page says it: each option, quoted or not, named by its
-// control's label (a decoration by its checkbox's).
+// control's label in quotation marks (a decoration by its checkbox's), the phrases of options
+// given as those of controls set, and a capital letter first.
 const PageLabels = {
   colours: 'Colours', format: 'Format', space: 'Colour space', hue: 'Hue', custom: 'Custom format', delay: 'Delay (ms)',
-  yaml: 'TAB animation name',
+  yaml: 'TAB animation name', repeat: 'Repeat every', shift: 'Shift each line by', group: 'Letters per colour',
+  animate: 'Motion', 'skip-spaces': 'Leave spaces uncoloured', background: 'Preview background',
 };
-const inPageWords = (said) => said.replace(/'?--([a-z-]+)'?/g, (_, name) => PageLabels[name] ?? name[0].toUpperCase() + name.slice(1));
+const capitalised = (text) => (text === '' ? '' : text[0].toUpperCase() + text.slice(1));
+const inPageWords = (said) => capitalised(said
+  .replace(/'?--([a-z-]+)'?/g, (_, name) => `\u201c${PageLabels[name] ?? capitalised(name)}\u201d`)
+  .replaceAll('give it with ', 'it needs ').replaceAll('give it no ', 'it takes no '));
 const named = (page, name) => page.getByLabel(name, { exact: true });
 const menu = (page, name) => page.getByRole('combobox', { name, exact: true });
 
@@ -592,7 +611,10 @@ function toolMarkupOf(state) {
   return {
     markup: toolMarkup(state.text, { ...choices, decorations: decorationsRefused ? [] : state.decorations }),
     refused: [...(hueRefused ? [Keys.hue] : []), ...(decorationsRefused ? [Keys.decorations] : [])],
-    said: inPageWords(toolRefusal(['--space', state.space, '--hue', state.hue, ...format, ...decorations])),
+    said: {
+      [Keys.hue]: inPageWords(toolRefusal(['--space', state.space, '--hue', state.hue])),
+      [Keys.decorations]: inPageWords(toolRefusal([...format, ...decorations])),
+    },
   };
 }
 
@@ -611,10 +633,9 @@ test('random states in the address: each gives the tool\'s markup, unknown keys 
       const shown = await readPage(opened.page);
       const expected = toolMarkupOf(state);
       assert.deepEqual(bytes(shown.markup), expected.markup);
-      const ignored = parts.map((part) => part.split('=')[0])
-        .filter((key) => !Object.values(Keys).includes(key) || expected.refused.includes(key));
-      const said = expected.said === '' ? '' : `. ${expected.said}`;
-      assert.equal(shown.status, ignored.length === 0 ? '' : `Ignored in the address: ${[...new Set(ignored)].join(', ')}${said}`);
+      const ignored = [...new Set(parts.map((part) => part.split('=')[0])
+        .filter((key) => !Object.values(Keys).includes(key) || expected.refused.includes(key)))];
+      assert.equal(shown.status, ignoredSaid(ignored, ignored.map((key) => expected.said[key] ?? unknownKey(key))));
 
       // The address the page writes for itself opens the same page.
       const link = await copyWith(opened.page, 'Copy link');
@@ -645,10 +666,14 @@ test('random addresses never break the page: every key it leaves out is named, i
       // The keys as the browser hands them to the page: percent-encoded where an address must be.
       const { keys } = readFragment(new URL(pageUrl + address).hash, addressKeys);
       if (status.startsWith('Ignored in the address: ')) {
-        // The keys, then after a full stop what was wrong with the first refused.
-        const named = status.slice('Ignored in the address: '.length).split('. ')[0].split(', ');
-        assert.deepEqual(named, keys.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
-        for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(key), `unknown key ${key} not named`);
+        // The keys by their controls, then after a full stop why of each, each a sentence.
+        const [list, ...reasons] = status.slice('Ignored in the address: '.length).split('. ');
+        const named = list.split(', ');
+        const keysNamed = keys.map(keyNamed);
+        assert.deepEqual(named, keysNamed.filter((key) => named.includes(key)), 'keys named that the address lacks, or out of order');
+        for (const key of keys) if (!Object.values(Keys).includes(key)) assert.ok(named.includes(keyNamed(key)), `unknown key ${key} not named`);
+        assert.ok(reasons.length >= named.length, `a reason for each of ${status}`);
+        for (const reason of reasons) assert.match(reason, /^[A-Z\u201c']/, status);
       } else {
         assert.ok(keys.every((key) => Object.values(Keys).includes(key)), `unknown keys not named: ${status}`);
       }
@@ -705,24 +730,33 @@ test('the address holds the state: restored on opening, copied by Copy link, bad
     }
   }
 
-  // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named,
-  // with what the tool says of the first refused, in the page's words; the others are taken.
+  // Keys unknown, broken, refused or at fault in a rule the tool keeps are left out and named
+  // by their controls, each with why, in the page's words; the others are taken.
+  const hueOf = (space) => inPageWords(toolRefusal(['--space', space, '--hue', 'longer']));
   const rows = [
-    ['#t=ab&zz=1&f=nope', 'zz, f', { text: 'ab' }, toolRefusal(['--format', 'nope'])],
-    ['#t=%E0%A4&c=red,blue', 't', { text: '', stops: ['red', 'blue'] }, ''],
-    ['#c=red&s=cmyk&h=longer&f=json', 'c, s, h', { text: '', format: 'json' }, toolRefusal(['--colours', 'red'])],
-    ['#t=a%0Ab&w=2&b=nope&n=1', 't, w, b', { text: '' }, 'the text box holds one line, and this text holds a line break'],
-    ['#t=ab&s=oklab&h=shorter', 'h', { text: 'ab', space: 'oklab' }, toolRefusal(['--space', 'oklab', '--hue', 'shorter'])],
-    ['#h=longer&t=ab&s=oklch', '', { text: 'ab', space: 'oklch', hue: 'longer' }, ''],
-    ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', 'd', { text: 'ab', custom: '{letter}' },
-      toolRefusal(['--custom', '{letter}', '--bold'])],
-    ['#t=ab&f=custom&u=%7Bx%7D', 'u', { text: 'ab', custom: '' }, toolRefusal(['--custom', '{x}'])],
+    ['#t=ab&zz=1&f=nope', ['zz', 'f'], { text: 'ab' },
+      [unknownKey('zz'), `\u201cFormat\u201d has no 'nope'; its formats are ${formats.join(', ')}`]],
+    ['#t=%E0%A4&c=red,blue', ['t'], { text: '', stops: ['red', 'blue'] }, [unreadKey('t')]],
+    ['#t=ab&k', ['k'], { text: 'ab' }, [unreadKey('k')]],
+    ['#c=red&s=cmyk&h=longer&f=json', ['c', 's', 'h'], { text: '', format: 'json' },
+      [inPageWords(toolRefusal(['--colours', 'red'])), `\u201cColour space\u201d has no 'cmyk'; its spaces are ${spaces.join(', ')}`,
+        hueOf('srgb')]],
+    ['#t=a%0Ab&w=2&b=nope&n=1', ['t', 'w', 'b'], { text: '' }, ['The text box holds one line, and this text holds a line break',
+      "\u201cLeave spaces uncoloured\u201d takes 1 for on or 0 for off, not '2'",
+      inPageWords(`--background: ${toolRefusal(['--colours', 'nope,red'])}`)]],
+    ['#t=ab&s=oklab&h=shorter', ['h'], { text: 'ab', space: 'oklab' }, [inPageWords(toolRefusal(['--space', 'oklab', '--hue', 'shorter']))]],
+    ['#h=longer&t=ab&s=oklch', [], { text: 'ab', space: 'oklch', hue: 'longer' }, []],
+    ['#t=ab&d=bold&f=custom&u=%7Bletter%7D', ['d'], { text: 'ab', custom: '{letter}' },
+      [inPageWords(toolRefusal(['--custom', '{letter}', '--bold']))]],
+    ['#t=ab&f=custom&u=%7Bx%7D', ['u'], { text: 'ab', custom: '' }, [inPageWords(toolRefusal(['--custom', '{x}']))]],
+    ['#t=ab&r=1&h=longer&f=minimessage-gradient&i=1', ['r', 'h', 'i'], { text: 'ab', format: 'minimessage-gradient' },
+      ["\u201cRepeat every\u201d takes a whole number from 2 to 100000, not '1'", hueOf('srgb'),
+        inPageWords(toolRefusal(['--format', 'minimessage-gradient', '--highlight']))]],
   ];
   for (const [address, ignored, expected, said] of rows) {
     const opened = await openPage(browser, address);
     const result = await readPage(opened.page);
-    assert.equal(result.status,
-      ignored === '' ? '' : `Ignored in the address: ${ignored}${said === '' ? '' : `. ${inPageWords(said)}`}`, address);
+    assert.equal(result.status, ignoredSaid(ignored, said), address);
     assert.deepEqual(bytes(result.markup), toolMarkup(expected.text, expected), address);
     session.problems.push(...opened.problems);
     session.requests.push(...opened.requests);
@@ -902,7 +936,7 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
     ['#t=ab&f=custom&u=%3C{RRGGBB}%3E{letter}', { text: 'ab', custom: '<{RRGGBB}>{letter}' }, ''],
     ['#t=ab&f=span&d=bold,strikethrough', { text: 'ab', format: 'span', decorations: ['bold', 'strikethrough'] }, ''],
     ['#t=ab&f=discord&d=italic', { text: 'ab', format: 'discord' },
-      `Ignored in the address: d. ${inPageWords(toolRefusal(['--format', 'discord', '--italic']))}`],
+      ignoredSaid(['d'], [inPageWords(toolRefusal(['--format', 'discord', '--italic']))])],
   ]) {
     const opened = await openPage(browser, address);
     const shown = await readPage(opened.page);
@@ -955,15 +989,15 @@ test('every control has one name of its own, is reached by Tab in order and show
     assert.equal(await named(page, name).count(), 1, name);
   }
 
-  // Tab goes through them in reading order, each showing where the focus is.
-  // Controls that do nothing now (the shift without a repeat, the delay of a still line) are
-  // passed over.
+  // Tab goes through them in reading order, each showing where the focus is. Controls that
+  // do nothing now (the hue of srgb, the shift without a repeat, the highlight of a format
+  // without one, the delay of a still line) are reached too, for the reason they are greyed.
   const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
     "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space',
-    'Leave spaces uncoloured', 'Repeat every', 'Letters per colour', 'Motion', 'Format', 'Bold', 'Italic', 'Underline',
-    'Strikethrough'];
+    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
+    'Leave spaces uncoloured', 'Repeat every', 'Shift each line by', 'Letters per colour', 'Highlight', 'Motion',
+    'Delay (ms)', 'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
   for (const name of order) {
     const shown = await page.evaluate(() => {
       const el = document.activeElement;
@@ -981,7 +1015,27 @@ test('every control has one name of its own, is reached by Tab in order and show
 const descriptionOf = (locator) => locator.evaluate((element) => (element.getAttribute('aria-describedby') ?? '')
   .split(' ').filter((id) => id !== '').map((id) => document.getElementById(id)?.textContent ?? '').join(' '));
 
-test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover', async () => {
+// A greyed control is reached by Tab, and its reason then shows without covering it; by
+// keyboard, pointer or paste, it keeps the value it holds.
+async function expectReachedAndKept(page, control, why, what) {
+  const focused = () => control.evaluate((element) => element === document.activeElement);
+  for (let presses = 0; presses < 80 && !(await focused()); presses++) await page.keyboard.press('Tab');
+  assert.equal(await focused(), true, `${what}: reached by Tab`);
+  assert.equal(await why.isVisible(), true, `${what}: its reason shows on focus`);
+  const [said, box] = [await why.boundingBox(), await control.boundingBox()];
+  const apart = said.y >= box.y + box.height || said.y + said.height <= box.y || said.x >= box.x + box.width
+    || said.x + said.width <= box.x;
+  assert.ok(apart, `${what}: its reason ${JSON.stringify(said)} covers it ${JSON.stringify(box)}`);
+  const value = () => control.evaluate((element) => (element.type === 'checkbox' ? String(element.checked) : element.value));
+  const held = await value();
+  for (const key of ['ArrowDown', 'ArrowUp', 'Space', 'End', '7', 'Backspace']) await page.keyboard.press(key);
+  await page.keyboard.insertText('5');
+  await control.click({ force: true });
+  await page.keyboard.press('Escape');
+  assert.equal(await value(), held, `${what}: keeps its value`);
+}
+
+test('a greyed control is described by why it does nothing, in the page\'s words, shown on hover and focus', async () => {
   const rows = [
     ['#t=Tint&s=srgb', 'combobox', 'Hue', 'hue', ['Colour space', 'srgb']],
     ['#t=Tint&s=oklab', 'combobox', 'Hue', 'hue', ['Colour space', 'oklab']],
@@ -1006,6 +1060,8 @@ test('a greyed control is described by why it does nothing, in the page\'s words
     await opened.page.locator(`[data-setting="${setting}"]`).hover();
     assert.equal(await why.isVisible(), true, address);
     assert.ok(description.includes(await why.textContent()), address);
+    await opened.page.mouse.move(0, 0);
+    await expectReachedAndKept(opened.page, control, why, `${address}: ${name}`);
     session.problems.push(...opened.problems);
     await opened.page.close();
   }
@@ -1083,7 +1139,7 @@ test('no message, status, refusal of an address or description on the page names
     '#t=ab&f=nope', '#t=ab&c=red', '#t=ab&s=cmyk', '#t=ab&d=bold&f=custom&u=%7Bletter%7D', '#t=ab&f=custom&u=%7Bx%7D',
     '#t=ab&f=mc-hex&y=wave&m=120', '#t=ab&m=300', '#t=ab&f=discord&d=italic', '#t=ab&i=2', '#t=ab&r=1', '#t=ab&b=nope',
     '#t=ab&f=span&y=wave', '#t=ab&f=custom&u=x&y=wave', '#t=ab&k=3', '#t=ab&f=mc-hex&o=1&i=1&n=1', '#t=ab&a=sideways',
-    '#t=ab&y=no%20name&f=mc-x',
+    '#t=ab&y=no%20name&f=mc-x', '#t=%E0%A4', '#t=ab&zz=1&r=1&h=longer&k', '#t=ab&f=minimessage-gradient&i=1&w=1&m=5',
   ];
   for (const address of addresses) {
     const opened = await openPage(browser, address);
@@ -1092,6 +1148,15 @@ test('no message, status, refusal of an address or description on the page names
     session.problems.push(...opened.problems);
     await opened.page.close();
   }
+  // The tool's operand, TEXT, is the page's text: a line whose frames would be too long.
+  const long = 'a'.repeat(3200);
+  const moving = await openPage(browser, `#t=${long}&a=left`);
+  const { status } = await readPage(moving.page);
+  assert.match(status, /^The text: its frames would hold more than/);
+  const tool = spawnSync(process.env.TINTWRIGHT_MARKUP, ['--animate', 'left', '--', long], { encoding: 'utf8' });
+  assert.equal(status, tool.stderr.split('\n')[0].replace(/^tintwright-markup: TEXT/, 'The text'));
+  session.problems.push(...moving.problems);
+  await moving.page.close();
   // Through the controls: a delay TAB cannot take, a custom format the engine cannot read, a
   // format that cannot highlight.
   const opened = await openPage(browser, '#t=Tint&a=left');
@@ -1427,7 +1492,7 @@ test('the preview plays the tool\'s frames at the delay, Pause holds one, and th
     await named(page, 'Delay (ms)').fill('120');
     const refused = toolRefusal([...stops, '--format', 'mc-hex', '--delay', '120', '--yaml', 'wave']);
     assert.equal((await readPage(page)).status, inPageWords(refused));
-    assert.match((await readPage(page)).status, /^Delay \(ms\) with TAB animation name is TAB's change-interval/);
+    assert.match((await readPage(page)).status, /^\u201cDelay \(ms\)\u201d with \u201cTAB animation name\u201d is TAB's change-interval/);
     await menu(page, 'Motion').selectOption('none');
     assert.equal(await play.isVisible(), false);
   });
