@@ -308,7 +308,7 @@ std::vector<Run> JsonLetters(const std::vector<Json>& items, Cursor& in, std::st
   return letters;
 }
 
-// --- Letters as terminals must get them: controls drawn, Discord's backtick runs broken.
+// --- Letters as terminals (and HTML) must get them: controls drawn, Discord's backtick runs broken.
 std::string TerminalSafe(std::string_view letter) {
   std::string out;
   for (std::size_t i = 0; i < letter.size(); ++i) {
@@ -672,7 +672,7 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
   } else if (name == "span") {
     read = ReadSpan(in, d, paint.highlight);
-    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
+    expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, true);  // HTML allows no controls
   } else if (name == "bbcode") {
     read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"},
                       {"[/b]", "[/i]", "[/u]", "[/s]"});
@@ -868,7 +868,8 @@ std::vector<std::optional<Components>> GradientTagModel(std::span<const ColourSt
 std::string ShownText(const OutputFormat& format, std::span<const std::string_view> letters) {
   std::string text;
   for (const std::string_view letter : letters) {
-    text += format.family == CodeFamily::Terminal ? TerminalSafe(letter) : std::string(letter);
+    const bool drawn = format.family == CodeFamily::Terminal || format.escape == LetterEscape::Html;
+    text += drawn ? TerminalSafe(letter) : std::string(letter);
   }
   return text;
 }

@@ -203,7 +203,7 @@ TEST(WholeLines, LettersPastTheRampTakeTheLastStop) {
       // The line's last letter is blue already: no code, the escape drawn.
       expected.insert(expected.rfind("\x1b[0m\n```"), "<\u241b");
     } else {
-      expected += "<span style=\"color:#0000FF\">&lt;</span><span style=\"color:#0000FF\">\x1b</span>";
+      expected += "<span style=\"color:#0000FF\">&lt;</span><span style=\"color:#0000FF\">\u241b</span>";
     }
     EXPECT_EQ(markup, expected) << format;
     const GeneratedMarkup generated = GenerateMarkup(text + "<\x1b", whole);

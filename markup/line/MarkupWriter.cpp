@@ -39,8 +39,32 @@ char* PutInStrides(char* p, const char* from, std::size_t size) {
 // Each byte of a letter becomes at most this many.
 constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
 
+// Whether a byte of UTF-8 is a control character that a terminal would act on: C0 but TAB, DEL.
+bool IsActingByte(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// The bytes of the control character at letter[i] that a terminal would act on (an acting byte,
+// or a C1 control: U+0080 to U+009F, two bytes), or 0 where none starts.
+std::size_t ControlAt(std::string_view letter, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(letter[i]);
+  if (IsActingByte(byte)) return 1;
+  if (byte != 0xC2 || i + 1 == letter.size()) return 0;
+  return (static_cast<unsigned char>(letter[i + 1]) & 0xE0) == 0x80 ? 2 : 0;
+}
+
+// The control character starting with byte drawn: the Control Pictures, U+2400 + code, DEL at
+// U+2421; a C1 control as U+FFFD, since no picture stands for one.
+char* PutPicture(char* p, unsigned char byte) {
+  if (!IsActingByte(byte)) return Put(p, "\ufffd");
+  p = Put(p, "\u2400");
+  p[-1] = static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+  return p;
+}
+
+// HTML allows no control characters in text but TAB and the line ends, which never stand in a
+// letter: they are drawn, as on a terminal.
 char* PutHtmlEscaped(char* p, std::string_view letter) {
-  for (char ch : letter) {
+  for (std::size_t i = 0; i < letter.size(); ++i) {
+    const char ch = letter[i];
     switch (ch) {
       case '&':
         p = Put(p, "&amp;");
@@ -55,7 +79,12 @@ char* PutHtmlEscaped(char* p, std::string_view letter) {
         p = Put(p, "&quot;");
         break;
       default:
-        *p++ = ch;
+        if (const std::size_t size = ControlAt(letter, i); size != 0) {
+          p = PutPicture(p, static_cast<unsigned char>(ch));
+          i += size - 1;
+        } else {
+          *p++ = ch;
+        }
     }
   }
   return p;
@@ -92,9 +121,6 @@ char* PutMiniMessageEscaped(char* p, std::string_view letter) {
   return p;
 }
 
-// Whether a byte of UTF-8 is a control character that a terminal would act on: C0 but TAB, DEL.
-bool IsActingByte(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
-
 // Writes letter with each control character drawn rather than sent. backticks counts the
 // backticks just written in a row, for a format that must not write three (null: no limit).
 char* PutTerminalSafe(char* p, std::string_view letter, int* backticks) {
@@ -108,12 +134,9 @@ char* PutTerminalSafe(char* p, std::string_view letter, int* backticks) {
         *backticks = 1;
       }
     }
-    if (IsActingByte(byte)) {
-      p = Put(p, "\u2400");  // the Control Pictures, U+2400 + code, DEL at U+2421
-      p[-1] = static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
-    } else if (byte == 0xC2 && i + 1 < letter.size() && (static_cast<unsigned char>(letter[i + 1]) & 0xE0) == 0x80) {
-      p = Put(p, "\ufffd");  // a C1 control: U+0080 to U+009F
-      ++i;
+    if (const std::size_t size = ControlAt(letter, i); size != 0) {
+      p = PutPicture(p, byte);
+      i += size - 1;
     } else {
       *p++ = static_cast<char>(byte);
     }

@@ -28,7 +28,7 @@ enum class CodeFamily : std::uint8_t {
 // How a letter's own bytes go into a format's markup.
 enum class LetterEscape {
   None,         // as they are
-  Html,         // & < > " as character references
+  Html,         // & < > " as character references, control characters drawn as Terminal's
   Json,         // as a JSON string needs: quote, backslash and control characters
   MiniMessage,  // \ and < behind a backslash, so that no letter opens a tag
   Terminal,     // control characters (but TAB) drawn, never sent: each C0 control and DEL as
