@@ -122,7 +122,10 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
       out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");
       break;
     case ToolAction::Colour: {
-      const Run run{options, out, errors, screen};
+      // Text is anyone's: whatever the format, its control characters reach no terminal to act on.
+      ToolOptions colouring = options;
+      colouring.markup.toTerminal = screen != nullptr && screen->IsTerminal();
+      const Run run{colouring, out, errors, screen};
       status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);
       break;
     }

@@ -1939,6 +1939,167 @@ TEST(MarkupTool, PlayStoppedLeavesTheTerminalAsFound) {
 
 namespace {
 
+// The tool writing to a terminal, a pty whose CR before each LF is dropped, input from a pipe.
+ToolResult AtTerminal(const std::vector<std::string>& args, const std::string& input) {
+  int terminal = -1, childEnd = -1, in[2];
+  if (openpty(&terminal, &childEnd, nullptr, nullptr, nullptr) != 0 || pipe(in) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(in[0], 0);
+    dup2(childEnd, 1);
+    for (int fd : {in[0], in[1], terminal, childEnd}) close(fd);
+    std::vector<char*> argv{const_cast<char*>(TOOL_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(TOOL_PATH, argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(childEnd);
+  // A few lines, which the pipe holds whole before the tool reads them.
+  const bool sent = write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  close(in[1]);
+  ToolResult result;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+    result.out.append(buffer, static_cast<std::size_t>(got));
+  close(terminal);
+  for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;) result.out.replace(at, 2, "\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = sent && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Each control character a terminal acts on (C0 but TAB, DEL, C1), its bytes in text.
+std::vector<std::string> ControlsIn(const std::string& text) {
+  std::vector<std::string> controls;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) controls.push_back(text.substr(i, 1));
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      controls.push_back(text.substr(i++, 2));
+  }
+  return controls;
+}
+
+// The text with each such control as a terminal format draws it.
+std::string Drawn(const std::string& text) {
+  std::string drawn;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      const char32_t picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;
+      drawn += {'\xE2', static_cast<char>(0x80 | (picture >> 6 & 0x3F)), static_cast<char>(0x80 | (picture & 0x3F))};
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      drawn += "\uFFFD";
+      ++i;
+    } else {
+      drawn += text[i];
+    }
+  }
+  return drawn;
+}
+
+// What a format writes of the text's controls to a pipe or a file: its own rule.
+enum class PipeRule {
+  Raw,    // as they are, for readers that are not terminals
+  Json,   // C0 as JSON's escapes, DEL and C1 as they are
+  Drawn,  // as at a terminal: the terminal formats, and span, since HTML allows none
+};
+
+struct TerminalRow {
+  const char* name;
+  std::vector<std::string> args;
+  PipeRule pipe;
+};
+void PrintTo(const TerminalRow& row, std::ostream* os) { *os << row.name; }
+
+struct HostileText {
+  const char* name;
+  std::string text;
+};
+void PrintTo(const HostileText& text, std::ostream* os) { *os << text.name; }
+
+class ControlsAtATerminal : public testing::TestWithParam<std::tuple<TerminalRow, HostileText>> {};
+
+// At a terminal, no format sends it a control character from the text: each is drawn, and the
+// output is the format's output for the drawn text. To a pipe each format keeps its own rule.
+TEST_P(ControlsAtATerminal, AreDrawnInEveryFormat) {
+  const auto& [row, hostile] = GetParam();
+  const std::string input = hostile.text + "\nok\n";
+  const ToolResult shown = AtTerminal(row.args, input);
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_EQ(shown.out, RunTool(row.args, Drawn(hostile.text) + "\nok\n").out);
+  // Nothing but the terminal formats' own SGR sequences and the line ends.
+  std::string bare = shown.out;
+  for (std::size_t at; (at = bare.find("\x1b[")) != std::string::npos;) bare.erase(at, bare.find('m', at) + 1 - at);
+  for (char& ch : bare) ch = ch == '\n' ? ' ' : ch;
+  EXPECT_TRUE(ControlsIn(bare).empty()) << shown.out;
+
+  const std::string piped = RunTool(row.args, input).out;
+  for (const std::string& control : ControlsIn(hostile.text)) {
+    SCOPED_TRACE("control " + std::to_string(static_cast<unsigned char>(control[0])));
+    const auto byte = static_cast<unsigned char>(control[0]);
+    switch (row.pipe) {
+      case PipeRule::Raw:
+        EXPECT_NE(piped.find(control), std::string::npos) << piped;
+        break;
+      case PipeRule::Json: {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const std::string escaped = byte < 0x20 ? std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15] : control;
+        EXPECT_NE(piped.find(escaped), std::string::npos) << piped;
+        break;
+      }
+      case PipeRule::Drawn:
+        break;
+    }
+  }
+  if (row.pipe == PipeRule::Drawn) {
+    EXPECT_EQ(piped, shown.out);
+  } else {
+    EXPECT_EQ(piped.find("\xE2\x90"), std::string::npos) << piped;  // no picture
+  }
+}
+
+const TerminalRow kTerminalRows[] = {
+    {"font", {}, PipeRule::Raw},
+    {"span", {"--format=span"}, PipeRule::Drawn},
+    {"bbcode", {"--format=bbcode"}, PipeRule::Raw},
+    {"json", {"--format=json"}, PipeRule::Json},
+    {"mc_hex", {"--format=mc-hex"}, PipeRule::Raw},
+    {"mc_x", {"--format=mc-x"}, PipeRule::Raw},
+    {"mc_section", {"--format=mc-section"}, PipeRule::Raw},
+    {"minimessage", {"--format=minimessage"}, PipeRule::Raw},
+    {"minimessage_gradient", {"--format=minimessage-gradient"}, PipeRule::Raw},
+    {"mc_json", {"--format=mc-json"}, PipeRule::Json},
+    {"custom", {"--custom=({letter}:{RRGGBB})"}, PipeRule::Raw},
+    {"custom_twice", {"--custom=[{letter}{letter}]"}, PipeRule::Raw},
+    {"font_skipping_spaces", {"--skip-spaces"}, PipeRule::Raw},
+    {"json_animated", {"--format=json", "--animate=left"}, PipeRule::Json},
+    {"ansi", {"--format=ansi"}, PipeRule::Drawn},
+    {"discord", {"--format=discord"}, PipeRule::Drawn},
+};
+
+const HostileText kHostileTexts[] = {
+    {"csi_clear_and_colour", "Hello \x1b[2J\x1b[31mworld"},
+    {"osc_title", "Hi \x1b]2;PWNED\x07 there"},
+    {"bel", "ring\x07 ring"},
+    {"nul", std::string("a\0b c", 5)},
+    {"del", "rub\x7f out"},
+    {"c1_csi",
+     "c1 \xc2\x9b"
+     "2J here"},
+    {"tab_kept", "a\tb c"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tool, ControlsAtATerminal,
+                         testing::Combine(testing::ValuesIn(kTerminalRows), testing::ValuesIn(kHostileTexts)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
 // What the page's Markup box holds for a set of settings, the engine's line output into a
 // string, is what the tool writes for them.
 TEST(MarkupTool, LineOutputIsTheToolsOutput) {

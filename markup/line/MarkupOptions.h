@@ -44,6 +44,9 @@ struct MarkupOptions {
   bool highlight = false;
   // Each line loses the codes the format's family writes before it is coloured (Recolour.h).
   bool recolour = false;
+  // The markup goes to a terminal: whatever the format, no letter sends it a control character
+  // it would act on (C0 but TAB, DEL, C1); each is drawn, as LetterEscape::Terminal draws them.
+  bool toTerminal = false;
 
   LetterPlacing Placing() const { return {width, repeat, shift, group, skipSpaces}; }
   Paint PaintOf() const { return {decorations, highlight}; }

@@ -236,6 +236,21 @@ char* PutEscaped(char* p, std::string_view letter, LetterEscape escape, int* bac
   return p;
 }
 
+// One letter with its control characters drawn, as for a terminal, and the bytes between them
+// escaped as escape asks: a picture is nothing any escape changes.
+char* PutDrawnEscaped(char* p, std::string_view letter, LetterEscape escape) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < letter.size(); ++i) {
+    const std::size_t size = ControlAt(letter, i);
+    if (size == 0) continue;
+    p = PutEscaped(p, letter.substr(from, i - from), escape, nullptr);
+    p = PutPicture(p, static_cast<unsigned char>(letter[i]));
+    i += size - 1;
+    from = i + 1;
+  }
+  return PutEscaped(p, letter.substr(from), escape, nullptr);
+}
+
 }  // namespace
 
 MarkupWriter::MarkupWriter(MarkupOptions options)
@@ -249,7 +264,12 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
   if (options_.custom) letterSlots_ = options_.custom->letterSlots;
   tail_ = {true, ComponentsOf(options_.gradient.stops.back().colour)};
   const OutputFormat& format = options_.format;
-  fromEntryPieces_ = !options_.custom && !format.codesOnChange;
+  escape_ = options_.custom ? LetterEscape::None : format.escape;
+  if (options_.toTerminal && escape_ == LetterEscape::None) escape_ = LetterEscape::Terminal;
+  // At a terminal, JSON and MiniMessage letters are written one by one, drawn and then escaped:
+  // a terminal shows text far slower than that.
+  drawn_ = options_.toTerminal && (escape_ == LetterEscape::Json || escape_ == LetterEscape::MiniMessage);
+  fromEntryPieces_ = !options_.custom && !format.codesOnChange && !drawn_;
   if (options_.custom) return;
   char buffer[kMostColourBytes];
   const auto text = [&buffer](char* end) { return std::string(buffer, end); };
@@ -402,7 +422,7 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
 }
 
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
-  if (options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  if (drawn_ || options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
   if (!placing_.CountsColumns()) return true;
   // Where every letter takes one column, its place is its count.
   std::uint64_t column = 0;
@@ -418,7 +438,7 @@ std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
   if (letters.empty()) return options_.format.emptyLine.size();
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
-  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  const std::size_t perByte = escape_ == LetterEscape::None ? 1 : kMostEscapedBytes;
   return RenderedFor(letters.size()).starts.back() + letterBytes * perByte * letterSlots_ + kCopyStride;
 }
 
@@ -429,7 +449,7 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   const char* text = rendered.text.data();
   const std::uint32_t* starts = rendered.starts.data();
   const std::size_t slots = letterSlots_;
-  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+  switch (escape_) {
     case LetterEscape::None:
       return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
     case LetterEscape::Html:
@@ -491,11 +511,11 @@ MarkupWriter::LetterState MarkupWriter::StateOf(std::size_t entry) const {
 }
 
 char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterState& state) {
-  const LetterEscape escape = options_.custom ? LetterEscape::None : options_.format.escape;
-  if (!options_.custom || !state.coloured) return PutEscaped(p, letter, escape, &parts_.backticks);
+  if (drawn_) return PutDrawnEscaped(p, letter, escape_);
+  if (!options_.custom || !state.coloured) return PutEscaped(p, letter, escape_, &parts_.backticks);
   for (std::size_t slot = 0; slot < letterSlots_; ++slot) {
     if (slot > 0) p = options_.custom->PutBetweenSlots(p, slot, state.colour);
-    p = PutEscaped(p, letter, escape, nullptr);
+    p = PutEscaped(p, letter, escape_, nullptr);
   }
   return p;
 }
@@ -581,7 +601,7 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
 
 char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
   if (parts_.pieces != nullptr) {
-    switch (options_.format.escape) {
+    switch (escape_) {
       case LetterEscape::None:
         return WriteFromPieces<LetterEscape::None>(p, letters);
       case LetterEscape::Html:
@@ -644,7 +664,7 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
 }
 
 bool MarkupWriter::WritesCycles() const {
-  return options_.custom ? letterSlots_ == 1 : options_.format.escape != LetterEscape::Discord;
+  return !drawn_ && (options_.custom ? letterSlots_ == 1 : escape_ != LetterEscape::Discord);
 }
 
 void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
@@ -684,7 +704,7 @@ std::size_t MarkupWriter::CycleBound(std::span<const std::string_view> letters) 
   if (letters.empty()) return options_.format.emptyLine.size();
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
-  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  const std::size_t perByte = escape_ == LetterEscape::None ? 1 : kMostEscapedBytes;
   return cycle_.mostOpenClose + (letters.size() - 1) * cycle_.mostBetween + letterBytes * perByte + kCopyStride;
 }
 
@@ -696,7 +716,7 @@ char* MarkupWriter::WriteCycle(char* out, std::span<const std::string_view> lett
     return PutCycle<escape>(out, text, c.open.data(), c.between.data(), c.close.data(), c.period, first, c.step,
                             letters);
   };
-  switch (options_.custom ? LetterEscape::None : options_.format.escape) {
+  switch (escape_) {
     case LetterEscape::None:
       return put.template operator()<LetterEscape::None>();
     case LetterEscape::Html:
@@ -717,7 +737,7 @@ char* MarkupWriter::WriteCycle(char* out, std::span<const std::string_view> lett
 std::size_t MarkupWriter::PartBound(std::span<const std::string_view> letters) const {
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
-  const std::size_t perByte = options_.format.escape == LetterEscape::None || options_.custom ? 1 : kMostEscapedBytes;
+  const std::size_t perByte = escape_ == LetterEscape::None ? 1 : kMostEscapedBytes;
   return lineOpen_.size() + letters.size() * 2 * kMostColourBytes +
          letterBytes * perByte * std::max<std::size_t>(letterSlots_, 1);
 }

@@ -155,6 +155,10 @@ class MarkupWriter {
   char* WriteFromPieces(char* out, std::span<const std::string_view> letters);
 
   MarkupOptions options_;
+  // How letters are escaped: the format's, but none in a custom format, and at a terminal with
+  // every control character drawn (drawn_: by PutLetter alone, ahead of the format's escape).
+  LetterEscape escape_ = LetterEscape::None;
+  bool drawn_ = false;
   LetterPlacing placing_;
   Paint paint_;
   std::size_t letterSlots_ = 1;  // the places each letter is written in
