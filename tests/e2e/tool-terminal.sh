@@ -4,7 +4,8 @@
 # colours. --play hides the cursor while a line plays and leaves the line on the screen in the
 # colours the still line has; Ctrl+C ends it with status 130 and SIGTERM with 143, the cursor
 # shown again both times; Ctrl+Z shows it before the tool stops and fg hides it again. A run
-# streaming ansi stopped by Ctrl+C leaves the shell's next line uncoloured.
+# streaming ansi stopped by Ctrl+C leaves the shell's next line uncoloured. A text's own control
+# characters, coloured in any format, neither set the title nor clear the screen.
 # Usage: tool-terminal.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -129,7 +130,25 @@ streamed() {
   echo "ok: a stream stopped by Ctrl+C leaves the next line plain"
 }
 
+# A text that would set the terminal's title and clear its screen, piped through a format whose
+# letters go to a pipe as they are: at the terminal they are drawn, and neither happens. font
+# puts a tag after each letter, which breaks the sequences; minimessage-gradient writes the
+# letters one after another, whole sequences.
+hostile() {
+  local format=$1 title
+  term select-pane -T before
+  type_line "printf 'Hello \\033]2;PWNED\\007\\033[2J world\\n' | '$tool' --format=$format; echo \"rc=\$?\""
+  eventually starts 'rc=' || { fail "$format: the hostile text was not coloured"; return; }
+  starts 'rc=0' || { fail "$format: the hostile text ended with another status than 0"; return; }
+  title=$(term display-message -p '#{pane_title}')
+  [ "$title" = before ] || { fail "$format: the text set the terminal's title: $title"; return; }
+  shows "printf 'Hello" || { fail "$format: the text cleared the screen"; return; }
+  echo "ok: $format: a text's OSC and clear sequences leave the title and the screen as they were"
+}
+
 eventually shows '$' || fail "no prompt"
+hostile font
+hostile minimessage-gradient
 played_still
 interrupted
 terminated
