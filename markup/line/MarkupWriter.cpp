@@ -60,11 +60,24 @@ char* PutPicture(char* p, unsigned char byte) {
   return p;
 }
 
+// The bytes the HTML escape must look at: & < > ", a control but TAB, and 0xC2, which may open
+// a C1 control. A table, since most letters are one byte that needs nothing.
+constexpr auto kHtmlLooksAt = [] {
+  std::array<bool, 256> looks{};
+  for (std::size_t byte = 0; byte < 0x20; ++byte) looks[byte] = byte != '\t';
+  for (const unsigned char byte : {'&', '<', '>', '"', '\x7f', '\xc2'}) looks[byte] = true;
+  return looks;
+}();
+
 // HTML allows no control characters in text but TAB and the line ends, which never stand in a
 // letter: they are drawn, as on a terminal.
 char* PutHtmlEscaped(char* p, std::string_view letter) {
   for (std::size_t i = 0; i < letter.size(); ++i) {
     const char ch = letter[i];
+    if (!kHtmlLooksAt[static_cast<unsigned char>(ch)]) {
+      *p++ = ch;
+      continue;
+    }
     switch (ch) {
       case '&':
         p = Put(p, "&amp;");
