@@ -1228,6 +1228,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter,
           "a reused writer writes otherwise than a fresh one");
 
+    // At a terminal, the line of the letters with their controls drawn, in every format: where
+    // a picture stands in its control's place, no columns counted (a control takes none) and
+    // no space left plain (a control may be White_Space, its picture is not).
+    if (!options.skipSpaces && !options.Placing().CountsColumns()) {
+      std::vector<std::string> drawn;
+      for (const std::string_view letter : letters) drawn.push_back(TerminalSafe(letter));
+      const std::vector<std::string_view> drawnLetters(drawn.begin(), drawn.end());
+      MarkupOptions atTerminal = options;
+      atTerminal.toTerminal = true;
+      MarkupWriter shown(atTerminal), plain(options);
+      Check(fuzz::Written(shown, letters, partSize, shape.line, "formats") ==
+                fuzz::Written(plain, drawnLetters, partSize, shape.line, "formats"),
+            "a line at a terminal is not the line of its letters drawn");
+    }
+
     // Every frame in a few formats each time, the first, second and last in the others (a
     // reader's own gradient has no motion).
     if (!tag) {
