@@ -230,13 +230,6 @@ std::string_view LookName(Look look) {
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
 // where a limit is passed; "warning": the tool's words for a message past its limit.
-// A sentence of the tool's about its operand, TEXT, as the page says it: of the text.
-std::string PageSentence(const std::string& sentence) {
-  const std::string_view operand = InfoOf(Setting::Text).name;
-  if (!sentence.starts_with(operand)) return sentence;
-  return "The text" + sentence.substr(operand.size());
-}
-
 void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
               const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
@@ -249,7 +242,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
     // A line in motion is refused for its frames; any other refusal is the text's.
     const bool frames =
         refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames;
-    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, PageSentence(refusal->sentence));
+    note("error", InfoOf(frames ? Setting::Animate : Setting::Text).name, refusal->sentence);
   }
   for (std::size_t i = 0; i < page.idle.size(); ++i) note("idle", InfoOf(page.idle[i]).name, page.why[i]);
   std::string offered;
@@ -273,9 +266,10 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
 std::string MarkupText(const Settings& settings, std::optional<LineNotice>& refusal) {
   std::string written;
   StringSink sink(written);
-  LineOutput output(MarkupOptionsOf(settings), FrameOptionsOf(settings), sink, [&refusal](const LineNotice& notice) {
-    if (notice.Refused() && !refusal) refusal = notice;
-  });
+  LineOutput output(MarkupOptionsOf(settings), FrameOptionsOf(settings, Wording::Page), sink,
+                    [&refusal](const LineNotice& notice) {
+                      if (notice.Refused() && !refusal) refusal = notice;
+                    });
   const std::string_view text = settings.text ? std::string_view(*settings.text) : std::string_view();
   if (settings.lines)
     output.Lines(text);

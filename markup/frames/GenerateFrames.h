@@ -25,6 +25,7 @@ struct FrameOptions {
   std::string yamlName;               // not empty: each line an animation, NAME, NAME-2, NAME-3...
   std::size_t delay = kDefaultDelay;  // the animation's change-interval, a terminal's pause
   LineQuote quote = LineQuote::None;  // each line of output in quotes
+  std::string textName;               // what a notice calls a text given whole, in its reader's words
 };
 
 // The loop of line number line (from 0) of letters in motion, over the colours writer gives it

@@ -68,12 +68,12 @@ void LineOutput::Text(std::string_view text) {
     player_->Play(letters, 0);
   } else if (InFrames() && player_ == nullptr) {
     if (letters.size() > MaxLettersLimit) {
-      Notice(0, LineNoticeKind::TooLongForFrames, TooLongForFrames("TEXT"));
+      Notice(0, LineNoticeKind::TooLongForFrames, TooLongForFrames(frames_.textName));
     } else if (!Frames(letters, 1)) {
-      Notice(0, LineNoticeKind::TooManyFrames, TooManyFrames("TEXT"));
+      Notice(0, LineNoticeKind::TooManyFrames, TooManyFrames(frames_.textName));
     }
   } else {
-    if (letters.size() > MaxLettersLimit) SayLong(0, "TEXT");
+    if (letters.size() > MaxLettersLimit) SayLong(0, frames_.textName);
     Line(letters, 0);
   }
 }

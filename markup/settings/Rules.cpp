@@ -22,7 +22,8 @@ std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
   // A setting the page has no control for is named by its name, never as an option.
   if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? Sentence(std::string(info.name)) : info.label);
-  return info.tool ? "--" + std::string(info.name) : std::string(info.name);
+  // The text is the tool's operand, which has no option to name.
+  return info.tool && setting != Setting::Text ? "--" + std::string(info.name) : std::string(info.name);
 }
 
 std::string Words::operator()(Setting setting, std::string_view value) const {

@@ -167,7 +167,7 @@ MarkupOptions MarkupOptionsOf(const Settings& settings);
 
 // How each line's markup goes out, as the settings say (see FrameOptions). Precondition as
 // MarkupOptionsOf's.
-FrameOptions FrameOptionsOf(const Settings& settings);
+FrameOptions FrameOptionsOf(const Settings& settings, Wording wording = Wording::Tool);
 
 // A setting's value as ApplySetting reads it back to the same: "" for a flag that is off, a
 // count or colour left unset, or the text when there is none.

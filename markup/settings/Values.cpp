@@ -339,7 +339,9 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
   return options;
 }
 
-FrameOptions FrameOptionsOf(const Settings& s) { return {MotionOf(s), s.yamlName, s.delay, s.quote}; }
+FrameOptions FrameOptionsOf(const Settings& s, Wording wording) {
+  return {MotionOf(s), s.yamlName, s.delay, s.quote, Words(wording)(Setting::Text)};
+}
 
 std::string SettingValue(const Settings& s, Setting setting) {
   const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };

@@ -1148,13 +1148,13 @@ test('no message, status, refusal of an address or description on the page names
     session.problems.push(...opened.problems);
     await opened.page.close();
   }
-  // The tool's operand, TEXT, is the page's text: a line whose frames would be too long.
+  // The tool's operand, TEXT, is the page's “Text”: a line whose frames would be too long.
   const long = 'a'.repeat(3200);
   const moving = await openPage(browser, `#t=${long}&a=left`);
   const { status } = await readPage(moving.page);
-  assert.match(status, /^The text: its frames would hold more than/);
+  assert.match(status, /^“Text”: its frames would hold more than/);
   const tool = spawnSync(process.env.TINTWRIGHT_MARKUP, ['--animate', 'left', '--', long], { encoding: 'utf8' });
-  assert.equal(status, tool.stderr.split('\n')[0].replace(/^tintwright-markup: TEXT/, 'The text'));
+  assert.equal(status, tool.stderr.split('\n')[0].replace(/^tintwright-markup: TEXT/, '“Text”'));
   session.problems.push(...moving.problems);
   await moving.page.close();
   // Through the controls: a delay TAB cannot take, a custom format the engine cannot read, a
