@@ -22,6 +22,7 @@ std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
   // A setting the page has no control for is named by its name, never as an option.
   if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? Sentence(std::string(info.name)) : info.label);
+  if (wording_ == Wording::Code) return CodeName(info.name);
   // The text is the tool's operand, which has no option to name.
   return info.tool && setting != Setting::Text ? "--" + std::string(info.name) : std::string(info.name);
 }
@@ -32,15 +33,16 @@ std::string Words::operator()(Setting setting, std::string_view value) const {
 
 std::string Words::Decoration(std::string_view name) const {
   if (wording_ == Wording::Tool) return "--" + std::string(name);
+  if (wording_ == Wording::Code) return std::string(name);
   return InQuotes(Sentence(std::string(name)));
 }
 
 std::string Words::With(std::string_view named) const {
-  return (wording_ == Wording::Tool ? "give it with " : "it needs ") + std::string(named);
+  return (wording_ != Wording::Page ? "give it with " : "it needs ") + std::string(named);
 }
 
 std::string Words::TakesNo(std::string_view named) const {
-  return (wording_ == Wording::Tool ? "give it no " : "it takes no ") + std::string(named);
+  return (wording_ != Wording::Page ? "give it no " : "it takes no ") + std::string(named);
 }
 
 std::string Words::Sentence(std::string sentence) const {

@@ -142,8 +142,12 @@ struct Settings {
   bool Given(Setting setting) const { return given.test(static_cast<std::size_t>(setting)); }
 };
 
-// Whose words a message names settings in: the tool's options, or the page's controls.
-enum class Wording : std::uint8_t { Tool, Page };
+// Whose words a message names settings in: the tool's options, the page's controls, or the
+// names a program's options go by (CodeName).
+enum class Wording : std::uint8_t { Tool, Page, Code };
+
+// A setting's name as a program's option: its long option in camelCase ("skipSpaces").
+std::string CodeName(std::string_view option);
 
 // Why a setting, or a set of them, cannot be had: the setting at fault and one sentence that
 // says what is wrong, naming settings as the tool's options or as the page's controls.

@@ -21,6 +21,7 @@ using K = SettingKind;
 // page has it; or as the page's control.
 std::string OptionText(const SettingInfo& info, Wording wording) {
   if (wording == Wording::Page) return Words(wording)(info.setting);
+  if (wording == Wording::Code) return "'" + CodeName(info.name) + "'";
   return info.tool ? "'--" + std::string(info.name) + "'" : std::string(info.name);
 }
 
@@ -285,6 +286,20 @@ std::string PresetOf(const Settings& s) {
     if (presetStops[i] == stops) return std::string(Presets()[i].name);
   }
   return {};
+}
+
+std::string CodeName(std::string_view option) {
+  std::string name;
+  for (std::size_t i = 0; i < option.size(); ++i) {
+    if (option[i] != '-' || i + 1 == option.size()) {
+      name += option[i];
+    } else if (const char next = option[++i]; next >= 'a' && next <= 'z') {
+      name += static_cast<char>(next - 'a' + 'A');
+    } else {
+      name += next;
+    }
+  }
+  return name;
 }
 
 std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value, Wording wording) {
