@@ -25,7 +25,8 @@ struct Run {
   const ToolOptions& options;
   OutputWriter& out;
   OutputWriter& errors;
-  Screen* screen;  // null: no terminal, no signals (the page)
+  Screen* screen;            // null: no terminal, no signals (the page)
+  std::string_view given{};  // the input where there is no descriptor to read
 };
 
 // The player of a run that plays its lines, if it does.
@@ -50,7 +51,7 @@ int ColourLines(const Run& run, int input) {
   const auto player = PlayerOf(run, output);
   output.PlayWith(player.get());
   if (input < 0) {
-    output.Lines({});
+    output.Lines(run.given);
     output.End();
     return output.AnyRefused() ? 1 : 0;
   }
@@ -77,28 +78,62 @@ bool ForTerminal(const MarkupOptions& options) {
          (options.format.escape == LetterEscape::Terminal || options.format.escape == LetterEscape::Discord);
 }
 
-}  // namespace
+int UsageError(OutputWriter& errors, std::string_view message) {
+  ReportError(errors, message);
+  errors.Write(TryHelpLine());
+  errors.Flush();
+  return 2;
+}
 
-int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
-            Screen* screen) {
-  const ParsedArguments parsed = ParseArguments(args);
-  const auto usageError = [&errors](std::string_view message) {
-    ReportError(errors, message);
-    errors.Write(TryHelpLine());
-    errors.Flush();
-    return 2;
-  };
-  if (!parsed.options) return usageError(parsed.error);
-  const ToolOptions& options = *parsed.options;
-  if (!options.notice.empty()) {
-    ReportError(errors, options.notice);
+// Writes what a run that colours nothing writes; false for a run that colours.
+bool RunAction(const ToolOptions& options, OutputWriter& out) {
+  switch (options.action) {
+    case ToolAction::Help:
+      out.Write(Usage());
+      return true;
+    case ToolAction::ListPresets:
+      out.Write(PresetListing(options.presetsAsJson));
+      return true;
+    case ToolAction::Version:
+      out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");
+      return true;
+    case ToolAction::Colour:
+      return false;
+  }
+  return false;
+}
+
+// The options of a run, or none where a usage error was said; the notice said first.
+const ToolOptions* OptionsOf(const ParsedArguments& parsed, OutputWriter& errors) {
+  if (!parsed.options) {
+    UsageError(errors, parsed.error);
+    return nullptr;
+  }
+  if (!parsed.options->notice.empty()) {
+    ReportError(errors, parsed.options->notice);
     errors.Flush();
   }
+  return &*parsed.options;
+}
+
+// The status of a run once its output is flushed: a failed write said.
+int Finished(int status, OutputWriter& out, OutputWriter& errors) {
+  if (out.Flush()) return status;
+  ReportError(errors, std::string("cannot write standard output: ") + std::strerror(out.Error()));
+  return 1;
+}
+
+int RunWith(std::span<const std::string_view> args, int input, std::string_view given, OutputWriter& out,
+            OutputWriter& errors, Screen* screen) {
+  const ParsedArguments parsed = ParseArguments(args);
+  const ToolOptions* const read = OptionsOf(parsed, errors);
+  if (read == nullptr) return 2;
+  const ToolOptions& options = *read;
   const bool playing = options.action == ToolAction::Colour && options.playRounds != 0;
   if (playing && (screen == nullptr || !screen->IsTerminal())) {
-    return usageError(
-        "--play plays lines on a terminal, and standard output is none: write the frames with "
-        "--animate instead");
+    return UsageError(errors,
+                      "--play plays lines on a terminal, and standard output is none: write the frames with "
+                      "--animate instead");
   }
   const bool guarded = options.action == ToolAction::Colour && ForTerminal(options.markup) && screen != nullptr;
   if (guarded) {
@@ -111,36 +146,76 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
     if (guarded) out.EndCut(playing ? std::string(LinePlayer::kShowCursor) + "\x1b[0m" : "\x1b[0m");
   };
   int status = 0;
-  switch (options.action) {
-    case ToolAction::Help:
-      out.Write(Usage());
-      break;
-    case ToolAction::ListPresets:
-      out.Write(PresetListing(options.presetsAsJson));
-      break;
-    case ToolAction::Version:
-      out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");
-      break;
-    case ToolAction::Colour: {
-      // Text is anyone's: whatever the format, its control characters reach no terminal to act on.
-      ToolOptions colouring = options;
-      colouring.markup.toTerminal = screen != nullptr && screen->IsTerminal();
-      const Run run{colouring, out, errors, screen};
-      status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);
-      break;
-    }
+  if (!RunAction(options, out)) {
+    // Text is anyone's: whatever the format, its control characters reach no terminal to act on.
+    ToolOptions colouring = options;
+    colouring.markup.toTerminal = screen != nullptr && screen->IsTerminal();
+    const Run run{colouring, out, errors, screen, given};
+    status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);
   }
   const bool flushed = out.Flush();
   if (const int signal = guarded ? *screen->StopFlag() : 0; signal != 0) {
     leaveTerminal();
     return 128 + signal;
   }
-  if (!flushed) {
-    leaveTerminal();
-    ReportError(errors, std::string("cannot write standard output: ") + std::strerror(out.Error()));
-    return 1;
+  if (!flushed) leaveTerminal();
+  return Finished(status, out, errors);
+}
+
+}  // namespace
+
+int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
+            Screen* screen) {
+  return RunWith(args, input, {}, out, errors, screen);
+}
+
+int RunTool(std::span<const std::string_view> args, std::string_view input, OutputWriter& out, OutputWriter& errors) {
+  return RunWith(args, -1, input, out, errors, nullptr);
+}
+
+ToolSession::ToolSession(std::span<const std::string_view> args, bool toTerminal, OutputWriter& out,
+                         OutputWriter& errors)
+    : out_(out), errors_(errors) {
+  const ParsedArguments parsed = ParseArguments(args);
+  const ToolOptions* const read = OptionsOf(parsed, errors);
+  if (read == nullptr) {
+    status_ = 2;
+    return;
   }
-  return status;
+  options_ = *read;
+  options_.markup.toTerminal = toTerminal;
+  if (options_.action == ToolAction::Colour && options_.playRounds != 0) {
+    status_ = UsageError(errors,
+                         "--play needs the tool installed on this system to play lines: write the frames "
+                         "with --animate instead");
+  } else if (RunAction(options_, out)) {
+    status_ = Finished(0, out, errors);
+  } else if (options_.text) {
+    status_ = Finished(ColourText(*options_.text, {options_, out, errors, nullptr}), out, errors);
+  } else {
+    lines_ = std::make_unique<LineOutput>(options_.markup, options_.frames, out, SaidOn(errors));
+  }
+}
+
+ToolSession::~ToolSession() = default;
+
+void ToolSession::Feed(std::string_view bytes) {
+  if (lines_ == nullptr || out_.Failed()) return;
+  // The start of a code point cut by the piece's end waits for the rest of it.
+  kept_.append(bytes);
+  kept_.erase(0, lines_->Input().Feed(kept_, false));
+  out_.Flush();
+  errors_.Flush();
+}
+
+int ToolSession::End() {
+  if (lines_ == nullptr) return status_;
+  lines_->Input().Feed(kept_, true);
+  lines_->End();
+  status_ = Finished(lines_->AnyRefused() ? 1 : 0, out_, errors_);
+  errors_.Flush();
+  lines_.reset();
+  return status_;
 }
 
 }  // namespace tintwright
