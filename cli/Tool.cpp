@@ -1,7 +1,9 @@
 #include "cli/Tool.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,18 @@ namespace {
 // Says each notice of a run's output on its standard error, as the tool says every error.
 LineOutput::OnNotice SaidOn(OutputWriter& errors) {
   return [&errors](const LineNotice& notice) { ReportError(errors, notice.sentence); };
+}
+
+// Where the output goes, as --format auto reads it. The page's run has no terminal, and no
+// environment of its own.
+TerminalEnvironment EnvironmentOf(Screen* screen) {
+  if (screen == nullptr) return {};
+  const auto variable = [](const char* name) -> std::optional<std::string_view> {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return value;
+  };
+  return {variable("NO_COLOR"), variable("FORCE_COLOR"), variable("TERM"), variable("COLORTERM"), screen->IsTerminal()};
 }
 
 // What a run has beside its options: where to read, where to write, and the terminal.
@@ -81,7 +95,7 @@ bool ForTerminal(const MarkupOptions& options) {
 
 int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out, OutputWriter& errors,
             Screen* screen) {
-  const ParsedArguments parsed = ParseArguments(args);
+  const ParsedArguments parsed = ParseArguments(args, EnvironmentOf(screen));
   const auto usageError = [&errors](std::string_view message) {
     ReportError(errors, message);
     errors.Write(TryHelpLine());

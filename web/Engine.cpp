@@ -129,6 +129,7 @@ PageStrings* Catalogue() {
     std::vector<std::pair<Choice, std::string>> choices;
     if (info.choices != nullptr) {
       for (const Choice& choice : info.choices()) {
+        if (choice.toolOnly) continue;
         std::string more;
         if (info.setting == Setting::Format) {
           const Decorations shown = OutputFormatNamed(choice.name)->decorations;
@@ -313,6 +314,8 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   AddNotes(result->notes, page, result->markup, refusal);
   if (refusal) return result;
   result->shown = options.custom ? nullptr : options.format.shown;
+  // A format with nothing before its letters and no tag around them (plain) writes no colour.
+  const bool colourless = !options.custom && !options.format.putBefore && options.format.gradientOpen.empty();
   result->highlight = options.highlight;
   const std::size_t count = generated.letters.size();
   result->letterUnits.reserve(count);
@@ -321,11 +324,11 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   for (std::size_t i = 0; i < count; ++i) {
     result->letterText.append(generated.letters[i]);
     result->letterUnits.push_back(Utf16Length(generated.letters[i]));
-    PutPreviewColour(*result, i, generated.colours[i]);
+    PutPreviewColour(*result, i, colourless ? std::optional<Components>{} : generated.colours[i]);
   }
   for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
   const Motion motion = FrameOptionsOf(page.settings).motion;
-  if (motion != Motion::None) AddLoops(*result, generated, options, motion);
+  if (motion != Motion::None && !colourless) AddLoops(*result, generated, options, motion);
   return result;
 }
 
