@@ -203,7 +203,15 @@ std::string FormatNotes() {
                ". ";
     }
   }
-  return Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
+  std::string autoRows;
+  for (const AutoFormatRow& row : AutoFormatTable()) {
+    autoRows += (autoRows.empty() ? "" : "; ") + std::string(row.condition) + ": " + std::string(row.format);
+  }
+  return Wrapped("For a terminal, --format auto takes the format of the first that applies: " + autoRows +
+                     ". Where that is plain, decorations, --highlight and --play are left out, not refused.",
+                 0, 0) +
+         "\n" +
+         Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
                      ", control characters in a letter are shown (ESC as \u241b), never sent to the terminal. " + notes,
                  0, 0);
 }
