@@ -85,9 +85,9 @@ int ColourLines(const Run& run, int input) {
 }
 
 // Whether a format is written for a terminal: its escape sequences must be left whole and
-// reset however the run ends.
+// reset however the run ends. plain writes none, and a reset would be the one code in it.
 bool ForTerminal(const MarkupOptions& options) {
-  return !options.custom &&
+  return !options.custom && options.format.putBefore != nullptr &&
          (options.format.escape == LetterEscape::Terminal || options.format.escape == LetterEscape::Discord);
 }
 
