@@ -62,7 +62,7 @@ bool HelpAsked(std::span<const std::string_view> args) {
 
 ParsedArguments Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
-ParsedArguments Parse(std::span<const std::string_view> args) {
+ParsedArguments Parse(std::span<const std::string_view> args, const TerminalEnvironment& environment) {
   const OptionTable& table = ToolOptionTable();
   Settings settings;
   OptionScanner scan(args, table.longOptions, table.shortOptions);
@@ -74,6 +74,7 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     }
   }
   if (auto error = CheckSettings(settings)) return Refused(std::move(error->message));
+  ResolveAutoFormat(settings, environment);
 
   const std::vector<std::string_view>& operands = scan.Operands();
   if (settings.action == ToolAction::ListPresets && !operands.empty()) {
@@ -202,7 +203,15 @@ std::string FormatNotes() {
                ". ";
     }
   }
-  return Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
+  std::string autoRows;
+  for (const AutoFormatRow& row : AutoFormatTable()) {
+    autoRows += (autoRows.empty() ? "" : "; ") + std::string(row.condition) + ": " + std::string(row.format);
+  }
+  return Wrapped("For a terminal, --format auto takes the format of the first that applies: " + autoRows +
+                     ". Where that is plain, decorations, --highlight and --play are left out, not refused.",
+                 0, 0) +
+         "\n" +
+         Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
                      ", control characters in a letter are shown (ESC as \u241b), never sent to the terminal. " + notes,
                  0, 0);
 }
@@ -293,13 +302,13 @@ ToolOptions ToolOptionsOf(const Settings& settings) {
   return options;
 }
 
-ParsedArguments ParseArguments(std::span<const std::string_view> args) {
+ParsedArguments ParseArguments(std::span<const std::string_view> args, const TerminalEnvironment& environment) {
   if (HelpAsked(args)) {
     ToolOptions help;
     help.action = ToolAction::Help;
     return {std::move(help), {}};
   }
-  return Parse(args);
+  return Parse(args, environment);
 }
 
 }  // namespace tintwright

@@ -34,7 +34,8 @@ struct ParsedArguments {
 // Reads the command line (without the program's name) as GNU tools do: options anywhere,
 // unambiguous abbreviations, --opt=VALUE or --opt VALUE, "--" ends the options. Each option
 // is a setting of the catalogue, taken and checked by its rules. --help anywhere wins.
-ParsedArguments ParseArguments(std::span<const std::string_view> args);
+// --format auto then takes the format environment gives (ResolveAutoFormat).
+ParsedArguments ParseArguments(std::span<const std::string_view> args, const TerminalEnvironment& environment = {});
 
 // The options the scanner knows, from the catalogue: each setting's long option and its other
 // spelling, each decoration as an option of its own; and the short ones.

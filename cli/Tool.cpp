@@ -1,7 +1,9 @@
 #include "cli/Tool.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,18 @@ namespace {
 // Says each notice of a run's output on its standard error, as the tool says every error.
 LineOutput::OnNotice SaidOn(OutputWriter& errors) {
   return [&errors](const LineNotice& notice) { ReportError(errors, notice.sentence); };
+}
+
+// Where the output goes, as --format auto reads it. The page's run has no terminal, and no
+// environment of its own.
+TerminalEnvironment EnvironmentOf(Screen* screen) {
+  if (screen == nullptr) return {};
+  const auto variable = [](const char* name) -> std::optional<std::string_view> {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return value;
+  };
+  return {variable("NO_COLOR"), variable("FORCE_COLOR"), variable("TERM"), variable("COLORTERM"), screen->IsTerminal()};
 }
 
 // What a run has beside its options: where to read, where to write, and the terminal.
@@ -72,9 +86,9 @@ int ColourLines(const Run& run, int input) {
 }
 
 // Whether a format is written for a terminal: its escape sequences must be left whole and
-// reset however the run ends.
+// reset however the run ends. plain writes none, and a reset would be the one code in it.
 bool ForTerminal(const MarkupOptions& options) {
-  return !options.custom &&
+  return !options.custom && options.format.putBefore != nullptr &&
          (options.format.escape == LetterEscape::Terminal || options.format.escape == LetterEscape::Discord);
 }
 
@@ -125,7 +139,7 @@ int Finished(int status, OutputWriter& out, OutputWriter& errors) {
 
 int RunWith(std::span<const std::string_view> args, int input, std::string_view given, OutputWriter& out,
             OutputWriter& errors, Screen* screen) {
-  const ParsedArguments parsed = ParseArguments(args);
+  const ParsedArguments parsed = ParseArguments(args, EnvironmentOf(screen));
   const ToolOptions* const read = OptionsOf(parsed, errors);
   if (read == nullptr) return 2;
   const ToolOptions& options = *read;
@@ -173,17 +187,17 @@ int RunTool(std::span<const std::string_view> args, std::string_view input, Outp
   return RunWith(args, -1, input, out, errors, nullptr);
 }
 
-ToolSession::ToolSession(std::span<const std::string_view> args, bool toTerminal, OutputWriter& out,
-                         OutputWriter& errors)
+ToolSession::ToolSession(std::span<const std::string_view> args, const TerminalEnvironment& environment,
+                         OutputWriter& out, OutputWriter& errors)
     : out_(out), errors_(errors) {
-  const ParsedArguments parsed = ParseArguments(args);
+  const ParsedArguments parsed = ParseArguments(args, environment);
   const ToolOptions* const read = OptionsOf(parsed, errors);
   if (read == nullptr) {
     status_ = 2;
     return;
   }
   options_ = *read;
-  options_.markup.toTerminal = toTerminal;
+  options_.markup.toTerminal = environment.outputIsTerminal;
   if (options_.action == ToolAction::Colour && options_.playRounds != 0) {
     status_ = UsageError(errors,
                          "--play needs the tool installed on this system to play lines: write the frames "

@@ -9,6 +9,7 @@
 #include "cli/OutputWriter.h"
 #include "cli/Screen.h"
 #include "markup/frames/LineOutput.h"
+#include "markup/line/AutoFormat.h"
 
 namespace tintwright {
 
@@ -24,12 +25,14 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
 int RunTool(std::span<const std::string_view> args, std::string_view input, OutputWriter& out, OutputWriter& errors);
 
 // The tool run on input that a program reads itself and hands on in pieces as it comes (the
-// package's command line): no terminal of its own, told whether standard output is one. It
+// package's command line): no terminal of its own, told of the environment --format auto
+// reads, standard output a terminal or not. It
 // writes as the tool writes, each line as soon as it is whole; lines it cannot do (--play) are
 // a usage error.
 class ToolSession {
  public:
-  ToolSession(std::span<const std::string_view> args, bool toTerminal, OutputWriter& out, OutputWriter& errors);
+  ToolSession(std::span<const std::string_view> args, const TerminalEnvironment& environment, OutputWriter& out,
+              OutputWriter& errors);
   ~ToolSession();
   ToolSession(const ToolSession&) = delete;
   ToolSession& operator=(const ToolSession&) = delete;

@@ -96,6 +96,26 @@ std::string ManualOption(const SettingInfo& info) {
   return entry;
 }
 
+// --format auto's table, row by row in the order they are tried: when, then the format.
+std::string AutoFormats() {
+  std::string rows;
+  for (const AutoFormatRow& row : AutoFormatTable())
+    rows += ".TP\n" + Roff(row.condition) + "\n.B " + Roff(row.format) + "\n";
+  return FlushLeft(rows);
+}
+
+// ansi16's colours as RRGGBB, the standard eight and then the bright ones.
+std::string Ansi16Palette() {
+  std::string colours;
+  const std::span<const Components, 16> palette = tintwright::Ansi16Palette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    char hex[7];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", palette[i].red, palette[i].green, palette[i].blue);
+    colours += std::string(i == 0 ? "" : ", ") + hex + (i == 7 ? " (0 to 7)" : i == 15 ? " (8 to 15)" : "");
+  }
+  return colours;
+}
+
 // The bash completion's case for each option that takes a name of a table: those names.
 std::string NameCases() {
   std::string cases;
@@ -189,6 +209,8 @@ std::map<std::string, std::string> Fillings() {
       {"NAME_CASES", NameCases()},
       {"SERVER_MIX_REFUSES", ServerMixRefusals()},
       {"RULES", RulesBetweenOptions()},
+      {"AUTO_FORMATS", AutoFormats()},
+      {"STANDARD_COLOURS", Ansi16Palette()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},

@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "html", "a"},
                    "",
                    "",
-                   UsageError("invalid argument 'html' for '--format'; valid formats are " + FormatNames(", ")),
+                   UsageError("invalid argument 'html' for '--format'; valid formats are auto, " + FormatNames(", ")),
                    2},
         // Every output line stays a JSON value, refused lines included.
         Invocation{"json_lines",
@@ -646,7 +646,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "a\nb"},
                    "",
                    "",
-                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are " + FormatNames(", ")),
+                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are auto, " + FormatNames(", ")),
                    2},
         Invocation{"unknown_option_quoted",
                    {"--\x1b]0;title\x07", "ab"},
@@ -732,8 +732,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--highlight", "ab"},
                    "",
                    "",
-                   UsageError("--highlight paints the colours behind the letters, which only span, ansi or ansi256 can "
-                              "do; the font format cannot"),
+                   UsageError("--highlight paints the colours behind the letters, which only span, ansi, ansi256 or "
+                              "ansi16 can do; the font format cannot"),
                    2},
         // Random stops, drawn from a seed.
         Invocation{
@@ -801,7 +801,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("--recolour takes out the codes a format writes among the letters, and the json "
                               "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
-                              "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
+                              "ansi16, plain, mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
                    2},
         // MiniMessage's gradient tag leaves the colours to the server.
         Invocation{"minimessage_gradient",
@@ -1018,8 +1018,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--play=2", "--format=mc-hex", "a"},
                    "",
                    "",
-                   UsageError("--play writes ansi or ansi256; it takes no --format mc-hex: write the frames with "
-                              "--animate instead"),
+                   UsageError("--play writes ansi, ansi16, ansi256 or auto; it takes no --format mc-hex: write the "
+                              "frames with --animate instead"),
                    2},
         Invocation{"play_rounds",
                    {"--play=101", "a"},

@@ -26,6 +26,7 @@
 #include "markup/frames/GenerateFrames.h"
 #include "markup/frames/LineOutput.h"
 #include "markup/frames/Motion.h"
+#include "markup/line/AutoFormat.h"
 #include "markup/line/Decorations.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/LengthMeter.h"
@@ -133,6 +134,7 @@ PageStrings* Catalogue() {
     std::vector<std::pair<Choice, std::string>> choices;
     if (info.choices != nullptr) {
       for (const Choice& choice : info.choices()) {
+        if (choice.toolOnly) continue;
         std::string more;
         if (info.setting == Setting::Format) {
           const Decorations shown = OutputFormatNamed(choice.name)->decorations;
@@ -317,6 +319,8 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   AddNotes(result->notes, page, result->markup, refusal);
   if (refusal) return result;
   result->shown = options.custom ? nullptr : options.format.shown;
+  // A format with nothing before its letters and no tag around them (plain) writes no colour.
+  const bool colourless = !options.custom && !options.format.putBefore && options.format.gradientOpen.empty();
   result->highlight = options.highlight;
   const std::size_t count = generated.letters.size();
   result->letterUnits.reserve(count);
@@ -325,12 +329,24 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   for (std::size_t i = 0; i < count; ++i) {
     result->letterText.append(generated.letters[i]);
     result->letterUnits.push_back(Utf16Length(generated.letters[i]));
-    PutPreviewColour(*result, i, generated.colours[i]);
+    PutPreviewColour(*result, i, colourless ? std::optional<Components>{} : generated.colours[i]);
   }
   for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
   const Motion motion = FrameOptionsOf(page.settings).motion;
-  if (motion != Motion::None) AddLoops(*result, generated, options, motion);
+  if (motion != Motion::None && !colourless) AddLoops(*result, generated, options, motion);
   return result;
+}
+
+// The variables --format auto reads, in the order a program hands their values on.
+constexpr std::string_view kAutoVariables[] = {"NO_COLOR", "FORCE_COLOR", "TERM", "COLORTERM"};
+
+// What --format auto reads, as a program hands it on: four slices, the values of
+// kAutoVariables, each taken where its bit of set is, and whether standard output is a terminal.
+TerminalEnvironment EnvironmentOf(const Slice* values, std::uint32_t set, bool terminal) {
+  const auto value = [&](int i) {
+    return (set >> i & 1) != 0 ? std::optional<std::string_view>(values[i].View()) : std::nullopt;
+  };
+  return {value(0), value(1), value(2), value(3), terminal};
 }
 
 // The settings a program's options give, checked once for all the lines coloured with them.
@@ -367,7 +383,7 @@ std::string FaultedOption(const Settings& settings, Setting setting) {
 // preset's name) and the format it writes unless told. The format the page's menu calls
 // custom is --custom's own.
 ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_view colours, bool preset,
-                                     std::string_view format) {
+                                     std::string_view format, const TerminalEnvironment& environment) {
   auto* read = new ProgramSettings;
   Settings& s = read->settings;
   const auto given = [&values](Setting setting) {
@@ -387,6 +403,7 @@ ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_vi
     read->error = std::move(error->message);
     return read;
   }
+  ResolveAutoFormat(s, environment);
   if (s.random != 0 && !s.seed) s.seed = ClockSeed();
   read->markup = MarkupOptionsOf(s);
   read->frames = FrameOptionsOf(s, Wording::Code);
@@ -541,16 +558,21 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_options() {
 }
 
 // count pairs of a setting's name in the catalogue and its value, as a program's options give
-// them, then its colours (a preset's name where preset) and the format it writes unless told,
-// read and checked once: the handle to colour lines with and release with tw_program_release.
-EMSCRIPTEN_KEEPALIVE ProgramSettings* tw_program_settings(const Slice* pairs, std::size_t count, bool preset) {
-  return ReadProgramSettings(ValuesOf(pairs, count), pairs[2 * count].View(), preset, pairs[2 * count + 1].View());
+// them, then its colours (a preset's name where preset), the format it writes unless told and
+// the environment (EnvironmentOf), read and checked once: the handle to colour lines with and
+// release with tw_program_release.
+EMSCRIPTEN_KEEPALIVE ProgramSettings* tw_program_settings(const Slice* pairs, std::size_t count, bool preset,
+                                                          std::uint32_t set, bool terminal) {
+  const Slice* rest = pairs + 2 * count;
+  return ReadProgramSettings(ValuesOf(pairs, count), rest[0].View(), preset, rest[1].View(),
+                             EnvironmentOf(rest + 2, set, terminal));
 }
 
 // The names a program may choose from beside its options: the count of presets and their
-// names, then the formats'.
+// names, then the formats'; then the variables --format auto reads.
 EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_names() {
   auto* out = new PageStrings;
+  for (const std::string_view variable : kAutoVariables) out->Add(variable);
   for (const Setting setting : {Setting::Preset, Setting::Format}) {
     const std::vector<Choice> choices = InfoOf(setting).choices();
     out->Add(std::to_string(choices.size()));
@@ -594,15 +616,16 @@ struct Session {
   std::string written, said;
   OutputWriter out{written}, errors{said};
   ToolSession tool;
-  Session(std::span<const std::string_view> args, bool toTerminal) : tool(args, toTerminal, out, errors) {}
+  Session(std::span<const std::string_view> args, const TerminalEnvironment& environment)
+      : tool(args, environment, out, errors) {}
 };
 
-// A run of the tool on count arguments, output to a terminal or not: release it with
-// tw_session_end.
-EMSCRIPTEN_KEEPALIVE Session* tw_session_start(const Slice* args, std::size_t count, bool toTerminal) {
+// A run of the tool on count arguments, then the environment (EnvironmentOf): release it with
+// tw_session_release.
+EMSCRIPTEN_KEEPALIVE Session* tw_session_start(const Slice* args, std::size_t count, std::uint32_t set, bool terminal) {
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < count; ++i) words.push_back(args[i].View());
-  return new Session(words, toTerminal);
+  return new Session(words, EnvironmentOf(args + count, set, terminal));
 }
 EMSCRIPTEN_KEEPALIVE bool tw_session_reading(const Session* session) { return session->tool.Reading(); }
 EMSCRIPTEN_KEEPALIVE void tw_session_feed(Session* session, const char* bytes, std::size_t size) {

@@ -279,16 +279,25 @@ export class Engine {
   // stops as the tool takes it, or a preset's name) and the format written unless the settings
   // name one, read and checked once for a program: a handle for programOutput and
   // programLetters, released with programRelease.
-  programSettings(settings, { stops, preset }, format) {
-    const texts = [...[...settings].flat(), stops ?? preset, format];
-    return this.withTexts(texts, (at, count) => this.module._tw_program_settings(at, (count - 2) / 2, stops === undefined));
+  // environment: what --format auto reads (environmentOf).
+  programSettings(settings, { stops, preset }, format, environment = {}) {
+    const { values, set, terminal } = environmentOf(this.programNames().variables, environment);
+    const texts = [...[...settings].flat(), stops ?? preset, format, ...values];
+    return this.withTexts(texts, (at, count) => this.module._tw_program_settings(at, (count - 6) / 2, stops === undefined, set, terminal));
   }
 
-  // The names a program chooses from beside its options: { presets, formats }.
+  // The names a program chooses from beside its options: { presets, formats }, and the
+  // variables --format auto reads.
   programNames() {
+    this.names ??= this.readProgramNames();
+    return this.names;
+  }
+
+  readProgramNames() {
     const texts = this.takeTexts(this.module._tw_program_names());
-    const presets = texts.slice(1, 1 + Number(texts[0]));
-    return { presets, formats: texts.slice(2 + presets.length) };
+    const variables = texts.slice(0, 4);
+    const presets = texts.slice(5, 5 + Number(texts[4]));
+    return { variables, presets, formats: texts.slice(6 + presets.length) };
   }
 
   programRelease(handle) {
@@ -314,13 +323,14 @@ export class Engine {
     return { letters, setting, error };
   }
 
-  // The tool run on args with its standard input handed on in pieces as it comes, its output
-  // a terminal or not: { reading (whether it takes input; if not, it has run), feed(bytes),
+  // The tool run on args with its standard input handed on in pieces as it comes, in an
+  // environment (environmentOf): { reading (whether it takes input; if not, it has run), feed(bytes),
   // take() (what it wrote since, { stdout, stderr } as bytes), end() (its exit status, once the
   // input has ended; what it wrote last is then to be taken) }.
-  session(args, terminal) {
+  session(args, environment) {
     const m = this.module;
-    const handle = this.withTexts(args, (at, count) => m._tw_session_start(at, count, terminal));
+    const { values, set, terminal } = environmentOf(this.programNames().variables, environment);
+    const handle = this.withTexts([...args, ...values], (at, count) => m._tw_session_start(at, count - 4, set, terminal));
     const take = () => {
       const table = m._tw_session_take(handle);
       try {
@@ -354,6 +364,15 @@ export class Engine {
     const m = this.module;
     return { utf8proc: readString(m, m._tw_utf8proc_version()), unicode: readString(m, m._tw_unicode_version()) };
   }
+}
+
+// What --format auto reads, { variables (an object of environment variables), terminal
+// (whether standard output is one) }, as the engine takes it: the values of the names it reads,
+// a bit for each that is set, and the terminal.
+function environmentOf(names, { variables = {}, terminal = false }) {
+  const values = names.map((name) => (typeof variables[name] === 'string' ? variables[name] : ''));
+  const set = names.reduce((bits, name, i) => (typeof variables[name] === 'string' ? bits | (1 << i) : bits), 0);
+  return { values, set, terminal };
 }
 
 // The NUL-terminated UTF-8 string at pointer.

@@ -7,9 +7,16 @@ import { programApi, TintwrightError } from './program.mjs';
 // A preset's name as a program's: grey-scale as greyScale.
 const camelCase = (name) => name.replace(/-([a-z0-9])/g, (_, letter) => letter.toUpperCase());
 
+// What --format auto reads where there is a process: its environment, and whether its standard
+// output is a terminal; in a browser, nothing.
+function processEnvironment() {
+  const process = globalThis.process;
+  return process?.env ? { variables: process.env, terminal: process.stdout?.isTTY === true } : {};
+}
+
 export function packageApi(module) {
   const engine = new Engine(module);
-  const { gradient } = programApi(engine, { format: 'ansi' });
+  const { gradient } = programApi(engine, { format: 'ansi', environment: processEnvironment });
   const options = engine.programOptions();
   const { presets, formats } = engine.programNames();
   const run = (args, input = '') => {
@@ -24,7 +31,7 @@ export function packageApi(module) {
     if (!Array.isArray(args) || !args.every((arg) => typeof arg === 'string')) {
       throw new TypeError("the arguments are a list of strings, such as ['--format', 'span']");
     }
-    return engine.session(args, terminal === true);
+    return engine.session(args, { ...processEnvironment(), terminal: terminal === true });
   };
   const ready = Object.fromEntries(presets.map((name) => [camelCase(name), gradient(name)]));
   // Beside what the package exports: each preset's function by its export's name, and the

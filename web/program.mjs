@@ -77,7 +77,8 @@ const refuse = ({ setting, error }) => {
 };
 
 // gradient and what comes with it, over an engine; defaults.format is the format a function
-// writes when its options name none.
+// writes when its options name none, defaults.environment what --format auto reads
+// ({ variables, terminal }: none, in a browser).
 export function programApi(engine, defaults) {
   const known = knownOptions(engine);
   const released = new FinalizationRegistry((handle) => engine.programRelease(handle));
@@ -86,7 +87,7 @@ export function programApi(engine, defaults) {
     return text;
   };
   const gradient = (colours, options = {}) => {
-    const handle = engine.programSettings(settingsOf(known, options), coloursOf(colours), defaults.format);
+    const handle = engine.programSettings(settingsOf(known, options), coloursOf(colours), defaults.format, defaults.environment?.());
     const output = (text, lines) => {
       const written = engine.programOutput(handle, textOf(text), lines);
       refuse(written);

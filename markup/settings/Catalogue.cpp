@@ -18,8 +18,11 @@ std::vector<Choice> ChoicesOf(const Table& table, Describe describe) {
   return choices;
 }
 
+// auto first, for the terminal; the page has none to look at.
 std::vector<Choice> FormatChoices() {
-  return ChoicesOf(OutputFormats(), [](const OutputFormat& f) { return f.description; });
+  std::vector<Choice> choices = ChoicesOf(OutputFormats(), [](const OutputFormat& f) { return f.description; });
+  choices.insert(choices.begin(), {AutoFormat().name, AutoFormat().description, true});
+  return choices;
 }
 std::vector<Choice> PresetChoices() {
   return ChoicesOf(Presets(), [](const Preset& p) { return p.stops; });

@@ -55,7 +55,7 @@ std::string Words::Sentence(std::string sentence) const {
 namespace {
 
 constexpr std::string_view kYamlFormats[] = {"mc-hex", "mc-x"};
-constexpr std::string_view kPlayFormats[] = {"ansi", "ansi256"};
+constexpr std::string_view kPlayFormats[] = {"ansi", "ansi16", "ansi256", kAutoFormatName};
 
 template <std::size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {

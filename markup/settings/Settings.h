@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "markup/frames/GenerateFrames.h"
+#include "markup/line/AutoFormat.h"
 #include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
@@ -67,6 +68,7 @@ enum class SettingKind : std::uint8_t {
 struct Choice {
   std::string_view name;
   std::string_view description;  // one line
+  bool toolOnly = false;         // the tool's and programs' alone: the page neither offers nor takes it
 };
 
 // One setting: everything every surface says of it.
@@ -165,6 +167,13 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
 
 // Whether the settings keep the rules between them, the first they break otherwise.
 std::optional<SettingError> CheckSettings(const Settings& settings);
+
+// Puts the format --format auto gives where the output goes (AutoFormatFor) in place of auto,
+// once CheckSettings has checked the settings with auto as it stands. Where that is plain,
+// what plain cannot do is left out rather than refused, since whoever asks for auto asks for
+// what the output can show: the decorations, the highlight, and the play, whose lines are then
+// written once. Settings without auto are left as they are.
+void ResolveAutoFormat(Settings& settings, const TerminalEnvironment& environment);
 
 // The markup's options the settings give. Precondition: CheckSettings(settings) found nothing.
 MarkupOptions MarkupOptionsOf(const Settings& settings);
