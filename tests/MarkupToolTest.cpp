@@ -176,6 +176,11 @@ TEST_P(MarkupToolTest, Invocation) {
 }
 
 const std::string kAb = Fragment("FF0000", "a") + Fragment("0000FF", "b");
+// U+FFFD, which stands for an ill-formed sequence, and what is said of a line that holds one.
+const std::string kFffd = "\xEF\xBF\xBD";
+std::string NotUtf8(const std::string& where) {
+  return "tintwright-markup: " + where + " is not valid UTF-8; each ill-formed sequence is written as U+FFFD\n";
+}
 const std::string kTry = "Try 'tintwright-markup --help' for more information.\n";
 
 std::string UsageError(const std::string& message) { return "tintwright-markup: " + message + "\n" + kTry; }
@@ -218,8 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Fragment("FF0000", "-") + Fragment("0000FF", "a") + "\n",
                    "",
                    0},
-        Invocation{
-            "text_argument_invalid_utf8", {"a\xff"}, "", "\n", "tintwright-markup: TEXT is not valid UTF-8\n", 1},
+        Invocation{"text_argument_invalid_utf8",
+                   {"a\xff"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("0000FF", kFffd) + "\n",
+                   NotUtf8("TEXT"),
+                   1},
         Invocation{"lines_from_input", {}, "ab\n\nab", kAb + "\n\n" + kAb + "\n", "", 0},
         Invocation{"empty_input_no_lines", {}, "", "", "", 0},
         Invocation{"crlf_cr_is_not_a_letter", {}, "ab\r\n\r\n", kAb + "\n\n", "", 0},
@@ -251,20 +260,40 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"invalid_line_reported_and_aligned",
                    {},
                    "ab\n\xC3(\nab\n",
-                   kAb + "\n\n" + kAb + "\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   kAb + "\n" + Fragment("FF0000", kFffd) + Fragment("0000FF", "(") + "\n" + kAb + "\n",
+                   NotUtf8("line 2"),
                    1},
-        Invocation{"invalid_past_fifty_letters_still_invalid",
-                   {},
-                   std::string(60, 'x') + "\xED\xA0\x80\n",
-                   "\n",
-                   "tintwright-markup: line 1: not valid UTF-8\n",
+        Invocation{"invalid_past_the_letters_written_still_said",
+                   {"--letters=2"},
+                   "ab" + std::string(60, 'x') + "\xED\xA0\x80\n",
+                   kAb + "\n",
+                   NotUtf8("line 1"),
                    1},
         Invocation{"truncated_at_end_of_input",
                    {},
                    "ab\na\xE2\x82",
-                   kAb + "\n\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   kAb + "\n" + Fragment("FF0000", "a") + Fragment("0000FF", kFffd) + "\n",
+                   NotUtf8("line 2"),
+                   1},
+        // Each maximal subpart of an ill-formed sequence is one U+FFFD, a CR before one a letter.
+        Invocation{"ill_formed_bytes_each_a_replacement",
+                   {"--format", "mc-hex"},
+                   "good\nbad\xff\xfeline\nafter\n",
+                   "&#ff0000g&#aa0055o&#5500aao&#0000ffd\n&#ff0000b&#df0020a&#bf0040d&#9f0060" + kFffd + "&#800080" +
+                       kFffd + "&#60009fl&#4000bfi&#2000dfn&#0000ffe\n&#ff0000a&#bf0040f&#800080t&#4000bfe&#0000ffr\n",
+                   NotUtf8("line 2"),
+                   1},
+        Invocation{"cr_before_an_ill_formed_byte_at_the_end",
+                   {"--format", "mc-hex"},
+                   "a\r\xff",
+                   "&#ff0000a&#800080\r&#0000ff" + kFffd + "\n",
+                   NotUtf8("line 1"),
+                   1},
+        Invocation{"ill_formed_bytes_recoloured",
+                   {"--format", "mc-hex", "--recolour"},
+                   "&#123456A\xe1\x80&lB\n",
+                   "&#ff0000A&#800080" + kFffd + "&#0000ffB\n",
+                   NotUtf8("line 1"),
                    1},
         Invocation{
             "version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
@@ -379,18 +408,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid argument 'html' for '--format'; valid formats are " + FormatNames(", ")),
                    2},
-        // Every output line stays a JSON value, refused lines included.
+        // Every output line stays a JSON value, faulty lines included.
         Invocation{"json_lines",
                    {"--format=json"},
                    "ab\n\n\xff\n",
-                   "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n[]\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n"
+                   "[{\"letter\":\"" +
+                       kFffd + "\",\"color\":\"#FF0000\"}]\n",
+                   NotUtf8("line 3"),
                    1},
         Invocation{"json_invalid_text",
                    {"--format=json", "\xff"},
                    "",
-                   "[]\n",
-                   "tintwright-markup: TEXT is not valid UTF-8\n",
+                   "[{\"letter\":\"" + kFffd + "\",\"color\":\"#FF0000\"}]\n",
+                   NotUtf8("TEXT"),
                    1},
         // Colours by name, in any case, wherever a colour is taken.
         Invocation{"colour_names",
@@ -599,12 +630,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("the discord format cannot show italic; it shows bold, underline"),
                    2},
-        // Discord: one message for all the lines, refused ones empty inside it, none without lines.
+        // Discord: one message for all the lines, empty ones empty inside it, none without lines.
         Invocation{"discord_message",
                    {"--format=discord", "--bold"},
                    "ab\n\n\xff\nb\n",
-                   "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\n\x1b[0;1;31mb\x1b[0m\n```\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\x1b[0;1;31m" + kFffd +
+                       "\x1b[0m\n\x1b[0;1;31mb\x1b[0m\n```\n",
+                   NotUtf8("line 3"),
                    1},
         Invocation{"discord_text", {"--format=discord", ""}, "", "```ansi\n\n```\n", "", 0},
         Invocation{"discord_no_lines", {"--format=discord"}, "", "", "", 0},
@@ -881,15 +913,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "255:a;0:b;\n0:a;255:b;\n",
                    "",
                    0},
-        // A refused line gives no frame.
-        Invocation{"animate_refused_line",
+        // A line not valid UTF-8 moves as any other: one letter gives one frame.
+        Invocation{"animate_line_not_utf8",
                    {"--animate=left", "--format=mc-hex"},
                    "\xff\nab\n",
-                   "&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n",
-                   "tintwright-markup: line 1: not valid UTF-8\n",
+                   "&#ff0000" + kFffd + "\n&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n",
+                   NotUtf8("line 1"),
                    1},
-        // TAB's animations: a name that YAML would read as a boolean stays a string; a line
-        // refused is left out, the next keeping its number.
+        // TAB's animations: a name that YAML would read as a boolean stays a string; each line
+        // is an animation, named by its number.
         Invocation{
             "yaml",
             {"--yaml", "on", "ab"},
@@ -902,8 +934,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab\n\xff\nb\n",
                    "\"x\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb\"\n"
                    "  - \"&x&0&0&0&0&f&f&la&x&f&f&0&0&0&0&lb\"\n"
-                   "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   "\"x-2\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&l" +
+                       kFffd +
+                       "\"\n"
+                       "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
+                   NotUtf8("line 2"),
                    1},
         Invocation{"yaml_escapes",
                    {"--yaml=e", "--animate=none", "--colours=#000,#000"},
@@ -915,8 +950,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"quote_yaml",
                    {"--format=mc-hex", "--quote=yaml", "--skip-spaces"},
                    "a: b\n\xff\n",
-                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"\"\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"&#ff0000" + kFffd + "\"\n",
+                   NotUtf8("line 2"),
                    1},
         Invocation{"quote_json",
                    {"--format=mc-hex", "--q", "JSON", "a\"\\"},
@@ -1384,22 +1419,23 @@ TEST(MarkupTool, LinesLongerThanARamp) {
   EXPECT_EQ(wide.status, 0);
 }
 
-// A fault found in a line after its first letters were written ends its markup there, still
-// valid, and the line is reported; the next lines go on as ever.
-TEST(MarkupTool, LongLineEndsWhereItsFaultIs) {
+// A fault in UTF-8 found in a line after its first letters were written costs it nothing: the
+// line is written whole, U+FFFD in the fault's place, and said once when it ends; the next
+// lines go on as ever.
+TEST(MarkupTool, LongLineKeepsItsLettersPastAFault) {
   const std::string longLine(tintwright::MaxLettersLimit + 3, 'x');
   const ToolResult result = RunTool({"--format=json", "--colours=#000,#FFF"}, longLine + "\xff yyy\nab\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
-            "100000, and the letters past them take the last stop's colour\n"
-            "tintwright-markup: line 1: not valid UTF-8 past its first 100000 letters; its markup ends "
-            "before that\n");
+            "100000, and the letters past them take the last stop's colour\n" +
+                NotUtf8("line 1"));
   const std::size_t firstEnd = result.out.find('\n');
   ASSERT_NE(firstEnd, std::string::npos);
-  const std::string x = "{\"letter\":\"x\",\"color\":\"#FFFFFF\"}";
-  EXPECT_EQ(result.out.substr(firstEnd - x.size() - 2, x.size() + 2), "," + x + "]");
-  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '{'), tintwright::MaxLettersLimit + 3 + 2);
+  const std::string y = "{\"letter\":\"y\",\"color\":\"#FFFFFF\"}";
+  EXPECT_EQ(result.out.substr(firstEnd - 3 * y.size() - 4, 3 * y.size() + 4), "," + y + "," + y + "," + y + "]");
+  EXPECT_NE(result.out.find("{\"letter\":\"" + kFffd + "\",\"color\":\"#FFFFFF\"}"), std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '{'), tintwright::MaxLettersLimit + 8 + 2);
   EXPECT_EQ(result.out.substr(firstEnd + 1),
             "[{\"letter\":\"a\",\"color\":\"#000000\"},{\"letter\":\"b\",\"color\":\"#FFFFFF\"}]\n");
 }
@@ -1452,19 +1488,19 @@ TEST(MarkupTool, RefusesLettersTooLongToHold) {
 }
 
 // A refused line gives the same verdict whether or not a newline ends the input after it; a
-// line that is not valid UTF-8 is reported as such even when it is also too long.
+// line that is too long is reported as such even when it is not valid UTF-8 either, since it
+// is written empty, and U+FFFD takes its bytes of the bound as any letter.
 TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   std::string exactlyHeld = "\u00e9";  // its first letters take exactly the 1,061,376 bytes allowed
   for (int i = 0; i < 530687; ++i) exactlyHeld += "\u0301";
   std::string tooLong = "x";
   for (int i = 0; i < 600000; ++i) tooLong += "\u0301";
-  const std::string notUtf8 = "tintwright-markup: line 1: not valid UTF-8\n";
   const std::string overBound =
       "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n";
   const struct {
     std::string line;
     std::string err;
-  } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
+  } cases[] = {{exactlyHeld + "\r\xff", overBound}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", overBound}};
   for (const auto& c : cases) {
     for (const std::string ending : {"", "\n"}) {
       SCOPED_TRACE("row " + std::to_string(&c - cases) +
