@@ -116,7 +116,7 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
       out.Write(Usage());
       break;
     case ToolAction::ListPresets:
-      out.Write(PresetListing(options.presetsAsJson));
+      out.Write(PresetListing(options.presetsAsJson, options.markup));
       break;
     case ToolAction::Version:
       out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");

@@ -298,6 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{
             "version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
         Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
+        // A letter that is no option, and one whose value is missing, in getopt's words.
+        Invocation{"unknown_letter", {"-x", "ab"}, "", "", UsageError("invalid option -- 'x'"), 2},
+        Invocation{"unknown_letter_among_flags", {"-bx", "ab"}, "", "", UsageError("invalid option -- 'x'"), 2},
+        Invocation{
+            "letter_without_its_value", {"ab", "-f"}, "", "", UsageError("option requires an argument -- 'f'"), 2},
         Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
         Invocation{"bad_hex_digit",
                    {"--from", "#GG0000", "ab"},
@@ -307,8 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         Invocation{"short_colour", {"--to", "#FFFF"}, "", "", UsageError("'#FFFF' is not a colour" + kColourForms), 2},
         Invocation{"long_colour", {"--to=FF00001"}, "", "", UsageError("'FF00001' is not a colour" + kColourForms), 2},
-        Invocation{
-            "two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"), 2},
+        // Several words are one text, joined by single spaces as echo joins them; "-" among them
+        // is a word, and so is what follows "--".
+        Invocation{"two_texts",
+                   {"a", "b"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("800080", " ") + Fragment("0000FF", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"texts_around_options",
+                   {"-", "-f", "mc-hex", "x", "--", "-b"},
+                   "",
+                   "&#ff0000-&#cc0033 &#990066x&#660099 &#3300cc-&#0000ffb\n",
+                   "",
+                   0},
+        Invocation{"texts_with_a_line_break",
+                   {"a", "b\n"},
+                   "",
+                   "",
+                   UsageError("TEXT may not hold a line break (CR or LF): it is coloured as one line; give several "
+                              "lines on standard input"),
+                   2},
         // GNU conventions: abbreviations, options after TEXT, "-" for standard input.
         Invocation{
             "abbreviated_options", {"x", "--fr", "#0F0", "--t=00ff00"}, "", Fragment("00FF00", "x") + "\n", "", 0},
@@ -602,7 +626,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "span", "--list-presets"},
                    "",
                    "",
-                   UsageError("--list-presets writes text, or JSON with --format json; it takes no --format span"),
+                   UsageError("--list-presets writes text, JSON with --format json, or swatches in ansi or ansi256; it "
+                              "takes no --format span"),
                    2},
         Invocation{"list_presets_with_text",
                    {"--list-presets", "-"},
@@ -1062,12 +1087,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid round count '101': give a whole number from 1 to 100"),
                    2},
-        // ROUNDS only ever after '=': the next word is the text.
+        // ROUNDS only ever after '=': the next word is an operand.
         Invocation{"play_rounds_apart",
-                   {"--play", "3", "a"},
+                   {"--list-presets", "--play", "3"},
                    "",
                    "",
-                   UsageError("more than one TEXT given; quote a text that holds spaces"),
+                   UsageError("extra operand '3': --list-presets takes no TEXT"),
                    2},
         Invocation{"quote_document",
                    {"--quote=yaml", "--format=json", "a"},
@@ -1150,7 +1175,7 @@ TEST(MarkupTool, HelpWinsAnywhere) {
     const ToolResult result = RunTool(args);
     EXPECT_EQ(result.status, 0) << args.front();
     EXPECT_EQ(result.err, "") << args.front();
-    EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]\n", 0), 0u) << args.front();
+    EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]...\n", 0), 0u) << args.front();
   }
 }
 
@@ -1181,8 +1206,11 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   std::string decorations;
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LE(line.size(), 79u) << line;
+    // An option with a letter of its own stands after it: "  -b, --bold".
+    const std::string option =
+        line.size() > 6 && line.starts_with("  -") && line.compare(4, 4, ", --") == 0 ? "  " + line.substr(6) : line;
     for (const tintwright::DecorationInfo& decoration : tintwright::DecorationTable()) {
-      if (line.starts_with("  --" + std::string(decoration.name) + " ")) decorations += decoration.name;
+      if (option.starts_with("  --" + std::string(decoration.name) + " ")) decorations += decoration.name;
     }
   }
   EXPECT_EQ(decorations, "bolditalicunderlinestrikethroughobfuscated");
@@ -1199,6 +1227,93 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   }
   EXPECT_NE(flat.find("--custom TEXT write TEXT (at most " + std::to_string(tintwright::kMostCustomBytes) + " bytes)"),
             std::string::npos);
+}
+
+// Each one-letter option is its long option, by getopt's rules: its value in the next word or in
+// the rest of its own, flags together with one that takes a value last; what the tool says of
+// its value names the long option, as the settings' messages do.
+TEST(MarkupTool, ShortOptionsAreTheirLongOnes) {
+  const std::string art = "abcdef\nabcdef\nabcdef\n";
+  const struct {
+    std::vector<std::string> letters, words;
+    std::string input;
+  } rows[] = {
+      {{"-f", "ansi", "ab"}, {"--format", "ansi", "ab"}, ""},
+      {{"-fmc-hex", "ab"}, {"--format=mc-hex", "ab"}, ""},
+      {{"-bf", "mc-hex", "ab"}, {"--bold", "--format", "mc-hex", "ab"}, ""},
+      {{"-bfmc-x", "ab"}, {"--bold", "--format=mc-x", "ab"}, ""},
+      {{"-c", "red,lime 50%,blue", "abcd"}, {"--colours", "red,lime 50%,blue", "abcd"}, ""},
+      {{"-p", "fire", "abcd"}, {"--preset=fire", "abcd"}, ""},
+      {{"-a", "whole", "ab"}, {"--animate", "whole", "ab"}, ""},
+      {{"-r", "3", "-s", "-1", "-g2"}, {"--repeat=3", "--shift=-1", "--group=2"}, art},
+      {{"-r4", "-s2", "-fansi256"}, {"--repeat", "4", "--shift", "2", "--format", "ansi256"}, art},
+      {{"-r", "1", "x"}, {"--repeat", "1", "x"}, ""},
+      {{"-s", "2", "x"}, {"--shift", "2", "x"}, ""},
+      {{"-b", "-f", "discord", "-a", "left", "x"}, {"--bold", "--format=discord", "--animate=left", "x"}, ""},
+      {{"-p", "fir"}, {"--preset", "fir"}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.letters));
+    const ToolResult letters = RunTool(row.letters, row.input);
+    const ToolResult words = RunTool(row.words, row.input);
+    EXPECT_EQ(letters.out, words.out);
+    EXPECT_EQ(letters.err, words.err);
+    EXPECT_EQ(letters.status, words.status);
+    EXPECT_FALSE(letters.out.empty() && letters.err.empty());
+  }
+}
+
+// In a terminal format each preset shows as a swatch: a row of blocks coloured as the tool
+// colours it with that preset, its space and its decorations, in that format's colours.
+TEST(MarkupTool, ListsPresetsAsSwatchesInATerminalFormat) {
+  std::size_t width = 0;
+  for (const tintwright::Preset& preset : tintwright::Presets()) width = std::max(width, preset.name.size());
+  std::string blocks;
+  for (std::size_t i = 0; i < tintwright::kSwatchBlocks; ++i) blocks += "\u2588";
+  for (const std::vector<std::string>& given : std::vector<std::vector<std::string>>{
+           {"-f", "ansi"}, {"--format=ansi256", "--bold"}, {"-f", "ansi", "--space", "oklch", "--hue=longer"}}) {
+    SCOPED_TRACE(testing::PrintToString(given));
+    std::vector<std::string> args = given;
+    args.push_back("--list-presets");
+    const ToolResult result = RunTool(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    std::string expected;
+    for (const tintwright::Preset& preset : tintwright::Presets()) {
+      std::vector<std::string> colouring = given;
+      colouring.insert(colouring.end(), {"-p", std::string(preset.name), blocks});
+      expected += std::string(preset.name) + std::string(width + 2 - preset.name.size(), ' ') + RunTool(colouring).out;
+    }
+    EXPECT_EQ(result.out, expected);
+  }
+}
+
+// --help ends with its worked examples, each a command line the tool runs as it stands (what
+// figlet would draw given as a line), then where the full manual is.
+TEST(MarkupTool, HelpEndsWithExamplesTheToolRuns) {
+  const std::string help = RunTool({"--help"}).out;
+  const std::size_t at = help.rfind("\nExamples:\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string expected = "\nExamples:\n";
+  for (const tintwright::ToolExample& example : tintwright::ToolExamples()) {
+    expected += "  " + std::string(example.what) + ":\n    " + std::string(example.command) + "\n";
+  }
+  EXPECT_EQ(help.substr(at), expected + "Full manual: man tintwright-markup\n");
+  EXPECT_EQ(tintwright::ToolExamples().size(), 5u);
+  for (const tintwright::ToolExample& example : tintwright::ToolExamples()) {
+    SCOPED_TRACE(example.command);
+    std::string command(example.command);
+    const std::size_t tool = command.find("tintwright-markup ");
+    ASSERT_NE(tool, std::string::npos);
+    command = command.substr(tool + 18, command.find(" >>") - tool - 18);
+    std::vector<std::string> words;
+    std::istringstream split(command);
+    for (std::string word; split >> word;) words.push_back(word);
+    const ToolResult run = RunTool(words, tool == 0 ? "" : "Tintwright\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(run.out.empty());
+  }
 }
 
 // Each preset --list-presets shows gives exactly the colours it lists, on as many letters.
