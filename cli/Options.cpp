@@ -291,8 +291,9 @@ std::string PresetListing(bool asJson, const MarkupOptions& markup) {
   }
   std::size_t width = 0;
   for (const Preset& preset : Presets()) width = std::max(width, preset.name.size());
-  // At a terminal the colours themselves say more than their names.
-  const bool swatches = !markup.custom && markup.format.escape == LetterEscape::Terminal;
+  // At a terminal the colours themselves say more than their names, where the format has any.
+  const bool swatches =
+      !markup.custom && markup.format.escape == LetterEscape::Terminal && markup.format.putBefore != nullptr;
   std::string blocks;
   for (std::size_t i = 0; i < kSwatchBlocks; ++i) blocks += "\u2588";
   std::string listing;

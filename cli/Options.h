@@ -61,8 +61,9 @@ std::span<const ToolExample> ToolExamples();
 std::string Usage();
 // The text of --list-presets: a line for each preset, its name, spaces, then its colours; or,
 // as JSON, one object that maps each name to the list of its stops; or, in a terminal format
-// (markup's), its name, spaces, then a swatch: a row of kSwatchBlocks full blocks coloured by
-// its stops as markup colours a line (its space, hue and decorations), in that format's colours.
+// that writes colours (markup's), its name, spaces, then a swatch: a row of kSwatchBlocks full
+// blocks coloured by its stops as markup colours a line (its space, hue and decorations), in
+// that format's colours.
 inline constexpr std::size_t kSwatchBlocks = 32;
 std::string PresetListing(bool asJson, const MarkupOptions& markup = {});
 
