@@ -50,10 +50,22 @@ const OptionTable& ToolOptionTable();
 // The default a setting's help names, where one is worth naming ("#FF0000", "font"), or empty.
 std::string DefaultOf(const SettingInfo& info);
 
+// A worked example of the tool: what it does, and its command line for a POSIX shell.
+struct ToolExample {
+  std::string_view what;
+  std::string_view command;
+};
+// The examples --help ends with and the manual page shows first, in that order.
+std::span<const ToolExample> ToolExamples();
+
 // The text of --help.
 std::string Usage();
 // The text of --list-presets: a line for each preset, its name, spaces, then its colours; or,
-// as JSON, one object that maps each name to the list of its stops.
-std::string PresetListing(bool asJson);
+// as JSON, one object that maps each name to the list of its stops; or, in a terminal format
+// that writes colours (markup's), its name, spaces, then a swatch: a row of kSwatchBlocks full
+// blocks coloured by its stops as markup colours a line (its space, hue and decorations), in
+// that format's colours.
+inline constexpr std::size_t kSwatchBlocks = 32;
+std::string PresetListing(bool asJson, const MarkupOptions& markup = {});
 
 }  // namespace tintwright

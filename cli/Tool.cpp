@@ -106,7 +106,7 @@ bool RunAction(const ToolOptions& options, OutputWriter& out) {
       out.Write(Usage());
       return true;
     case ToolAction::ListPresets:
-      out.Write(PresetListing(options.presetsAsJson));
+      out.Write(PresetListing(options.presetsAsJson, options.markup));
       return true;
     case ToolAction::Version:
       out.Write(std::string("Tintwright ") + kTintwrightVersion + "\n");

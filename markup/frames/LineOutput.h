@@ -54,7 +54,7 @@ class StringSink final : public LineSink {
 // What the output says of a line beside its markup: why it was refused, or, for the last two,
 // what to know of a line written all the same.
 enum class LineNoticeKind : unsigned char {
-  NotUtf8,           // written empty, or its markup ends where the fault was found
+  NotUtf8,           // written with U+FFFD for each ill-formed sequence
   TooManyBytes,      // its letters to colour take more bytes than are held at once
   TooManyFrames,     // in motion: its frames would hold too many letters; nothing written
   TooLongForFrames,  // in motion: more letters than a line in motion takes; nothing written
@@ -86,7 +86,8 @@ std::size_t HeldLetters(const MarkupOptions& options);
 // out as it is, or in quotes; with a motion, as its frames, or as a TAB animation of them; or
 // it is handed to a player. A line refused is noted by its number, and written as the
 // format's empty line where it goes out still, so that output lines stay aligned with input
-// lines. Every notice comes after the output written before it has been flushed.
+// lines; one not valid UTF-8 is noted too, and written with U+FFFD in place of each
+// ill-formed sequence. Every notice comes after the output written before it has been flushed.
 class LineOutput {
  public:
   using OnNotice = std::function<void(const LineNotice&)>;

@@ -78,8 +78,12 @@ bool WritesDocuments(const OutputFormat& format) {
   return format.escape == LetterEscape::Json || !format.outputOpen.empty();
 }
 
-// The presets are listed as text, or as JSON for --format json.
+// The presets are listed as text, as JSON for --format json, or as swatches in the colours of a
+// terminal format that writes colours; in a terminal format without them (plain, or auto where
+// it gives plain) as text.
 constexpr std::string_view kPresetsJsonFormat = "json";
+bool ListsPresets(const OutputFormat& format) { return format.escape == LetterEscape::Terminal; }
+bool ShowsSwatches(const OutputFormat& format) { return ListsPresets(format) && format.putBefore != nullptr; }
 
 bool Has(const Settings& s, Setting setting) { return s.Given(setting); }
 bool Yaml(const Settings& s) { return !s.yamlName.empty(); }
@@ -433,11 +437,11 @@ std::vector<Rule> MakeRules() {
       {.at = S::Format,
        .others = {S::ListPresets},
        .set = [](const Settings& s) { return s.action == ToolAction::ListPresets && Has(s, S::Format); },
-       .blocks = [](const Settings& s) { return s.format.name != kPresetsJsonFormat; },
+       .blocks = [](const Settings& s) { return s.format.name != kPresetsJsonFormat && !ListsPresets(s.format); },
        .says =
            [](const Settings& s, const Words& w) {
-             return w(S::ListPresets) + " writes text, or JSON with " + w(S::Format, kPresetsJsonFormat) +
-                    "; it takes no " + w(S::Format, s.format.name);
+             return w(S::ListPresets) + " writes text, JSON with " + w(S::Format, kPresetsJsonFormat) +
+                    ", or swatches in " + FormatsWhere(ShowsSwatches) + "; it takes no " + w(S::Format, s.format.name);
            },
        .example = {{S::ListPresets, ""}, {S::Format, "span"}}},
   };

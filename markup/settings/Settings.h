@@ -74,10 +74,11 @@ struct Choice {
 // One setting: everything every surface says of it.
 struct SettingInfo {
   Setting setting{};
-  std::string_view name{};      // the tool's long option, without "--"; the page's name for it
-  std::string_view spelling{};  // another spelling of the same option ("colors"), or empty
-  char shortOption = 0;         // its one-letter option, or 0
-  std::string_view key{};       // its key in the page's address; empty: not kept there
+  std::string_view name{};         // the tool's long option, without "--"; the page's name for it
+  std::string_view spelling{};     // another spelling of the same option ("colors"), or empty
+  char shortOption = 0;            // its one-letter option, or 0: the tool's alone, apart from key
+  std::string_view shortChoice{};  // Names: the one choice its one-letter option gives ("bold")
+  std::string_view key{};          // its key in the page's address; empty: not kept there
   SettingKind kind = SettingKind::Flag;
   std::string_view metavar{};  // what help calls its value ("COLOUR", "N")
   std::int64_t least = 0;      // a count's bounds; a text's most bytes
