@@ -104,16 +104,28 @@ bool LinePlayer::PlayBlock(std::span<const PlayedLine> lines) {
   drawn_ = clear_ = false;
   screen_.CatchPlaySignals(true);
   out_.Write(kHideCursor);
-  bool going = true;
+  bool going = true, settling = false, standing = false;
   std::string frame;
   // Each line takes the next frame of its own loop each time: lines of one period, the most
   // often, move in step, and a shorter loop simply comes round again sooner.
   const std::size_t total = rounds_ * frames;
-  for (std::size_t f = 0; going && f < total; ++f) {
-    WriteFrame(frame, f);
-    going = Draw(frame);
-    switch (going ? screen_.Wait(delay_) : Screen::Wake::Stop) {
+  for (std::size_t f = 0; going;) {
+    if (!settling) {
+      if (f == total) break;
+      WriteFrame(frame, f++);
+      if (!(going = Draw(frame))) break;
+    }
+    switch (screen_.Wait(settling ? kSettleMilliseconds : delay_)) {
       case Screen::Wake::Time:
+        if (settling) {
+          settling = false;
+          clear_ = true;
+          // Taller than before, the block may reach above the screen's top, where a terminal
+          // that reflows it puts its first rows, out of the cursor's reach.
+          const std::size_t before = rows_;
+          standing = !Measure(screen_.WindowSize()) || (drawn_ && rows_ > before);
+          going = !standing;
+        }
         break;
       case Screen::Wake::Stop:
         going = false;
@@ -134,17 +146,15 @@ bool LinePlayer::PlayBlock(std::span<const PlayedLine> lines) {
         out_.Write(kHideCursor);
         break;
       case Screen::Wake::Resized:
-        clear_ = true;
-        // Too tall now to go back over: the block is left still below.
-        if (!Measure(screen_.WindowSize())) {
-          drawn_ = false;
-          out_.Write("\n");
-          f = total;
-        }
+        settling = true;
         break;
     }
   }
-  if (going) going = Draw(still);
+  // Out of reach now: the block stays as the last frame drew it, once.
+  if (standing)
+    going = true;
+  else if (going)
+    going = Draw(still);
   screen_.CatchPlaySignals(false);
   if (!going) return false;
   out_.Write("\n");

@@ -20,6 +20,13 @@ namespace tintwright {
 // after frame over the same rows, however many rows each wraps over, every line of a block
 // moving at once, then as it is without motion, the cursor hidden meanwhile. The frames are the
 // writer's, as --animate writes them.
+//
+// The cursor waits at the block's end, where a terminal that reflows its lines when resized
+// keeps it, and the rows are counted again at the new width; but a terminal may put the first
+// rows of a block that grows taller above the screen's top, so that a block that takes more
+// rows than before stops where it stands. A terminal may also reflow before it tells of its new
+// size, and a window dragged to a new size changes again and again: once it changes, no frame
+// is drawn until its size has stayed the same for a while.
 class LinePlayer final : public LinePlay {
  public:
   LinePlayer(MarkupWriter& writer, OutputWriter& out, Screen& screen, Motion motion, std::size_t delay,
@@ -27,13 +34,17 @@ class LinePlayer final : public LinePlay {
 
   // Plays a line, line its number from 0, as a block of one.
   bool Play(std::span<const std::string_view> letters, std::uint64_t line) override;
-  // Plays the lines, then leaves them still with the cursor on the next line; a block taller
-  // than the screen is written once, still. False when the run must stop: a stop signal came
-  // or a write failed.
+  // Plays the lines, then leaves them still with the cursor on the next line. A block taller
+  // than the screen is written once, still; one that takes more rows once the window shrinks
+  // stops where it stands, as the last frame drew it. False when the run must stop: a stop
+  // signal came or a write failed.
   bool PlayBlock(std::span<const PlayedLine> lines) override;
 
   static constexpr std::string_view kHideCursor = "\x1b[?25l";
   static constexpr std::string_view kShowCursor = "\x1b[?25h";
+  // How long a window's size must stay the same before frames are drawn again: more than a
+  // terminal multiplexer takes to pass on a change that came soon after another.
+  static constexpr std::size_t kSettleMilliseconds = 300;
 
  private:
   // A line of the block: its letters and its loop.
