@@ -44,7 +44,7 @@ class LinePlayer final : public LinePlay {
   static constexpr std::string_view kShowCursor = "\x1b[?25h";
   // How long a window's size must stay the same before frames are drawn again: more than a
   // terminal multiplexer takes to pass on a change that came soon after another.
-  static constexpr std::size_t kSettleMilliseconds = 300;
+  static constexpr std::size_t kSettleMilliseconds = 500;
 
  private:
   // A line of the block: its letters and its loop.
