@@ -1957,6 +1957,19 @@ TEST(MarkupTool, PlaysLinesPipedInAsOneBlock) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.find("\r\x1b[999A") != std::string::npos, asOne);
   }
+  // Lines too tall for a screen of one row, each a letter of three bytes again and again, so
+  // that reads cut letters: as a block, and past a block's lines line by line, every letter
+  // written still.
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "\u20ac";
+  for (const int count : {1000, 1500}) {
+    SCOPED_TRACE(count);
+    std::string input;
+    for (int i = 0; i < count; ++i) input += line + "\n";
+    const ToolResult result = Played({"--play", "--delay=10"}, 80, 1, 0, 0, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, RunTool({"--format=ansi"}, input).out);
+  }
 }
 
 // However play ends, the cursor is shown and the colours reset.
