@@ -1,5 +1,7 @@
 #include "cli/Tool.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,6 +61,9 @@ int ColourText(const std::string& text, const Run& run) {
   return output.AnyRefused() ? 1 : 0;
 }
 
+// How long lines piped in to play may pause before the tool stops waiting for their end.
+constexpr int kQuietMilliseconds = 1000;
+
 // The lines of input: a file descriptor read as it fills, or, without one (-1), none.
 int ColourLines(const Run& run, int input) {
   LineOutput output(run.options.markup, run.options.frames, run.out, SaidOn(run.errors));
@@ -69,11 +74,18 @@ int ColourLines(const Run& run, int input) {
     output.End();
     return output.AnyRefused() ? 1 : 0;
   }
+  // Lines piped in to play are held until their input ends, to play together: text art moves
+  // as one. Lines typed at a terminal play as they come.
+  std::optional<BlockGate> gate;
+  if (player != nullptr && isatty(input) == 0) gate.emplace(output);
   // On the heap: its buffer is more than the page's whole stack.
-  const auto reader = std::make_unique<LineReader>(input, output.Input());
+  const auto reader = std::make_unique<LineReader>(input, gate ? static_cast<ByteSink&>(*gate) : output.Input());
   if (run.screen != nullptr) reader->StopOn(run.screen->StopFlag());
-  // Whoever reads the output line by line gets each line before the tool waits for more input.
-  while (reader->ReadSome() && !run.out.Failed() && !run.out.Stopped()) {
+  for (;;) {
+    // Input that goes quiet without ending, as a log followed does, is no block to wait for.
+    if (gate && gate->Holding() && gate->HoldsAny() && !reader->ReadyWithin(kQuietMilliseconds)) gate->LetGo();
+    if (!reader->ReadSome() || run.out.Failed() || run.out.Stopped()) break;
+    // Whoever reads the output line by line gets each line before the tool waits for more input.
     if (!reader->MoreReady()) run.out.Flush();
   }
   output.End();

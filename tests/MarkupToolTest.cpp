@@ -1993,18 +1993,23 @@ TEST(MarkupTool, StopSignalWhileWaitingForALine) {
   EXPECT_TRUE(out.ends_with("\x1b[0m\r\n\x1b[0m")) << out;
 }
 
-// The tool playing on a terminal of columns by rows, the pty's own; signal, if any, sent after
-// waitMs. Returns what the terminal was sent (the pty's CR before each LF dropped) and the
-// status.
+// The tool playing on a terminal of columns by rows, the pty's own, its standard input a file
+// holding input; signal, if any, sent after waitMs. Returns what the terminal was sent (the
+// pty's CR before each LF dropped) and the status.
 ToolResult Played(const std::vector<std::string>& args, unsigned short columns, unsigned short rows, int signal = 0,
-                  int waitMs = 0) {
+                  int waitMs = 0, const std::string& input = "") {
   int terminal = -1, childEnd = -1;
   winsize size{rows, columns, 0, 0};
   if (openpty(&terminal, &childEnd, nullptr, nullptr, &size) != 0) return {};
+  char inputPath[] = "/tmp/tintwright-played-XXXXXX";
+  const int inputFile = mkstemp(inputPath);
+  if (inputFile < 0 || write(inputFile, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  unlink(inputPath);
+  lseek(inputFile, 0, SEEK_SET);
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(inputFile, 0);
     dup2(childEnd, 1);
     close(terminal);
     close(childEnd);
@@ -2015,6 +2020,7 @@ ToolResult Played(const std::vector<std::string>& args, unsigned short columns, 
     _exit(127);
   }
   close(childEnd);
+  close(inputFile);
   ToolResult result;
   char buffer[4096];
   if (signal != 0) {
@@ -2074,6 +2080,49 @@ TEST(MarkupTool, PlaysALineInPlace) {
   const ToolResult wide = Played({"--play", "--delay=10", "\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d"}, 9, 24);
   EXPECT_NE(wide.out.find("\r\x1b[1A"), std::string::npos);
   (void)wrapped;
+}
+
+// Lines piped in play as one block: each frame draws every line, the next frame goes back
+// over them all, and each line takes the next frame of its own loop, a shorter loop coming
+// round again sooner. Past a block's lines, each line plays on its own.
+TEST(MarkupTool, PlaysLinesPipedInAsOneBlock) {
+  const std::string hide = "\x1b[?25l", show = "\x1b[?25h";
+  const std::vector<std::string> ab = Lines(RunTool({"--format=ansi", "--animate=left", "ab"}).out);
+  const std::vector<std::string> abcd = Lines(RunTool({"--format=ansi", "--animate=left", "abcd"}).out);
+  ASSERT_EQ(ab.size(), 2u);
+  ASSERT_EQ(abcd.size(), 6u);
+  const std::string still = RunTool({"--format=ansi"}, "ab\n\nabcd\n").out;
+  std::string expected = hide;
+  for (std::size_t f = 0; f < abcd.size(); ++f) {
+    expected += std::string("\r") + (f == 0 ? "" : "\x1b[2A") + ab[f % 2] + "\n\n" + abcd[f];
+  }
+  expected += "\r\x1b[2A" + still + show;
+  const ToolResult block = Played({"--play", "--delay=10"}, 80, 24, 0, 0, "ab\n\nabcd\n");
+  EXPECT_EQ(block.status, 0);
+  EXPECT_EQ(block.out, expected);
+  // Taller than the screen: once, still.
+  EXPECT_EQ(Played({"--play", "--delay=10"}, 80, 2, 0, 0, "ab\n\nabcd\n").out, still);
+  // As many lines as a block holds, the first and the last with a letter, and one more line.
+  const std::string most = "a\n" + std::string(998, '\n') + "a\n";
+  for (const auto& [input, asOne] : {std::pair{most, true}, std::pair{most + "\n", false}}) {
+    SCOPED_TRACE(asOne);
+    const ToolResult result = Played({"--play", "--delay=10"}, 80, 2000, 0, 0, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find("\r\x1b[999A") != std::string::npos, asOne);
+  }
+  // Lines too tall for a screen of one row, each a letter of three bytes again and again, so
+  // that reads cut letters: as a block, and past a block's lines line by line, every letter
+  // written still.
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "\u20ac";
+  for (const int count : {1000, 1500}) {
+    SCOPED_TRACE(count);
+    std::string input;
+    for (int i = 0; i < count; ++i) input += line + "\n";
+    const ToolResult result = Played({"--play", "--delay=10"}, 80, 1, 0, 0, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, RunTool({"--format=ansi"}, input).out);
+  }
 }
 
 // However play ends, the cursor is shown and the colours reset.

@@ -49,6 +49,18 @@ LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames,
   if (!frames.yamlName.empty()) linePrefix_ = kTabFrameStart;
 }
 
+// A block's letters, copied out of the reader's buffer line by line: each line's letters are
+// its lengths in order, over bytes held together.
+struct LineOutput::HeldBlock {
+  std::string bytes;
+  std::vector<std::size_t> lengths;
+  struct Line {
+    std::uint64_t number;
+    std::size_t letters;  // how many of lengths are its letters
+  };
+  std::vector<Line> lines;
+};
+
 LineOutput::~LineOutput() = default;
 
 void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence) {
@@ -99,8 +111,50 @@ void LineOutput::End() {
   if (started_ && !close_.empty()) FrameLine(close_);
 }
 
+void LineOutput::Block(std::string_view text) {
+  if (player_ == nullptr) return Lines(text);
+  held_ = std::make_unique<HeldBlock>();
+  Input().Feed(text, true);
+  PlayHeld();
+}
+
+void LineOutput::Hold(const AssembledLine& line) {
+  if (line.verdict != LineVerdict::Coloured) return Refuse(line);
+  HeldBlock& held = *held_;
+  held.lines.push_back({line.number - 1, line.letters.size()});
+  for (const std::string_view letter : line.letters) {
+    held.bytes.append(letter);
+    held.lengths.push_back(letter.size());
+  }
+}
+
+// The lines held, played as a block, or one by one where there is only one.
+void LineOutput::PlayHeld() {
+  if (!held_) return;
+  const std::unique_ptr<HeldBlock> held = std::move(held_);
+  std::vector<std::string_view> letters;
+  letters.reserve(held->lengths.size());
+  for (std::size_t at = 0; const std::size_t length : held->lengths) {
+    letters.emplace_back(held->bytes.data() + at, length);
+    at += length;
+  }
+  std::vector<PlayedLine> lines;
+  for (std::size_t first = 0; const HeldBlock::Line& line : held->lines) {
+    lines.push_back({std::span(letters).subspan(first, line.letters), line.number});
+    first += line.letters;
+  }
+  if (stopping_ || lines.empty()) return;
+  stopping_ = !(lines.size() == 1 ? player_->Play(lines[0].letters, lines[0].number) : player_->PlayBlock(lines));
+}
+
 void LineOutput::Take(const AssembledLine& line) {
   if (stopping_) return;
+  if (held_) {
+    if (line.part == LinePart::Whole) return Hold(line);
+    // Too long to play whole: what came before it plays, as a block if it is one.
+    PlayHeld();
+    if (stopping_) return;
+  }
   if (player_ != nullptr && line.part == LinePart::Whole) return Play(line);
   if (InFrames() && player_ == nullptr) return LineFrames(line);
   switch (line.part) {
