@@ -768,11 +768,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"),
                    2},
-        // Coloured text coloured anew: codes out, frames dropped, other escapes kept.
+        // Coloured text coloured anew: every family's codes out, frames dropped, other escapes kept.
         Invocation{"recolour",
                    {"--recolour", "--format=mc-hex"},
-                   "\x1b[1m&#123456a<b>&lb\n",
-                   "&#ff0000\x1b&#cc0033[&#9900661&#660099m&#3300cca&#0000ffb\n",
+                   "\x1b[1m&#123456a<b>&lb[/color]\x1b[2J\n",
+                   "&#ff0000a&#cc0033b&#990066\x1b&#660099[&#3300cc2&#0000ffJ\n",
                    "",
                    0},
         Invocation{"recolour_ansi",
