@@ -104,6 +104,8 @@ TEST(Recolour, KeepsACrThatWasALetter) {
       {"ansi", "\x1b[31ma\x1b[0m\r\n\x1b[31ma\x1b[38;5;1m\r\n\x1b[31ma\x1b[0m\r", {"a", "a\r", "a\r"}},
       {"discord", "```ansi\r\n\x1b[0;31ma\x1b[0m\r\n```\r\n", {"a"}},
       {"font", "a\r\r\nb\rc\n\r", {"a\r", "b\rc", "\r"}},
+      // A last line without its LF is a line, though only codes.
+      {"mc-hex", "a\n&#ff0000", {"a", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.format) + " " + c.stream);

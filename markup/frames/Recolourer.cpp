@@ -25,7 +25,7 @@ void Recolourer::LineBytes(std::string_view bytes) {
   stripper_.Feed(bytes, false, pending_);
 }
 
-void Recolourer::EndLine(bool lineFeed, bool carriageReturn) {
+void Recolourer::EndLine(bool carriageReturn) {
   if (atLineStart_ && !head_.empty() && IsFrameLine(head_, format_)) {
     head_.clear();  // the frame's line, and its end, are dropped
     return;
@@ -36,7 +36,7 @@ void Recolourer::EndLine(bool lineFeed, bool carriageReturn) {
   // The tool writes no code that opens without a letter after it: a CR there is that letter.
   if (carriageReturn && stripper_.Opened()) pending_ += '\r';
   stripper_.Reset();
-  if (lineFeed) pending_ += "\r\n";
+  pending_ += "\r\n";
   atLineStart_ = true;
 }
 
@@ -58,14 +58,15 @@ std::size_t Recolourer::Feed(std::string_view bytes, bool atEnd) {
     }
     LineBytes(piece);
     if (lineEnds) {
-      EndLine(true, carriageReturn);
+      EndLine(carriageReturn);
       ++pos;
     }
   }
   if (atEnd) {
-    // A CR that ends the input is a letter, and a last line without a line feed still a line.
+    // A CR that ends the input is a letter, and a last line without a line feed still a line,
+    // though its codes leave it nothing.
     if (std::exchange(carriageReturn_, false)) LineBytes("\r");
-    if (!atLineStart_ || !head_.empty()) EndLine(false, false);
+    if (!atLineStart_ || !head_.empty()) EndLine(false);
   }
   const std::size_t used = lines_.Feed(pending_, atEnd);
   pending_.erase(0, used);

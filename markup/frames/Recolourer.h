@@ -28,8 +28,8 @@ class Recolourer : public ByteSink {
   bool MayBeFrame(std::string_view held) const;
   // Bytes of a line, which holds no CR or LF of its end.
   void LineBytes(std::string_view bytes);
-  // carriageReturn: a CR stood just before the LF.
-  void EndLine(bool lineFeed, bool carriageReturn);
+  // Ends the line, with or without its LF; carriageReturn: a CR stood just before the LF.
+  void EndLine(bool carriageReturn);
 
   const OutputFormat& format_;
   CodeStripper stripper_;
