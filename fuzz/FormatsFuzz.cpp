@@ -874,17 +874,6 @@ std::string ShownText(const OutputFormat& format, std::span<const std::string_vi
   return text;
 }
 
-// The format of the same family that reads back the same codes, but no escapes.
-const OutputFormat& CodesOnly(const OutputFormat& format) {
-  const std::string_view twin = format.family == CodeFamily::Web         ? "font"
-                                : format.family == CodeFamily::Minecraft ? "mc-hex"
-                                                                         : format.name;
-  for (const OutputFormat& other : OutputFormats()) {
-    if (other.name == twin) return other;
-  }
-  return format;
-}
-
 // --- Lines in motion.
 
 // A YAML double-quoted scalar's inside read back, each escape as YAML 1.2 has it; no character
@@ -1277,13 +1266,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
 
-    // Read back out of its markup, a line gives the text it was written from, unless the text
-    // holds its family's codes itself; and written again with the same settings, the same line
-    // (where every letter is shown as it is: a control's picture may join the letter after it).
+    // Read back out of its markup, a line gives the text it was written from: any text where
+    // codes stand by each letter, one that holds no code of any family, nor the format's own
+    // escapes, where letters stand side by side; and written again with the same settings, the
+    // same line (where every letter is shown as it is: a control's picture may join the letter
+    // after it).
     if (Recolours(format)) {
       const std::string shown = ShownText(format, letters);
-      if (StripCodes(shown, CodesOnly(format)) == shown &&
-          (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
+      const bool sideBySide = format.codesOnChange || !format.gradientOpen.empty();
+      if (!sideBySide || (!HoldsCodes(shown) && StripCodes(shown, format) == shown)) {
         const std::string read = StripCodes(line, format);
         Check(read == shown, "a line read back out of its markup is not its text");
         std::string inPieces;
