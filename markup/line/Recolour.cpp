@@ -48,20 +48,20 @@ class CodeReader {
         ++at_;
         return true;
       }
-      if (stop.find(c) != std::string_view::npos || c == '\n' || c == '\r') return false;
+      if (std::ranges::find(stop, c) != stop.end() || c == '\n' || c == '\r') return false;
       ++at_;
     }
     return false;
   }
   // One byte of set, letters in any case.
   bool OneOf(std::string_view set) {
-    if (!Has() || set.find(Lower(text_[at_])) == std::string_view::npos) return false;
+    if (!Has() || std::ranges::find(set, Lower(text_[at_])) == set.end()) return false;
     ++at_;
     return true;
   }
   // The run of bytes that are in set.
   void While(std::string_view set) {
-    while (Has() && set.find(text_[at_]) != std::string_view::npos) ++at_;
+    while (Has() && std::ranges::find(set, text_[at_]) != set.end()) ++at_;
   }
   // The run of bytes that are ASCII letters, digits, '_' or '#' (a MiniMessage tag's name), in lower case.
   std::string Name() {
@@ -108,6 +108,8 @@ class Alternatives {
     ranOut_ = ranOut_ || (!read && reader.RanOut());
     return read;
   }
+  // Whether a code has been read, so that no other way need be tried.
+  bool Read() const { return found_.has_value(); }
   Found Result(bool lineEnds) const {
     if (found_) return *found_;
     return {ranOut_ && !lineEnds ? Found::Kind::More : Found::Kind::Text, 1, 0, false};
@@ -191,14 +193,20 @@ bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
   return r.OneOf("0123456789abcdefklmnor");
 }
 
-// ESC [, parameters, m; every one but a reset opens.
+// ESC [, parameters, m; every one but a reset opens. Read byte by byte, as CodeReader would:
+// the commonest code of all, in every terminal colouriser's output.
 Found FindSgr(std::string_view text, bool lineEnds) {
-  Alternatives ways(text);
-  CodeReader r = ways.Start();
-  const bool read = r.Literal("\x1b[") && (r.While("0123456789;:"), r.Literal("m"));
-  const std::string_view parameters = read ? text.substr(2, r.At() - 3) : std::string_view();
-  ways.Try(r, read, parameters != "" && parameters != "0");
-  return ways.Result(lineEnds);
+  const std::size_t end = std::min(text.size(), kMostCodeBytes);
+  std::size_t at = 1;
+  if (at < end && text[at] == '[') {
+    for (++at; at < end && ((text[at] >= '0' && text[at] <= '9') || text[at] == ';' || text[at] == ':');) ++at;
+    if (at < end && text[at] == 'm') {
+      const std::string_view parameters = text.substr(2, at - 2);
+      return {Found::Kind::Code, at + 1, 0, parameters != "" && parameters != "0"};
+    }
+  }
+  // Cut short by the bytes' end, not by a byte that is no part of it: more may follow.
+  return {at >= text.size() && !lineEnds ? Found::Kind::More : Found::Kind::Text, 1, 0, false};
 }
 
 // Discord's U+200B between backticks: two before it (between), one after it.
@@ -231,7 +239,7 @@ Found FindTag(std::string_view text, bool lineEnds) {
     CodeReader r = ways.Start();
     ways.Try(r, r.Literal(tag, true), opens);
   }
-  {
+  if (!ways.Read()) {
     CodeReader r = ways.Start();
     ways.Try(r, r.Literal("<font color=", true) && r.Until('>', "<"), true);
   }
@@ -239,7 +247,7 @@ Found FindTag(std::string_view text, bool lineEnds) {
     CodeReader r = ways.Start();
     ways.Try(r, r.Literal("<span style=\"", true) && r.Until('"', "<>") && r.Literal(">"), true);
   }
-  {
+  if (!ways.Read()) {
     CodeReader r = ways.Start();
     bool opens = false;
     const bool read = ReadMiniMessageTag(r, opens);
@@ -276,7 +284,8 @@ constexpr std::pair<std::string_view, char> kEntities[] = {{"&amp;", '&'},  {"&l
 // with entities (span) it is read back as its letter, else it stays, so that HTML's text keeps
 // its &lt; and &amp; (whose &l and &a would be Minecraft's codes).
 Found FindLegacy(std::string_view text, bool lineEnds, std::string_view sign, bool entities) {
-  if (sign == "&") {
+  // Each reference's name starts with a lower-case letter, none of the codes written most.
+  if (sign == "&" && (text.size() < 2 || (text[1] >= 'a' && text[1] <= 'z'))) {
     for (const auto& [entity, character] : kEntities) {
       CodeReader r(text);
       if (r.Literal(entity)) {
@@ -391,8 +400,9 @@ bool HoldsCodes(std::string_view text) {
   // A character reference that a colour's code may cut after its first letter: what is left of
   // it is then one of Minecraft's codes.
   return std::ranges::any_of(kEntities, [text](const auto& entity) {
-    CodeReader r(entity.first.substr(0, 2));
-    return ReadLegacyCode(r, "&") && text.find(entity.first) != std::string_view::npos;
+    std::string left;
+    CodeStripper(LetterEscape::None).Feed(entity.first.substr(0, 2), true, left);
+    return left.empty() && text.find(entity.first) != std::string_view::npos;
   });
 }
 
