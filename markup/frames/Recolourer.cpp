@@ -1,14 +1,13 @@
 #include "markup/frames/Recolourer.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace tintwright {
 
 bool Recolourer::MayBeFrame(std::string_view held) const {
-  return std::ranges::any_of(std::array{format_.outputOpen, format_.outputClose},
-                             [held](std::string_view frame) { return !frame.empty() && frame.starts_with(held); });
+  const auto prefix = [held](std::string_view frame) { return !frame.empty() && frame.starts_with(held); };
+  return prefix(format_.outputOpen) || prefix(format_.outputClose);
 }
 
 void Recolourer::LineBytes(std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -48,20 +49,20 @@ class CodeReader {
         ++at_;
         return true;
       }
-      if (std::ranges::find(stop, c) != stop.end() || c == '\n' || c == '\r') return false;
+      if (std::find(stop.begin(), stop.end(), c) != stop.end() || c == '\n' || c == '\r') return false;
       ++at_;
     }
     return false;
   }
   // One byte of set, letters in any case.
   bool OneOf(std::string_view set) {
-    if (!Has() || std::ranges::find(set, Lower(text_[at_])) == set.end()) return false;
+    if (!Has() || std::find(set.begin(), set.end(), Lower(text_[at_])) == set.end()) return false;
     ++at_;
     return true;
   }
   // The run of bytes that are in set.
   void While(std::string_view set) {
-    while (Has() && std::ranges::find(set, text_[at_]) != set.end()) ++at_;
+    while (Has() && std::find(set.begin(), set.end(), text_[at_]) != set.end()) ++at_;
   }
   // The run of bytes that are ASCII letters, digits, '_' or '#' (a MiniMessage tag's name), in lower case.
   std::string Name() {
@@ -399,7 +400,7 @@ bool HoldsCodes(std::string_view text) {
   if (out != text) return true;
   // A character reference that a colour's code may cut after its first letter: what is left of
   // it is then one of Minecraft's codes.
-  return std::ranges::any_of(kEntities, [text](const auto& entity) {
+  return std::any_of(std::begin(kEntities), std::end(kEntities), [text](const auto& entity) {
     std::string left;
     CodeStripper(LetterEscape::None).Feed(entity.first.substr(0, 2), true, left);
     return left.empty() && text.find(entity.first) != std::string_view::npos;
