@@ -743,14 +743,15 @@ bool IsWhiteSpaceCode(char32_t c) {
   return false;
 }
 
-// Whether a letter of well-formed UTF-8 is white space in every code point.
+// Whether a letter of well-formed UTF-8 is white space in every code point, none of them a
+// control but TAB: the letters --skip-spaces leaves plain.
 bool IsSpaceLetter(std::string_view letter) {
   for (std::size_t i = 0; i < letter.size();) {
     const auto lead = static_cast<unsigned char>(letter[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(letter[i + k]) & 0x3F);
-    if (!IsWhiteSpaceCode(code)) return false;
+    if (!IsWhiteSpaceCode(code) || ((code < 0x20 || code == 0x85) && code != '\t')) return false;
     i += length;
   }
   return !letter.empty();

@@ -1080,9 +1080,11 @@ TEST(MarkupTool, SaysTheSeedItDrew) {
 }
 
 // Any text a format of a family that --recolour reads writes, run through the tool again with
-// --recolour, comes out as it went in: whole lines from standard input, frames and all.
+// --recolour, comes out as it went in: whole lines from standard input, frames and all, and a
+// CR that ends a line's letters, before its LF or at the input's end.
 TEST(MarkupTool, RecolouredOutputIsTheOutput) {
-  const std::string input = "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\n";
+  const std::string input =
+      "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\nx \r\r\nend\r";
   for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
     if (format.family == tintwright::CodeFamily::None) continue;
     for (const std::vector<std::string>& settings : {std::vector<std::string>{},

@@ -123,9 +123,8 @@ TEST(Recolour, KeepsACrThatWasALetter) {
 // by the tool's reading path and coloured again is the line. Where a format writes codes by
 // each letter, this holds whatever the text, codes and CRs in it; where letters stand side by
 // side (one gradient tag, or one code for letters of a colour), for texts that hold no code of
-// any family. Texts with a CR are left without --skip-spaces: there the CR is left plain,
-// written bare before the LF or drawn as its picture, so that a reader cannot tell it from a
-// CRLF line's end or from that picture typed.
+// any family. A CR among the letters, last or not, comes back as itself, with spaces left
+// plain too.
 TEST(Recolour, ALineRecolouredIsTheLine) {
   static constexpr std::string_view kLetters[] = {
       "a",      "Z",          " ",      "  ",   "\t", "<",   ">",  "&",  "#",   "[",     "]",    "\\",
@@ -145,7 +144,7 @@ TEST(Recolour, ALineRecolouredIsTheLine) {
       options.gradient = GradientThrough(std::vector<TColor>{colour(), colour(), colour()});
       options.decorations = Decorations::FromBits(static_cast<std::uint8_t>(random()) & format.decorations.Bits());
       if (format.gradientOpen.empty()) {
-        options.skipSpaces = random() % 2 == 0 && text.find('\r') == std::string::npos;
+        options.skipSpaces = random() % 2 == 0;
         options.group = 1 + random() % 3;
         if (random() % 2 == 0)
           options.repeat = 2 + random() % 5, options.shift = static_cast<std::int64_t>(random() % 7) - 3;
