@@ -17,11 +17,13 @@ namespace {
 // TAB (CR, VT, FF, NEL). Those show as pictures where the format draws them, and a CR written
 // bare before the line's end would be read back as part of it; coloured, each comes back as
 // the letter it was.
-bool IsSkippedSpace(std::string_view letter) {
-  if (letter.size() == 1) return letter.front() == ' ' || letter.front() == '\t';
-  const bool controls = std::any_of(letter.begin(), letter.end(), [](char c) { return c >= '\n' && c <= '\r'; }) ||
-                        letter.find("\u0085") != std::string_view::npos;
-  return !controls && IsWhiteSpaceLetter(letter);
+bool IsSkippedSpaceLetter(std::string_view letter) {
+  // A control is a letter alone, but for CR LF.
+  return letter != "\r\n" && letter != "\u0085" && IsWhiteSpaceLetter(letter);
+}
+inline bool IsSkippedSpace(std::string_view letter) {
+  if (letter.size() != 1) return IsSkippedSpaceLetter(letter);
+  return letter.front() == ' ' || letter.front() == '\t';
 }
 
 // Rendered colours kept for all letter counts together; past this the cache starts afresh.
