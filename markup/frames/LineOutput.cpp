@@ -111,6 +111,13 @@ void LineOutput::End() {
   if (started_ && !close_.empty()) FrameLine(close_);
 }
 
+void LineOutput::Restart() {
+  lines_.reset();
+  recolourer_.reset();
+  characters_ = 0;
+  started_ = warned_ = saidLong_ = anyRefused_ = stopping_ = false;
+}
+
 void LineOutput::Block(std::string_view text) {
   if (player_ == nullptr) return Lines(text);
   held_ = std::make_unique<HeldBlock>();

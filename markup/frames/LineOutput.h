@@ -124,6 +124,9 @@ class LineOutput {
   void Block(std::string_view text);
   // Ends the output: closes the message's frame, if a line was written.
   void End();
+  // Begins a new output to the same sink, as a new LineOutput would, keeping only the colours
+  // the writer has worked out: many texts, each an output of its own, at the pace of lines.
+  void Restart();
 
   bool AnyRefused() const { return anyRefused_; }
 
