@@ -79,7 +79,8 @@ void LineOutput::Text(std::string_view text) {
     text = replaced;
   }
   const std::string recoloured = options.recolour ? StripCodes(text, options.format) : std::string();
-  const std::vector<std::string_view> letters = SplitLetters(options.recolour ? recoloured : text, options.maxLetters);
+  const std::vector<std::string_view> letters =
+      SplitLetters(options.recolour ? recoloured : text, options.maxLetters, options.placeholders);
   if (player_ != nullptr && letters.size() <= MaxLettersLimit) {
     player_->Play(letters, 0);
   } else if (InFrames() && player_ == nullptr) {
@@ -99,8 +100,8 @@ ByteSink& LineOutput::Input() {
     const MarkupOptions& options = Options();
     const std::size_t held = HeldLetters(options);
     lines_ = std::make_unique<LineAssembler>(
-        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); },
-        options.maxLetters == kEveryLetter);
+        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); }, options.maxLetters == kEveryLetter,
+        options.placeholders);
     // With --recolour, each line's codes are taken out before it is cut into letters.
     if (options.recolour) recolourer_.emplace(options.format, *lines_);
   }
