@@ -1004,7 +1004,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--p", "fire", "ab"},
                    "",
                    "",
-                   UsageError("option '--p' is ambiguous; possibilities: '--preset' '--play'"),
+                   UsageError("option '--p' is ambiguous; possibilities: '--preset' '--placeholders' '--play'"),
                    2},
         Invocation{"unknown_motion",
                    {"--animate", "up", "a"},

@@ -60,9 +60,11 @@ TEST(ReadAddress, AnEmptyAddressIsEveryDefaultAndNoText) {
       {Setting::Recolour, "0"},
       {Setting::Lines, "0"},
       {Setting::SkipSpaces, "0"},
+      {Setting::Placeholders, "0"},
       {Setting::Animate, "none"},
       {Setting::Delay, "100"},
       {Setting::Yaml, ""},
+      {Setting::Motd, "0"},
       {Setting::Background, "#808080"},
       {Setting::Dark, "0"},
   };

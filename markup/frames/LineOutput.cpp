@@ -109,6 +109,7 @@ ByteSink& LineOutput::Input() {
 }
 
 void LineOutput::End() {
+  if (motdLines_ > 0) out_.Write("\n");
   if (started_ && !close_.empty()) FrameLine(close_);
 }
 
@@ -150,6 +151,13 @@ void LineOutput::PlayHeld() {
 
 void LineOutput::Take(const AssembledLine& line) {
   if (stopping_) return;
+  if (frames_.motd && line.number > 2) {
+    if (line.part == LinePart::Whole || line.part == LinePart::First) {
+      Notice(line.number, LineNoticeKind::PastMotd,
+             "line " + std::to_string(line.number) + ": a MOTD has two lines; nothing is written for it");
+    }
+    return;
+  }
   if (held_) {
     if (line.part == LinePart::Whole) return Hold(line);
     // Too long to play whole: what came before it plays, as a block if it is one.
@@ -308,9 +316,10 @@ char* LineOutput::QuoteRoom(std::size_t size) {
 void LineOutput::QuotedDone(char* begin, char* end, bool endsLine) {
   const std::string_view markup(begin, static_cast<std::size_t>(end - begin));
   begin = out_.Reserve(markup.size() * kMostQuotedBytes + 2);
-  end = PutQuotedText(begin, markup, quote_);
-  if (endsLine) *end++ = '"';
-  if (endsLine) *end++ = '\n';
+  end = PutQuotedText(begin, markup, quote_, valueStart_);
+  valueStart_ = valueStart_ && markup.empty();
+  if (endsLine && InQuotes(quote_)) *end++ = '"';
+  if (endsLine && !frames_.motd) *end++ = '\n';
   Count({begin, static_cast<std::size_t>(end - begin)});
   out_.Commit(end);
 }
@@ -324,7 +333,10 @@ void LineOutput::Start() {
 // What comes before each line of output's markup: a TAB frame's dash, and the opening quote.
 void LineOutput::StartLine() {
   if (quote_ == LineQuote::None) return;
-  const std::string start = std::string(linePrefix_) + "\"";
+  valueStart_ = true;
+  const std::string start = frames_.motd       ? std::string(motdLines_++ == 0 ? kMotdKey : kMotdLineBreak)
+                            : InQuotes(quote_) ? std::string(linePrefix_) + "\""
+                                               : std::string();
   out_.Write(start);
   Count(start);
 }

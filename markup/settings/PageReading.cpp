@@ -53,6 +53,9 @@ void PutDefault(Settings& s, Setting setting) {
     case Setting::Yaml:
       s.yamlName = fresh.yamlName;
       break;
+    case Setting::Motd:
+      s.motd = fresh.motd;
+      break;
     default:
       break;
   }

@@ -41,11 +41,13 @@ enum class Setting : std::uint8_t {
   Recolour,
   Lines,
   SkipSpaces,
+  Placeholders,
   Animate,
   Delay,
   Play,
   Yaml,
   Quote,
+  Motd,
   Background,
   Dark,
   Help,
@@ -132,11 +134,13 @@ struct Settings {
   bool recolour = false;
   bool lines = false;  // the page's text box takes several lines
   bool skipSpaces = false;
+  bool placeholders = false;
   Motion motion = Motion::None;  // as given: --yaml and --play move left unless told
   std::size_t delay = kDefaultDelay;
   std::size_t playRounds = 0;  // 0: not played
   std::string yamlName;        // empty: no TAB animation
   LineQuote quote = LineQuote::None;
+  bool motd = false;  // the first two lines one server MOTD
   TColor background = kPreviewBackground;
   bool dark = false;
   ToolAction action = ToolAction::Colour;
