@@ -112,8 +112,10 @@ void LineAssembler::AddCodePoint(char32_t codePoint, std::string_view bytes) {
     starts_.push_back(held_.size());
     if (Dropping()) return;
   }
-  // The first letters are bounded together, each letter past them alone.
-  const std::size_t bounded = inParts_ ? held_.size() - starts_.back() : held_.size();
+  // The first letters are bounded together, each letter past them alone. Letters held past the
+  // first ones while a placeholder might join them into one count among them once joined.
+  const bool past = inParts_ || starts_.size() > maxLetters_;
+  const std::size_t bounded = past ? held_.size() - starts_.back() : held_.size();
   if (bounded + bytes.size() > maxHeldBytes_) {
     tooLong_ = true;
     return;
