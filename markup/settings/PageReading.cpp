@@ -138,10 +138,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     if (rule.greys) PutDefault(settings, *rule.greys);
   }
   // The page's background is for the formats of pages; the others show their destination's.
-  page.look = custom ? Look::Paper : settings.format.look;
+  page.look = settings.motd ? Look::Motd : custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
-    const std::string why = "the " + std::string(settings.format.name) +
-                            " format's letters show on the background of " + "where they go, not on the page's";
+    const std::string why = settings.motd ? words(Setting::Motd) + " shows on a server list's dark, not on the page's"
+                                          : "the " + std::string(settings.format.name) +
+                                                " format's letters show on the background of where they go, not on "
+                                                "the page's";
     idle(Setting::Background, why);
     idle(Setting::Dark, why);
   } else if (settings.dark) {
