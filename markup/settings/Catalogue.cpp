@@ -239,10 +239,11 @@ const SettingInfo kCatalogue[] = {
      .label = "Leave spaces uncoloured"},
     {.setting = Setting::Placeholders,
      .name = "placeholders",
+     .negation = "no-placeholders",
      .key = "e",
      .kind = K::Flag,
      .help = "keep each placeholder, %name% or {name} (a name of 1 to 64 letters, digits, _, :, . or -), whole: one "
-             "letter, written as it stands, that takes one colour step",
+             "letter, written as it stands, that takes one colour step; on with --yaml unless --no-placeholders",
      .label = "Keep placeholders (%player%)"},
     {.setting = Setting::Animate,
      .name = "animate",

@@ -114,6 +114,9 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       refused = std::move(error);
     }
   }
+  // The page's box alone says whether placeholders are kept, beside a TAB animation too, where
+  // the tool keeps them unless told not to.
+  if (reading != Reading::Command) settings.given.set(static_cast<std::size_t>(Setting::Placeholders));
   const auto idle = [&page, &words](Setting setting, std::string why) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end()) return;
     page.idle.push_back(setting);

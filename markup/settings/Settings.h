@@ -78,6 +78,7 @@ struct SettingInfo {
   Setting setting{};
   std::string_view name{};         // the tool's long option, without "--"; the page's name for it
   std::string_view spelling{};     // another spelling of the same option ("colors"), or empty
+  std::string_view negation{};     // a flag's option that turns it off ("no-placeholders"), or empty
   char shortOption = 0;            // its one-letter option, or 0: the tool's alone, apart from key
   std::string_view shortChoice{};  // Names: the one choice its one-letter option gives ("bold")
   std::string_view key{};          // its key in the page's address; empty: not kept there

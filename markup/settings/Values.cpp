@@ -372,7 +372,8 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
   options.maxLetters = s.letters;
   options.width = s.width;
   options.skipSpaces = s.skipSpaces;
-  options.placeholders = s.placeholders;
+  // TAB's animations hold placeholders more often than not.
+  options.placeholders = s.Given(Setting::Placeholders) ? s.placeholders : !s.yamlName.empty();
   options.repeat = s.repeat;
   options.shift = s.shift;
   options.group = s.group;
