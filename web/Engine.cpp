@@ -225,6 +225,8 @@ std::string_view LookName(Look look) {
       return "code";
     case Look::Terminal:
       return "terminal";
+    case Look::Motd:
+      return "motd";
   }
   return "paper";
 }
@@ -261,7 +263,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
   if (page.error || refusal) return;
   // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
   const Settings& s = page.settings;
-  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None;
+  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None || s.motd;
   const LengthMeasure measure = MeasureMarkup(markup, s.format, unlimited);
   for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
