@@ -66,7 +66,8 @@ void Check(bool holds, const char* what) { fuzz::Check(holds, "formats", what); 
 // What a reader takes from a line: a run of text with the colour (or palette code) written
 // before it, or none where the text is left plain. A format that writes a colour for each letter
 // gives a run for each letter, with the plain letters after it, if any, in the same run where
-// the format writes them bare.
+// the format writes them bare; one that writes a code only where the colour changes, a run for
+// each change.
 struct Run {
   std::string text;
   std::optional<Components> colour;
@@ -606,6 +607,30 @@ std::vector<Run> ExpectedRuns(PlainShape shape, std::span<const std::string_view
   return runs;
 }
 
+// The runs of a format that writes a code only where the colour shown changes: a coloured letter
+// joins the run before it where that run shows the same colour, unless the letter before it
+// ends with a code's sign (& or the section sign), which the & and section-sign formats write
+// bare; a plain letter is as shape says.
+std::vector<Run> ChangingRuns(PlainShape shape, std::span<const std::string_view> letters, ColourList colours,
+                              const OutputFormat& format) {
+  const bool signs = format.escape == LetterEscape::None;
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    Run run{std::string(letters[i]), colours[i], -1};
+    const bool afterSign = signs && i > 0 && (letters[i - 1].ends_with('&') || letters[i - 1].ends_with("\u00a7"));
+    const bool joins =
+        !runs.empty() && (colours[i] ? !afterSign && (runs.back().colour || runs.back().code >= 0) &&
+                                           runs.back().colour == run.colour && runs.back().code == run.code
+                                     : shape == PlainShape::AfterCode);
+    if (joins) {
+      runs.back().text += run.text;
+    } else {
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
 // Discord's runs: a new one at each change of nearest colour, plain letters joining the run
 // they follow, letters drawn safe for the terminal, and a zero-width space before any backtick
 // that would be a third in a row within a run.
@@ -700,13 +725,14 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
     read =
         mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
            : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
-    expected = ExpectedRuns(PlainShape::Item, letters, colours, false);
+    expected = mc ? ChangingRuns(PlainShape::Item, letters, colours, format)
+                  : ExpectedRuns(PlainShape::Item, letters, colours, false);
   } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
     read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
-    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
   } else if (name == "minimessage") {
     read = ReadMiniMessage(in, d);
-    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
   } else if (name == "discord") {
     CheckTerminalSafe(in, line);
     read = ReadDiscord(in, d);

@@ -36,6 +36,10 @@ char* PutInStrides(char* p, const char* from, std::size_t size) {
   return p + size;
 }
 
+// Whether a letter ends with the sign that opens a Minecraft code, & or the section sign: a
+// letter right after it would read as the code's character.
+bool EndsWithSign(std::string_view letter) { return letter.ends_with('&') || letter.ends_with("\u00a7"); }
+
 // Each byte of a letter becomes at most this many.
 constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
 
@@ -283,6 +287,8 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
   // a terminal shows text far slower than that.
   drawn_ = options_.toTerminal && (escape_ == LetterEscape::Json || escape_ == LetterEscape::MiniMessage);
   fromEntryPieces_ = !options_.custom && !format.codesOnChange && !drawn_;
+  joins_ = !options_.custom && format.codesOnChange;
+  signs_ = joins_ && format.family == CodeFamily::Minecraft && format.escape == LetterEscape::None;
   if (options_.custom) return;
   char buffer[kMostColourBytes];
   const auto text = [&buffer](char* end) { return std::string(buffer, end); };
@@ -314,6 +320,9 @@ char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterS
   const OutputFormat& format = options_.format;
   const CustomFormat* custom = options_.custom ? &*options_.custom : nullptr;
   const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  if (joins_ && before != nullptr && after != nullptr && before->coloured && after->coloured && active != nullptr &&
+      (format.shown ? format.shown(before->colour) == format.shown(after->colour) : before->colour == after->colour))
+    return p;
   if (before == nullptr) {
     put(lineOpen_);
   } else if (!before->coloured) {
@@ -434,8 +443,17 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
   return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
 }
 
+bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) const {
+  if (!signs_ || letters.empty()) return false;
+  for (const std::string_view letter : letters.first(letters.size() - 1)) {
+    if (EndsWithSign(letter)) return true;
+  }
+  return false;
+}
+
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
   if (drawn_ || options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  if (AnySignBefore(letters)) return false;
   if (!placing_.CountsColumns()) return true;
   // Where every letter takes one column, its place is its count.
   std::uint64_t column = 0;
@@ -503,6 +521,7 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
   parts_.previous = kPlain;
   parts_.active.reset();
   parts_.backticks = 0;
+  parts_.afterSign = false;
 }
 
 std::size_t MarkupWriter::NextEntry(std::string_view letter) {
@@ -637,16 +656,18 @@ char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters
   for (const std::string_view letter : letters) {
     const std::size_t entry = NextEntry(letter);
     const LetterState state = StateOf(entry);
-    const bool bothTail = parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength;
+    const bool bothTail =
+        parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength && !parts_.afterSign;
     char* const pieceStart = p;
     if (bothTail) {
       p = std::copy(tailPiece_.begin(), tailPiece_.end(), p);
     } else {
       const LetterState previous = StateOf(parts_.previous);
-      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, ActiveInParts());
     }
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letter, state);
+    parts_.afterSign = signs_ && EndsWithSign(letter);
     parts_.started = true;
     parts_.previous = entry;
     if (state.coloured) parts_.active = state.colour;
@@ -665,10 +686,10 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const LetterState state = colours[i] ? LetterState{true, *colours[i]} : LetterState{};
     char* const pieceStart = p;
-    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state,
-                   parts_.active ? &*parts_.active : nullptr);
+    p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state, ActiveInParts());
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letters[i], state);
+    parts_.afterSign = signs_ && EndsWithSign(letters[i]);
     parts_.started = true;
     parts_.previousGiven = state;
     if (state.coloured) parts_.active = state.colour;
@@ -676,12 +697,12 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
   return p;
 }
 
-bool MarkupWriter::WritesCycles() const {
-  return !drawn_ && (options_.custom ? letterSlots_ == 1 : escape_ != LetterEscape::Discord);
+bool MarkupWriter::WritesCycles(std::span<const std::string_view> letters) const {
+  return !drawn_ && (options_.custom ? letterSlots_ == 1 : escape_ != LetterEscape::Discord) && !AnySignBefore(letters);
 }
 
 void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
-  assert(WritesCycles() && !cycle.empty() && step <= 1);
+  assert(!drawn_ && !cycle.empty() && step <= 1);
   Cycle& c = cycle_;
   // Lines of one length in one motion have the same cycle: its pieces are kept.
   if (c.step == step && std::equal(cycle.begin(), cycle.end(), c.colours.begin(), c.colours.end())) return;

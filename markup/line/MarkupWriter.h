@@ -66,8 +66,8 @@ class MarkupWriter {
   // pieces worked out once for all of them: SetCycle, then WriteCycle for each such line, whose
   // every letter is coloured, the first with cycle[first] and each next one with the colour
   // step (0 or 1) on round the cycle, into room for CycleBound(letters). Only where
-  // WritesCycles(): a format whose pieces do not depend on the letters before them.
-  bool WritesCycles() const;
+  // WritesCycles(letters): a format whose pieces do not depend on the letters before them.
+  bool WritesCycles(std::span<const std::string_view> letters) const;
   void SetCycle(std::span<const Components> cycle, std::size_t step);
   std::size_t CycleBound(std::span<const std::string_view> letters) const;
   char* WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first);
@@ -171,6 +171,11 @@ class MarkupWriter {
   // Lines written letter by letter take their pieces from EntryPieces, unless the format's
   // text before a letter depends on the letters before it (or it is a custom format).
   bool fromEntryPieces_ = false;
+  // Letters of one colour shown stand together under one code (OutputFormat::codesOnChange);
+  // signs_: but the letter after a code's sign (& or the section sign) takes its code again, so
+  // that the two never read as a code.
+  bool joins_ = false, signs_ = false;
+  bool AnySignBefore(std::span<const std::string_view> letters) const;
   std::unordered_map<std::size_t, Rendered> cache_;
   std::unordered_map<std::size_t, Ramp> ramps_;
   std::unordered_map<std::size_t, EntryPieces> entryPieces_;
@@ -194,7 +199,10 @@ class MarkupWriter {
     LetterState previousGiven;      // then the letter before's
     std::optional<Components> active;
     int backticks = 0;
+    bool afterSign = false;  // the letter before ends with a code's sign
   } parts_;
+  // The colour the next letter's code may leave out, as PutBetween's active: none after a sign.
+  const Components* ActiveInParts() const { return parts_.active && !parts_.afterSign ? &*parts_.active : nullptr; }
   std::string tailPiece_;  // between two letters past the ramp, worked out once
   bool tailPieceReady_ = false;
 

@@ -157,7 +157,9 @@ char* PutAmpersandCodes(char* out, Decorations d) { return PutEach(out, d, {"&l"
 char* PutSectionCodes(char* out, Decorations d) {
   return PutEach(out, d, {"\u00a7l", "\u00a7o", "\u00a7n", "\u00a7m", "\u00a7k"});
 }
-char* PutMcHex(char* out, Components c, const Components*, Paint p) {
+// A colour code goes only where the colour changes: the letters after it keep it.
+char* PutMcHex(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutAmpersandCodes(PutLowerHex(Put(out, "&#"), c), p.decorations);
 }
 // Each hex digit behind its own code character, after an x: &x&r&r&g&g&b&b.
@@ -169,10 +171,12 @@ char* PutDigitCodes(char* out, const char (&code)[N], Components c) {
   for (const char digit : digits) *(out = Put(out, code))++ = digit;
   return out;
 }
-char* PutMcX(char* out, Components c, const Components*, Paint p) {
+char* PutMcX(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutAmpersandCodes(PutDigitCodes(out, "&", c), p.decorations);
 }
-char* PutMcSection(char* out, Components c, const Components*, Paint p) {
+char* PutMcSection(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutSectionCodes(PutDigitCodes(out, "\u00a7", c), p.decorations);
 }
 char* PutAmpersandPlainOpen(char* out, PlainAfter after, Paint p) {
@@ -185,7 +189,8 @@ char* PutSectionPlainOpen(char* out, PlainAfter after, Paint p) {
 char* PutMiniMessageLineOpen(char* out, Paint p) {
   return PutEach(out, p.decorations, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"});
 }
-char* PutMiniMessageColour(char* out, Components c, const Components*, Paint) {
+char* PutMiniMessageColour(char* out, Components c, const Components* previous, Paint) {
+  if (previous != nullptr && *previous == c) return out;
   return Put(PutLowerHex(Put(out, "<#"), c), ">");
 }
 
@@ -285,19 +290,21 @@ constexpr OutputFormat kFormats[] = {
      .putPlainOpen = PutJsonPlainOpen,
      .putPlainClose = PutJsonPlainClose},
     {.name = "mc-hex",
-     .description = "Minecraft plugins' &#rrggbb before each letter, & codes",
+     .description = "Minecraft plugins' &#rrggbb at each colour change, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcHex,
      .putPlainOpen = PutAmpersandPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
     {.name = "mc-x",
-     .description = "Minecraft's &x&r&r&g&g&b&b before each letter, & codes",
+     .description = "Minecraft's &x&r&r&g&g&b&b at each colour change, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcX,
      .putPlainOpen = PutAmpersandPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
@@ -307,16 +314,18 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kEveryDecoration,
      .putBefore = PutMcSection,
      .putPlainOpen = PutSectionPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
     {.name = "minimessage",
-     .description = "MiniMessage: <#rrggbb> before each letter, letters escaped",
+     .description = "MiniMessage: <#rrggbb> at each colour change, escaped",
      .escape = LetterEscape::MiniMessage,
      .decorations = kEveryDecoration,
      .putLineOpen = PutMiniMessageLineOpen,
      .putBefore = PutMiniMessageColour,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
@@ -344,6 +353,7 @@ constexpr OutputFormat kFormats[] = {
      .putLineClose = PutJsonLineClose,
      .putPlainOpen = PutMcJsonPlainOpen,
      .putPlainClose = PutMcJsonPlainClose,
+     .codesOnChange = true,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},

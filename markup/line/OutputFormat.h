@@ -84,7 +84,8 @@ struct OutputFormat {
   char* (*putPlainClose)(char* out, Paint paint) = nullptr;
   // Whether it can paint the colours behind the letters (Paint::highlight).
   bool highlights = false;
-  // Whether putBefore reads previous: it writes a code only where the colour shown changes.
+  // Whether putBefore reads previous: it writes a code only where the colour shown changes, and
+  // letters of one colour shown stand together between one putBefore and putAfter.
   bool codesOnChange = false;
   // Formats that frame all their lines as one message: a line before the first line of
   // output and one after the last, both left out when there is no line at all.
