@@ -537,6 +537,39 @@ std::vector<Run> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, boo
   return runs;
 }
 
+// The formats of a palette's codes: the sign and a code character before each run, Java's
+// decorations after every colour code, Bedrock's once at the line's start.
+std::vector<Run> ReadPaletteCodes(Cursor& in, Decorations d, std::string_view sign,
+                                  std::span<const PaletteColour> palette, bool decorationsOnce) {
+  const std::string decorations = Each(d, {"l", "o", "n", "m", "k"});
+  const auto putDecorations = [&] {
+    for (const char decoration : decorations) in.Literal(std::string(sign) + decoration);
+  };
+  const auto atCode = [&] {
+    for (const PaletteColour& entry : palette) {
+      if (in.At(std::string(sign) + entry.code)) return true;
+    }
+    return false;
+  };
+  if (decorationsOnce && !in.AtEnd()) putDecorations();
+  std::vector<Run> runs;
+  while (!in.AtEnd()) {
+    Run run{};
+    if (atCode()) {
+      in.Literal(sign);
+      run.code = in.Take();
+      if (!decorationsOnce) putDecorations();
+    } else if (!decorationsOnce) {
+      in.Expect(runs.empty(), "text after a run without a code before it");
+      putDecorations();
+    }
+    while (!in.AtEnd() && !atCode()) run.text += in.Take();
+    in.Expect(!run.text.empty(), "a colour code without a letter");
+    runs.push_back(run);
+  }
+  return runs;
+}
+
 std::vector<Run> ReadMiniMessage(Cursor& in, Decorations d) {
   in.Literal(Each(d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"}));
   std::vector<Run> runs;
@@ -608,15 +641,26 @@ std::vector<Run> ExpectedRuns(PlainShape shape, std::span<const std::string_view
 }
 
 // The runs of a format that writes a code only where the colour shown changes: a coloured letter
-// joins the run before it where that run shows the same colour, unless the letter before it
-// ends with a code's sign (& or the section sign), which the & and section-sign formats write
-// bare; a plain letter is as shape says.
+// joins the run before it where that run shows the same colour (or palette code), unless the
+// letter before it ends with a code's sign (& or the section sign), which the & and section-sign
+// formats write bare; a plain letter is as shape says.
 std::vector<Run> ChangingRuns(PlainShape shape, std::span<const std::string_view> letters, ColourList colours,
                               const OutputFormat& format) {
   const bool signs = format.escape == LetterEscape::None;
   std::vector<Run> runs;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     Run run{std::string(letters[i]), colours[i], -1};
+    if (colours[i] && !format.palette.empty()) {
+      int best = -1, bestDistance = 0;
+      for (const PaletteColour& entry : format.palette) {
+        const Components e = entry.colour, c = *colours[i];
+        const int distance = (c.red - e.red) * (c.red - e.red) + (c.green - e.green) * (c.green - e.green) +
+                             (c.blue - e.blue) * (c.blue - e.blue);
+        if (best < 0 || distance < bestDistance) best = entry.code, bestDistance = distance;
+      }
+      run.code = best;
+      run.colour.reset();
+    }
     const bool afterSign = signs && i > 0 && (letters[i - 1].ends_with('&') || letters[i - 1].ends_with("\u00a7"));
     const bool joins =
         !runs.empty() && (colours[i] ? !afterSign && (runs.back().colour || runs.back().code >= 0) &&
@@ -729,6 +773,9 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
                   : ExpectedRuns(PlainShape::Item, letters, colours, false);
   } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
     read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
+  } else if (name == "mc-legacy" || name == "mc-legacy-section" || name == "mc-bedrock") {
+    read = ReadPaletteCodes(in, d, name == "mc-legacy" ? "&" : "\u00a7", format.palette, name == "mc-bedrock");
     expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
   } else if (name == "minimessage") {
     read = ReadMiniMessage(in, d);
@@ -1309,7 +1356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Recolours(format)) {
       const std::string shown = ShownText(format, letters);
       if (StripCodes(shown, CodesOnly(format)) == shown &&
-          (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
+          ((format.escape != LetterEscape::Discord && format.palette.empty()) || StripCodes(shown, format) == shown)) {
         const std::string read = StripCodes(line, format);
         Check(read == shown, "a line read back out of its markup is not its text");
         std::string inPieces;

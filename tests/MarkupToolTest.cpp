@@ -800,7 +800,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("--recolour takes out the codes a format writes among the letters, and the json "
                               "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
-                              "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
+                              "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient, mc-legacy, "
+                              "mc-legacy-section, mc-bedrock or discord"),
                    2},
         // MiniMessage's gradient tag leaves the colours to the server.
         Invocation{"minimessage_gradient",

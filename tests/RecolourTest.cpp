@@ -33,6 +33,8 @@ TEST(Recolour, TakesOutEachFamilysCodes) {
        "<b><i><em><u><st><obf><bold><reset>f<unknown>",
        "abcdef<unknown>"},
       {"minimessage", "\\<b>\\\\<#ff0000>x", "<b>\\x"},
+      // Bedrock's own colours are codes in its format alone.
+      {"mc-bedrock", "\u00a7l\u00a7ga\u00a7Ub&jc\u00a7vd", "abc\u00a7vd"},
       {"mc-hex", "\\<b>", "\\"},
       {"minimessage-gradient", "<bold><gradient:#ff0000:#0000ff>a\\<b</gradient>", "a<b"},
       // Web: the family's tags in any case, span's entities.

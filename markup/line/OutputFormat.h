@@ -46,6 +46,12 @@ enum class Look { Paper, Chat, CodeBlock, Terminal };
 // separator write together, and each of putLineOpen and putLineClose.
 inline constexpr std::size_t kMostColourBytes = 256;
 
+// A colour a format names by one code character, as Minecraft's codes before 1.16 do.
+struct PaletteColour {
+  char code;
+  Components colour;
+};
+
 // How letters are painted besides their colours: the decorations asked for, and whether the
 // colour goes behind the letter (a highlighter) rather than into it.
 struct Paint {
@@ -108,6 +114,9 @@ struct OutputFormat {
   std::size_t lineLimit = 0;
   std::string_view lineLimitPlace = {};
   Look look = Look::Paper;
+  // The colours its codes name, where it writes the nearest of them (NearestInPalette) rather
+  // than the colour itself; --recolour reads their codes back.
+  std::span<const PaletteColour> palette = {};
 };
 
 // Every format, the default first, in the order every list shows them.
@@ -130,6 +139,10 @@ std::string WhereShown(Decoration decoration);
 // lower index on a tie. The 16 system colours (0-15) are left out: each terminal paints them
 // its own way.
 std::uint8_t NearestAnsi256(Components c);
+
+// The entry of palette nearest to c, by the sum of squared channel differences as
+// NearestAnsi256 takes it, the lower index on a tie. Precondition: palette is not empty.
+const PaletteColour& NearestInPalette(std::span<const PaletteColour> palette, Components c);
 
 // The colours a reader of a gradient tag (OutputFormat::gradientOpen) shows for the letters of
 // a line tagged with stops, as MiniMessage mixes them: with n the line's code points and N the

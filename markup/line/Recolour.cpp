@@ -173,8 +173,8 @@ bool ReadMiniMessageTag(CodeReader& r) {
 }
 
 // & or the section sign, then #rrggbb, x and six digits each behind the sign again, or one
-// code character.
-bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
+// of the code characters codes.
+bool ReadLegacyCode(CodeReader& r, std::string_view sign, std::string_view codes) {
   if (!r.Literal(sign)) return false;
   const CodeReader afterSign = r;
   if (r.Literal("#")) return r.HexDigits(6);
@@ -186,7 +186,7 @@ bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
     return true;
   }
   r = afterSign;
-  return r.OneOf("0123456789abcdefklmnor");
+  return r.OneOf(codes);
 }
 
 Found FindTerminalCode(std::string_view text, bool lineEnds) {
@@ -240,11 +240,11 @@ Found FindWebCode(std::string_view text, bool lineEnds, bool entities) {
   return ways.Result(lineEnds);
 }
 
-Found FindMinecraftCode(std::string_view text, bool lineEnds, bool escapes) {
+Found FindMinecraftCode(std::string_view text, bool lineEnds, bool escapes, std::string_view codes) {
   Alternatives ways(text);
   for (const std::string_view sign : {std::string_view("&"), kSectionSign}) {
     CodeReader r = ways.Start();
-    ways.Try(r, ReadLegacyCode(r, sign));
+    ways.Try(r, ReadLegacyCode(r, sign, codes));
   }
   {
     CodeReader r = ways.Start();
@@ -283,6 +283,10 @@ CodeStripper::CodeStripper(const OutputFormat& format) : family_(format.family),
     case CodeFamily::Minecraft:
       mark({'&', '<', static_cast<unsigned char>(kSectionSign[0])});
       if (format.escape == LetterEscape::MiniMessage) mark({'\\'});
+      // The colours of a palette beyond the 16 (Bedrock's) are codes too.
+      for (const PaletteColour& entry : format.palette) {
+        if (codes_.find(entry.code) == std::string::npos) codes_ += entry.code;
+      }
       break;
   }
 }
@@ -320,7 +324,7 @@ void CodeStripper::Strip(std::string_view text, bool lineEnds, std::string& out)
         found = FindWebCode(rest, lineEnds, escape_ == LetterEscape::Html);
         break;
       case CodeFamily::Minecraft:
-        found = FindMinecraftCode(rest, lineEnds, escape_ == LetterEscape::MiniMessage);
+        found = FindMinecraftCode(rest, lineEnds, escape_ == LetterEscape::MiniMessage, codes_);
         break;
       case CodeFamily::None:
         break;

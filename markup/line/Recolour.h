@@ -17,9 +17,10 @@ namespace tintwright {
 // - Web (font, span, bbcode): <font color=...>, <b>, <i>, <u>, <s>, <span style="..."> and
 //   their closings, [color=...], [b], [i], [u], [s] and theirs, tag names in any case; span's
 //   &amp; &lt; &gt; and &quot; read back as the characters.
-// - Minecraft (mc-hex, mc-x, mc-section, minimessage, minimessage-gradient): & or the section
-//   sign followed by #rrggbb, by x and six times itself and a hex digit, or by one of 0-9 a-f
-//   k-o r, in any case; MiniMessage's colour and decoration tags, opening and closing, long and
+// - Minecraft (mc-hex, mc-x, mc-section, minimessage, minimessage-gradient, mc-legacy,
+//   mc-legacy-section, mc-bedrock): & or the section sign followed by #rrggbb, by x and six
+//   times itself and a hex digit, or by one of 0-9 a-f k-o r and the codes of the format's
+//   palette (mc-bedrock's g-u), in any case; MiniMessage's colour and decoration tags, opening and closing, long and
 //   short, with any arguments after a colon (<#rrggbb>, <color:...>, the named colours,
 //   <gradient...>, <rainbow...>, <bold> <b>, <italic> <i> <em>, <underlined> <u>,
 //   <strikethrough> <st>, <obfuscated> <obf>, <reset>); and in MiniMessage's own formats \< and
@@ -58,9 +59,10 @@ class CodeStripper {
 
   CodeFamily family_;
   LetterEscape escape_;
-  std::array<bool, 256> starts_{};  // the bytes a code may start with
-  std::string held_;                // the start of what may be a code
-  char recent_[2] = {0, 0};         // the last two bytes taken, codes and all
+  std::array<bool, 256> starts_{};                // the bytes a code may start with
+  std::string held_;                              // the start of what may be a code
+  std::string codes_ = "0123456789abcdefklmnor";  // the characters of one-character codes
+  char recent_[2] = {0, 0};                       // the last two bytes taken, codes and all
 };
 
 // One whole line without its codes.
