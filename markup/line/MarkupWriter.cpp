@@ -208,6 +208,24 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
   return p;
 }
 
+// As PutLetters, one place a letter, in a format whose letter after one that ends with a code's
+// sign takes the piece of forced in place of the piece of text, with its code in full.
+template <LetterEscape escape>
+char* PutSignedLetters(char* p, const char* text, const std::uint32_t* starts, const char* forced,
+                       const std::uint32_t* forcedStarts, std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text, starts[1]);
+  for (std::size_t i = 1; i <= letters.size(); ++i) {
+    const std::string_view letter = letters[i - 1];
+    p = PutLetterAs<escape>(p, letter);
+    if ((letter.back() == '&' || letter.back() == '\xa7') && EndsWithSign(letter)) [[unlikely]] {
+      p = PutInStrides(p, forced + forcedStarts[i], forcedStarts[i + 1] - forcedStarts[i]);
+    } else {
+      p = PutInStrides(p, text + starts[i], starts[i + 1] - starts[i]);
+    }
+  }
+  return p;
+}
+
 template <LetterEscape escape>
 char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
               std::span<const std::string_view> letters) {
@@ -286,9 +304,14 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
   // At a terminal, JSON and MiniMessage letters are written one by one, drawn and then escaped:
   // a terminal shows text far slower than that.
   drawn_ = options_.toTerminal && (escape_ == LetterEscape::Json || escape_ == LetterEscape::MiniMessage);
-  fromEntryPieces_ = !options_.custom && !format.codesOnChange && !drawn_;
+  fromEntryPieces_ = !options_.custom && format.escape != LetterEscape::Discord && !drawn_;
   joins_ = !options_.custom && format.codesOnChange;
   signs_ = joins_ && format.family == CodeFamily::Minecraft && format.escape == LetterEscape::None;
+  if (joins_ && format.putBefore) {
+    char sample[kMostColourBytes];
+    const Components colour;
+    codeOutlastsPlain_ = format.putBefore(sample, colour, &colour, paint_) == sample;
+  }
   if (options_.custom) return;
   char buffer[kMostColourBytes];
   const auto text = [&buffer](char* end) { return std::string(buffer, end); };
@@ -373,6 +396,17 @@ void MarkupWriter::RenderPieces(Rendered& rendered) const {
   }
   mark();
   text.append(kCopyStride, '\0');
+  if (!signs_) return;
+  // The same pieces, none of them left out for a colour the letter before has.
+  rendered.forcedStarts.push_back(0);
+  for (std::size_t i = 0; i <= letterCount; ++i) {
+    const LetterState here{true, i < letterCount ? colours[i] : Components{}};
+    const LetterState before{true, i > 0 ? colours[i - 1] : Components{}};
+    char* const end = PutBetween(buffer.data(), i > 0 ? &before : nullptr, i < letterCount ? &here : nullptr, nullptr);
+    rendered.forcedText.append(buffer.data(), end);
+    rendered.forcedStarts.push_back(static_cast<std::uint32_t>(rendered.forcedText.size()));
+  }
+  rendered.forcedText.append(kCopyStride, '\0');
 }
 
 void MarkupWriter::Keep(std::size_t bytes) {
@@ -405,6 +439,12 @@ const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLe
   pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
   pieces.colours.push_back(tail_.colour);
   const OutputFormat& format = options_.format;
+  if (joins_) {
+    for (const Components colour : pieces.colours) pieces.shown.push_back(format.shown ? format.shown(colour) : colour);
+    pieces.sameAsBefore.push_back(false);
+    for (std::size_t e = 1; e < pieces.shown.size(); ++e)
+      pieces.sameAsBefore.push_back(pieces.shown[e - 1] == pieces.shown[e]);
+  }
   char buffer[kMostColourBytes];
   pieces.separatorSize = static_cast<std::uint32_t>(separator_.size());
   const auto add = [&pieces](std::string_view after, std::string_view between, std::string_view before) {
@@ -439,12 +479,19 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
     rendered.colours.push_back(entry < length ? (*ramp)[entry] : tail_.colour);
   }
   RenderPieces(rendered);
-  Keep(rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) + letterCount * sizeof(Components));
+  Keep(rendered.text.capacity() + rendered.forcedText.capacity() +
+       (rendered.starts.size() + rendered.forcedStarts.size()) * sizeof(std::uint32_t) +
+       letterCount * sizeof(Components));
   return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
 }
 
 bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) const {
   if (!signs_ || letters.empty()) return false;
+  // The last byte alone first: a line seldom holds either sign.
+  bool may = false;
+  for (const std::string_view letter : letters.first(letters.size() - 1))
+    may |= letter.back() == '&' || letter.back() == '\xa7';
+  if (!may) return false;
   for (const std::string_view letter : letters.first(letters.size() - 1)) {
     if (EndsWithSign(letter)) return true;
   }
@@ -453,7 +500,6 @@ bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) cons
 
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
   if (drawn_ || options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
-  if (AnySignBefore(letters)) return false;
   if (!placing_.CountsColumns()) return true;
   // Where every letter takes one column, its place is its count.
   std::uint64_t column = 0;
@@ -470,7 +516,10 @@ std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
   const std::size_t perByte = escape_ == LetterEscape::None ? 1 : kMostEscapedBytes;
-  return RenderedFor(letters.size()).starts.back() + letterBytes * perByte * letterSlots_ + kCopyStride;
+  const Rendered& rendered = RenderedFor(letters.size());
+  // A piece with its code in full is never shorter than the piece it stands for.
+  const std::size_t pieces = signs_ ? rendered.forcedStarts.back() : rendered.starts.back();
+  return pieces + letterBytes * perByte * letterSlots_ + kCopyStride;
 }
 
 char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
@@ -480,6 +529,13 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   const char* text = rendered.text.data();
   const std::uint32_t* starts = rendered.starts.data();
   const std::size_t slots = letterSlots_;
+  if (signs_) {
+    const char* forced = rendered.forcedText.data();
+    const std::uint32_t* forcedStarts = rendered.forcedStarts.data();
+    return escape_ == LetterEscape::None
+               ? PutSignedLetters<LetterEscape::None>(out, text, starts, forced, forcedStarts, letters)
+               : PutSignedLetters<LetterEscape::Terminal>(out, text, starts, forced, forcedStarts, letters);
+  }
   switch (escape_) {
     case LetterEscape::None:
       return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
@@ -519,6 +575,7 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
   parts_.coloured = 0;
   parts_.started = false;
   parts_.previous = kPlain;
+  parts_.activeEntry = kPlain;
   parts_.active.reset();
   parts_.backticks = 0;
   parts_.afterSign = false;
@@ -555,7 +612,7 @@ char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterStat
 // Each letter between the pieces kept for its entry and the one before. The line's state is
 // kept in locals while the letters are written, since every byte written might otherwise be
 // taken to change it.
-template <LetterEscape kEscape>
+template <LetterEscape kEscape, bool kJoins>
 char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
   const EntryPieces& pieces = *parts_.pieces;
   const char* const text = pieces.text.data();
@@ -563,8 +620,8 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   const std::size_t rampLength = parts_.rampLength;
   EntryWalker entries = *parts_.entries;
   std::uint64_t column = parts_.column;
-  std::size_t coloured = parts_.coloured, previous = parts_.previous;
-  bool started = parts_.started;
+  std::size_t coloured = parts_.coloured, previous = parts_.previous, active = parts_.activeEntry;
+  bool started = parts_.started, afterSign = parts_.afterSign;
   const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
   const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
   const auto putLetter = [&p](std::string_view letter) {
@@ -587,6 +644,20 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     if (!skipSpaces || !IsWhiteSpace(letter)) {
       ++coloured;
       entry = std::min(entries.EntryAt(place), rampLength);
+    }
+    if constexpr (kJoins) {
+      // The code the letter before left on stands for this letter too.
+      const bool stands = entry != kPlain && active != kPlain && !afterSign &&
+                          (previous != kPlain || codeOutlastsPlain_) &&
+                          (active == entry || pieces.shown[active] == pieces.shown[entry]);
+      afterSign = signs_ && (letter.back() == '&' || letter.back() == '\xa7') && EndsWithSign(letter);
+      if (entry != kPlain) active = entry;
+      if (stands) {
+        if (previous == kPlain) put(fromPlain_);
+        putLetter(letter);
+        previous = entry;
+        continue;
+      }
     }
     if (!started) {
       put(lineOpen_);
@@ -618,7 +689,13 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
       const std::string_view next = letters[i + 1];
       if (skipSpaces && IsWhiteSpace(next)) break;
-      copy(pieces.Up(coloured));
+      if constexpr (kJoins) {
+        if (afterSign || !pieces.sameAsBefore[coloured]) copy(pieces.Up(coloured));
+        afterSign = signs_ && (next.back() == '&' || next.back() == '\xa7') && EndsWithSign(next);
+        active = coloured;
+      } else {
+        copy(pieces.Up(coloured));
+      }
       putLetter(next);
       previous = coloured++;
     }
@@ -627,27 +704,33 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   parts_.column = column;
   parts_.coloured = coloured;
   parts_.previous = previous;
+  parts_.activeEntry = active;
+  parts_.afterSign = afterSign;
   parts_.started = started;
   return p;
 }
 
-char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
-  if (parts_.pieces != nullptr) {
-    switch (escape_) {
-      case LetterEscape::None:
-        return WriteFromPieces<LetterEscape::None>(p, letters);
-      case LetterEscape::Html:
-        return WriteFromPieces<LetterEscape::Html>(p, letters);
-      case LetterEscape::Json:
-        return WriteFromPieces<LetterEscape::Json>(p, letters);
-      case LetterEscape::MiniMessage:
-        return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
-      case LetterEscape::Terminal:
-        return WriteFromPieces<LetterEscape::Terminal>(p, letters);
-      case LetterEscape::Discord:
-        break;  // its codes depend on the letters before: never from pieces
-    }
+template <bool kJoins>
+char* MarkupWriter::WritePiecesAs(char* p, std::span<const std::string_view> letters) {
+  switch (escape_) {
+    case LetterEscape::None:
+      return WriteFromPieces<LetterEscape::None, kJoins>(p, letters);
+    case LetterEscape::Html:
+      return WriteFromPieces<LetterEscape::Html, kJoins>(p, letters);
+    case LetterEscape::Json:
+      return WriteFromPieces<LetterEscape::Json, kJoins>(p, letters);
+    case LetterEscape::MiniMessage:
+      return WriteFromPieces<LetterEscape::MiniMessage, kJoins>(p, letters);
+    case LetterEscape::Terminal:
+      return WriteFromPieces<LetterEscape::Terminal, kJoins>(p, letters);
+    case LetterEscape::Discord:
+      break;  // its codes depend on the letters before: never from pieces
   }
+  return p;
+}
+
+char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
+  if (parts_.pieces != nullptr) return joins_ ? WritePiecesAs<true>(p, letters) : WritePiecesAs<false>(p, letters);
   if (!tailPieceReady_) {
     char buffer[3 * kMostColourBytes];
     tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));

@@ -107,6 +107,9 @@ class MarkupWriter {
     std::vector<Components> colours;
     std::string text;  // and spare bytes after them, so that a piece can be copied in strides
     std::vector<std::uint32_t> starts;
+    // Where signs_: the same pieces with every code in full, for the letter after a sign.
+    std::string forcedText;
+    std::vector<std::uint32_t> forcedStarts;
   };
   // A ramp's colours, the last stop's after them (the entry at the ramp's length), and the text
   // around a letter of each, for lines written letter by letter. Entry e keeps one piece of
@@ -124,7 +127,9 @@ class MarkupWriter {
   };
   struct EntryPieces {
     std::vector<Components> colours;
-    std::string text;  // with spare bytes, as Rendered's
+    std::vector<Components> shown;   // as the format shows each, where codes stand only at changes
+    std::vector<char> sameAsBefore;  // whether entry e shows as entry e - 1 does
+    std::string text;                // with spare bytes, as Rendered's
     std::vector<EntryText> entries;
     std::uint32_t separatorSize = 0;
 
@@ -151,8 +156,10 @@ class MarkupWriter {
   // The next letter's ramp entry (kPlain for a plain one), its place moved on past it.
   std::size_t NextEntry(std::string_view letter);
   LetterState StateOf(std::size_t entry) const;
-  template <LetterEscape kEscape>
+  template <LetterEscape kEscape, bool kJoins>
   char* WriteFromPieces(char* out, std::span<const std::string_view> letters);
+  template <bool kJoins>
+  char* WritePiecesAs(char* out, std::span<const std::string_view> letters);
 
   MarkupOptions options_;
   // How letters are escaped: the format's, but none in a custom format, and at a terminal with
@@ -175,6 +182,9 @@ class MarkupWriter {
   // signs_: but the letter after a code's sign (& or the section sign) takes its code again, so
   // that the two never read as a code.
   bool joins_ = false, signs_ = false;
+  // Whether a letter left plain leaves the code before it on (as the & formats write it bare),
+  // so that a letter of the same colour after it needs none.
+  bool codeOutlastsPlain_ = false;
   bool AnySignBefore(std::span<const std::string_view> letters) const;
   std::unordered_map<std::size_t, Rendered> cache_;
   std::unordered_map<std::size_t, Ramp> ramps_;
@@ -194,9 +204,10 @@ class MarkupWriter {
     std::uint64_t column = 0;            // where the next letter starts
     std::size_t coloured = 0;            // coloured letters so far
     bool started = false;
-    std::size_t previous = kPlain;  // the entry of the letter before, if started
-    bool givenColours = false;      // BeginColoured: each letter's colour is given, not placed
-    LetterState previousGiven;      // then the letter before's
+    std::size_t previous = kPlain;     // the entry of the letter before, if started
+    std::size_t activeEntry = kPlain;  // that of the last coloured letter, written from pieces
+    bool givenColours = false;         // BeginColoured: each letter's colour is given, not placed
+    LetterState previousGiven;         // then the letter before's
     std::optional<Components> active;
     int backticks = 0;
     bool afterSign = false;  // the letter before ends with a code's sign
