@@ -304,8 +304,10 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
   // At a terminal, JSON and MiniMessage letters are written one by one, drawn and then escaped:
   // a terminal shows text far slower than that.
   drawn_ = options_.toTerminal && (escape_ == LetterEscape::Json || escape_ == LetterEscape::MiniMessage);
-  fromEntryPieces_ = !options_.custom && format.escape != LetterEscape::Discord && !drawn_;
   joins_ = !options_.custom && format.codesOnChange;
+  // At a terminal the letters of runs are written one by one: it shows them far slower.
+  fromEntryPieces_ = !options_.custom && format.escape != LetterEscape::Discord && !drawn_ &&
+                     !(joins_ && escape_ == LetterEscape::Terminal);
   signs_ = joins_ && format.family == CodeFamily::Minecraft && format.escape == LetterEscape::None;
   if (joins_ && format.putBefore) {
     char sample[kMostColourBytes];
@@ -500,6 +502,8 @@ bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) cons
 
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
   if (drawn_ || options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  // At a terminal a line with a sign is written letter by letter.
+  if (escape_ == LetterEscape::Terminal && AnySignBefore(letters)) return false;
   if (!placing_.CountsColumns()) return true;
   // Where every letter takes one column, its place is its count.
   std::uint64_t column = 0;
@@ -532,9 +536,8 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   if (signs_) {
     const char* forced = rendered.forcedText.data();
     const std::uint32_t* forcedStarts = rendered.forcedStarts.data();
-    return escape_ == LetterEscape::None
-               ? PutSignedLetters<LetterEscape::None>(out, text, starts, forced, forcedStarts, letters)
-               : PutSignedLetters<LetterEscape::Terminal>(out, text, starts, forced, forcedStarts, letters);
+    if (escape_ == LetterEscape::None)
+      return PutSignedLetters<LetterEscape::None>(out, text, starts, forced, forcedStarts, letters);
   }
   switch (escape_) {
     case LetterEscape::None:
@@ -624,9 +627,18 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   bool started = parts_.started, afterSign = parts_.afterSign;
   const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
   const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
-  const auto putLetter = [&p](std::string_view letter) {
-    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
-        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+  const auto putLetter = [&](std::string_view letter) {
+    if constexpr (kJoins) {
+      // Runs take the escape as it stands (none, JSON's or MiniMessage's), in one copy of this
+      // function for the three; a letter that none of them escapes goes as it is.
+      const auto byte = static_cast<unsigned char>(letter.front());
+      if (letter.size() == 1 && byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<') {
+        *p++ = letter.front();
+      } else {
+        p = PutEscaped(p, letter, escape_, nullptr);
+      }
+    } else if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+               (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
       *p++ = letter.front();
     } else {
       p = PutEscaped(p, letter, kEscape, nullptr);
@@ -710,19 +722,19 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   return p;
 }
 
-template <bool kJoins>
 char* MarkupWriter::WritePiecesAs(char* p, std::span<const std::string_view> letters) {
+  if (joins_) return WriteFromPieces<LetterEscape::None, true>(p, letters);
   switch (escape_) {
     case LetterEscape::None:
-      return WriteFromPieces<LetterEscape::None, kJoins>(p, letters);
+      return WriteFromPieces<LetterEscape::None, false>(p, letters);
     case LetterEscape::Html:
-      return WriteFromPieces<LetterEscape::Html, kJoins>(p, letters);
+      return WriteFromPieces<LetterEscape::Html, false>(p, letters);
     case LetterEscape::Json:
-      return WriteFromPieces<LetterEscape::Json, kJoins>(p, letters);
+      return WriteFromPieces<LetterEscape::Json, false>(p, letters);
     case LetterEscape::MiniMessage:
-      return WriteFromPieces<LetterEscape::MiniMessage, kJoins>(p, letters);
+      return WriteFromPieces<LetterEscape::MiniMessage, false>(p, letters);
     case LetterEscape::Terminal:
-      return WriteFromPieces<LetterEscape::Terminal, kJoins>(p, letters);
+      return WriteFromPieces<LetterEscape::Terminal, false>(p, letters);
     case LetterEscape::Discord:
       break;  // its codes depend on the letters before: never from pieces
   }
@@ -730,7 +742,7 @@ char* MarkupWriter::WritePiecesAs(char* p, std::span<const std::string_view> let
 }
 
 char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
-  if (parts_.pieces != nullptr) return joins_ ? WritePiecesAs<true>(p, letters) : WritePiecesAs<false>(p, letters);
+  if (parts_.pieces != nullptr) return WritePiecesAs(p, letters);
   if (!tailPieceReady_) {
     char buffer[3 * kMostColourBytes];
     tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));

@@ -158,7 +158,6 @@ class MarkupWriter {
   LetterState StateOf(std::size_t entry) const;
   template <LetterEscape kEscape, bool kJoins>
   char* WriteFromPieces(char* out, std::span<const std::string_view> letters);
-  template <bool kJoins>
   char* WritePiecesAs(char* out, std::span<const std::string_view> letters);
 
   MarkupOptions options_;
