@@ -209,7 +209,8 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
 }
 
 // As PutLetters, one place a letter, in a format whose letter after one that ends with a code's
-// sign takes the piece of forced in place of the piece of text, with its code in full.
+// sign takes the piece of forced in place of the piece of text, with its code in full. Every
+// letter holds a byte at least.
 template <LetterEscape escape>
 char* PutSignedLetters(char* p, const char* text, const std::uint32_t* starts, const char* forced,
                        const std::uint32_t* forcedStarts, std::span<const std::string_view> letters) {
@@ -217,7 +218,8 @@ char* PutSignedLetters(char* p, const char* text, const std::uint32_t* starts, c
   for (std::size_t i = 1; i <= letters.size(); ++i) {
     const std::string_view letter = letters[i - 1];
     p = PutLetterAs<escape>(p, letter);
-    if ((letter.back() == '&' || letter.back() == '\xa7') && EndsWithSign(letter)) [[unlikely]] {
+    const char last = letter.back();
+    if ((last == '&' || last == '\xa7') && EndsWithSign(letter)) [[unlikely]] {
       p = PutInStrides(p, forced + forcedStarts[i], forcedStarts[i + 1] - forcedStarts[i]);
     } else {
       p = PutInStrides(p, text + starts[i], starts[i + 1] - starts[i]);
@@ -492,7 +494,7 @@ bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) cons
   // The last byte alone first: a line seldom holds either sign.
   bool may = false;
   for (const std::string_view letter : letters.first(letters.size() - 1))
-    may |= letter.back() == '&' || letter.back() == '\xa7';
+    may |= letter.ends_with('&') || letter.ends_with('\xa7');
   if (!may) return false;
   for (const std::string_view letter : letters.first(letters.size() - 1)) {
     if (EndsWithSign(letter)) return true;
@@ -631,8 +633,8 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     if constexpr (kJoins) {
       // Runs take the escape as it stands (none, JSON's or MiniMessage's), in one copy of this
       // function for the three; a letter that none of them escapes goes as it is.
-      const auto byte = static_cast<unsigned char>(letter.front());
-      if (letter.size() == 1 && byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<') {
+      const auto byte = static_cast<unsigned char>(letter.size() == 1 ? letter.front() : '\0');
+      if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<') {
         *p++ = letter.front();
       } else {
         p = PutEscaped(p, letter, escape_, nullptr);
@@ -662,7 +664,7 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
       const bool stands = entry != kPlain && active != kPlain && !afterSign &&
                           (previous != kPlain || codeOutlastsPlain_) &&
                           (active == entry || pieces.shown[active] == pieces.shown[entry]);
-      afterSign = signs_ && (letter.back() == '&' || letter.back() == '\xa7') && EndsWithSign(letter);
+      afterSign = signs_ && (letter.ends_with('&') || letter.ends_with('\xa7')) && EndsWithSign(letter);
       if (entry != kPlain) active = entry;
       if (stands) {
         if (previous == kPlain) put(fromPlain_);
@@ -703,7 +705,7 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
       if (skipSpaces && IsWhiteSpace(next)) break;
       if constexpr (kJoins) {
         if (afterSign || !pieces.sameAsBefore[coloured]) copy(pieces.Up(coloured));
-        afterSign = signs_ && (next.back() == '&' || next.back() == '\xa7') && EndsWithSign(next);
+        afterSign = signs_ && (next.ends_with('&') || next.ends_with('\xa7')) && EndsWithSign(next);
         active = coloured;
       } else {
         copy(pieces.Up(coloured));
