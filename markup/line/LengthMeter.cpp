@@ -21,6 +21,13 @@ bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 
 }  // namespace
 
+std::size_t LineLength(std::string_view line, const OutputFormat& format) {
+  const bool units = format.lineLimit != 0;
+  std::size_t length = 0;
+  for (const char c : line) length += (StartsCodePoint(c) ? 1 : 0) + (units && static_cast<unsigned char>(c) >= 0xF0);
+  return length;
+}
+
 std::string MessageLimitPassed(const OutputFormat& format) {
   return "the " + std::string(format.name) + " message passes " + std::to_string(format.messageLimit) +
          " characters, the most one message takes";
@@ -41,16 +48,11 @@ LengthMeasure MeasureMarkup(std::string_view markup, const OutputFormat& format,
     if (passed) measure.warning = MessageLimitPassed(format);
   }
   if (format.lineLimit != 0) {
-    // UTF-16 units: one for each code point, two for one past U+FFFF (a four-byte sequence).
     std::size_t longest = 0;
-    std::size_t units = 0;
-    for (const char byte : markup) {
-      if (byte == '\n') {
-        units = 0;
-        continue;
-      }
-      units += (StartsCodePoint(byte) ? 1 : 0) + (static_cast<unsigned char>(byte) >= 0xF0 ? 1 : 0);
-      longest = std::max(longest, units);
+    for (std::size_t start = 0; start <= markup.size();) {
+      const std::size_t end = std::min(markup.find('\n', start), markup.size());
+      longest = std::max(longest, LineLength(markup.substr(start, end - start), format));
+      start = end + 1;
     }
     const bool passed = longest > format.lineLimit;
     std::string text = "In ";
