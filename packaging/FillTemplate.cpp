@@ -163,6 +163,21 @@ std::string RulesBetweenOptions() {
   return FlushLeft(entries);
 }
 
+// The formats whose lines go to a game's chat, each in bold, as a sentence lists them in roff.
+std::string ChatFormats() {
+  std::vector<std::string> names;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (format.lineLimit != 0) names.push_back(Roff(std::string(format.name)));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += i + 2 < names.size()    ? ".BR " + names[i] + " ,\n"
+            : i + 2 == names.size() ? ".B " + names[i] + "\nand\n"
+                                    : ".B " + names[i];
+  }
+  return list;
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -194,6 +209,8 @@ std::map<std::string, std::string> Fillings() {
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},
       {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
+      {"CHAT_FORMATS", ChatFormats()},
+      {"CHAT_LINE_LIMIT", std::to_string(OutputFormatNamed("mc-hex")->lineLimit)},
   };
   for (const SettingInfo& info : SettingCatalogue()) {
     if (info.tool && info.setting != Setting::Text) fillings["OPTION " + std::string(info.name)] = ManualOption(info);

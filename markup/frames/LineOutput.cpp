@@ -41,6 +41,11 @@ LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames,
     open_ = options.format.outputOpen;
     close_ = options.format.outputClose;
     limit_ = options.format.messageLimit;
+    // Lines that go into a file (quoted, or as TAB's frames) are no chat lines; fitted ones
+    // are kept to the fit asked for.
+    if (frames.fit == 0 && frames.yamlName.empty() && frames.quote == LineQuote::None)
+      lineLimit_ = options.format.lineLimit;
+    if (frames.fit != 0) fitter_ = std::make_unique<LineFitter>(options, frames.fit);
   }
   quote_ = frames.yamlName.empty() ? frames.quote : LineQuote::Yaml;
   if (!frames.yamlName.empty()) linePrefix_ = kTabFrameStart;
@@ -57,6 +62,8 @@ void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sen
 
 void LineOutput::Text(std::string_view text) {
   const MarkupOptions& options = Options();
+  noticeLine_ = 0;
+  lineWarned_ = false;
   if (!IsValidUtf8(text)) {
     Notice(0, LineNoticeKind::NotUtf8, "TEXT is not valid UTF-8");
     if (!InFrames() && player_ == nullptr) Line({}, 0);
@@ -97,6 +104,18 @@ void LineOutput::End() {
 
 void LineOutput::Take(const AssembledLine& line) {
   if (stopping_) return;
+  if (line.part == LinePart::Whole || line.part == LinePart::First) {
+    noticeLine_ = line.number;
+    lineWarned_ = false;
+  }
+  // A line too long to be held whole cannot be tried in each colouring.
+  if (fitter_ && !InFrames() && player_ == nullptr && line.part != LinePart::Whole) {
+    if (line.part != LinePart::First) return;
+    Notice(line.number, LineNoticeKind::NoFit,
+           Where() + " has more than " + std::to_string(HeldLetters(Options())) + " letters, more than " +
+               frames_.fitName + " tries in each colouring; it is written empty");
+    return Line({}, line.number - 1);
+  }
   if (player_ != nullptr && line.part == LinePart::Whole) return Play(line);
   if (InFrames() && player_ == nullptr) return LineFrames(line);
   switch (line.part) {
@@ -174,6 +193,7 @@ void LineOutput::Refuse(const AssembledLine& line) {
 }
 
 void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t line) {
+  if (fitter_) return FitLine(letters, line);
   if (!markup_.WritesWhole(letters)) {
     BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
     Part(letters);
@@ -184,6 +204,41 @@ void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t l
   StartLine();
   char* begin = Room(markup_.LineBound(letters));
   Done(begin, markup_.WriteLine(begin, letters), true);
+}
+
+// A line in its finest colouring that fits, or, where none does, refused and written empty.
+void LineOutput::FitLine(std::span<const std::string_view> letters, std::uint64_t line) {
+  const std::optional<LineFitter::Fitted> fitted = fitter_->Fit(letters, line);
+  const std::string_view empty = Options().format.emptyLine;
+  if (!fitted) {
+    const bool units = Options().format.lineLimit != 0;
+    Notice(noticeLine_, LineNoticeKind::NoFit,
+           Where() + " takes " + std::to_string(fitter_->Shortest()) + (units ? " UTF-16 units" : " characters") +
+               " in its shortest colouring, more than " + frames_.fitName + " " + std::to_string(frames_.fit) +
+               "; it is written empty");
+  }
+  const std::string_view markup = fitted ? fitted->markup : empty;
+  Start();
+  StartLine();
+  char* begin = Room(markup.size());
+  Done(begin, std::copy(markup.begin(), markup.end(), begin), true);
+}
+
+// The line being written, as a notice names it.
+std::string LineOutput::Where() const {
+  return noticeLine_ == 0 ? frames_.textName : "line " + std::to_string(noticeLine_);
+}
+
+// Says once a line, of its first frame that passes it, that a line passed the most units a line
+// takes where it goes.
+void LineOutput::LineEnded() {
+  const std::size_t length = std::exchange(lineLength_, 0);
+  if (length <= lineLimit_ || lineWarned_) return;
+  lineWarned_ = true;
+  Notice(noticeLine_, LineNoticeKind::LineLimit,
+         Where() + " takes " + std::to_string(length) + " UTF-16 units, more than the " + std::to_string(lineLimit_) +
+             " a line takes in " + std::string(Options().format.lineLimitPlace) + "; " + frames_.fitName + " " +
+             std::to_string(lineLimit_) + " writes it in the finest colouring that fits");
 }
 
 // A line in parts, in bounded room however long: the letters its ramp runs over, then each
