@@ -145,6 +145,21 @@ TEST(LineFit, CountsAsTheDestinationCounts) {
   EXPECT_EQ(LineLength(line, *OutputFormatNamed("mc-hex")), 5);
   EXPECT_EQ(LineLength(line, *OutputFormatNamed("mc-json")), 5);
   EXPECT_EQ(LineLength(line, *OutputFormatNamed("discord")), 4);
+  // Every length and alignment, against the count a code point at a time.
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string("a\u00e9\u4e2d\U0001F600\x7f").substr(i % 11, 1 + i % 7);
+  for (std::size_t start = 0; start < 9; ++start) {
+    for (std::size_t size = 0; start + size <= text.size(); size += 5) {
+      const std::string_view piece = std::string_view(text).substr(start, size);
+      std::size_t points = 0, units = 0;
+      for (const char c : piece) {
+        points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        units += ((static_cast<unsigned char>(c) & 0xC0) != 0x80) + (static_cast<unsigned char>(c) >= 0xF0);
+      }
+      EXPECT_EQ(LineLength(piece, *OutputFormatNamed("discord")), points) << start << " " << size;
+      EXPECT_EQ(LineLength(piece, *OutputFormatNamed("mc-hex")), units) << start << " " << size;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "markup/line/LengthMeter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tintwright {
 
@@ -24,7 +26,23 @@ bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 std::size_t LineLength(std::string_view line, const OutputFormat& format) {
   const bool units = format.lineLimit != 0;
   std::size_t length = 0;
-  for (const char c : line) length += (StartsCodePoint(c) ? 1 : 0) + (units && static_cast<unsigned char>(c) >= 0xF0);
+  std::size_t at = 0;
+  // Eight bytes at a time, as fast as the markup is written: a byte continues a code point when
+  // its top bits are 10, and starts one past U+FFFF when its top four are all set. The flags,
+  // one in each byte's top bit, are added up by a multiplication.
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  const auto count = [](std::uint64_t flags) { return static_cast<std::size_t>(((flags >> 7) * kOnes) >> 56); };
+  for (; at + 8 <= line.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + at, 8);
+    length += 8 - count(word & ~(word << 1) & kTops);
+    if (units) length += count(word & (word << 1) & (word << 2) & (word << 3) & kTops);
+  }
+  for (; at < line.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(line[at]);
+    length += (StartsCodePoint(line[at]) ? 1 : 0) + (units && byte >= 0xF0 ? 1 : 0);
+  }
   return length;
 }
 

@@ -57,9 +57,33 @@ std::size_t LineFitter::PlacesOf(std::span<const std::string_view> letters) cons
   return static_cast<std::size_t>(places);
 }
 
+std::size_t LineFitter::Write(std::size_t group, std::span<const std::string_view> letters, std::uint64_t line) {
+  MarkupWriter& writer = WriterOf(group);
+  if (!writer.WritesWhole(letters)) {
+    std::string markup;
+    writer.AppendLine(markup, letters, line);
+    Room(markup.size());
+    written_ = static_cast<std::size_t>(std::copy(markup.begin(), markup.end(), room_.get()) - room_.get());
+  } else {
+    Room(writer.LineBound(letters));
+    written_ = static_cast<std::size_t>(writer.WriteLine(room_.get(), letters) - room_.get());
+  }
+  return LineLength({room_.get(), written_}, options_.format);
+}
+
+void LineFitter::Room(std::size_t size) {
+  if (size <= roomSize_) return;
+  roomSize_ = std::max(size, 2 * roomSize_);
+  room_ = std::make_unique<char[]>(roomSize_);
+}
+
 std::optional<LineFitter::Fitted> LineFitter::Fit(std::span<const std::string_view> letters, std::uint64_t line) {
   // A format that leaves the colours to its reader writes the same line whatever the group.
   const bool grouped = options_.custom || options_.format.gradientOpen.empty();
+  // Discord's escapes depend on where its codes fall; any other format's letters are written
+  // the same whatever their colours.
+  if (grouped && options_.format.escape != LetterEscape::Discord && WriterOf(options_.group).WritesWhole(letters))
+    return FitByCount(letters);
   const std::size_t places = grouped ? PlacesOf(letters) : 0;
   shortest_ = SIZE_MAX;
   // Every format writes each letter, escaped or as it is: a line whose letters alone pass the
@@ -69,11 +93,44 @@ std::optional<LineFitter::Fitted> LineFitter::Fit(std::span<const std::string_vi
   const bool hopeless = lettersLength > most_;
   for (std::size_t group = hopeless ? std::max(options_.group, places) : options_.group; group != 0;
        group = NextGroup(group, places)) {
-    written_.clear();
-    WriterOf(group).AppendLine(written_, letters, line);
-    const std::size_t length = LineLength(written_, options_.format);
-    if (length <= most_) return Fitted{written_, group, length};
+    const std::size_t length = Write(group, letters, line);
+    if (length <= most_) return Fitted{{room_.get(), written_}, group, length};
     shortest_ = std::min(shortest_, length);
+  }
+  return std::nullopt;
+}
+
+// A line whose colours depend on its letter count alone is its letters, escaped, and the pieces
+// between them, which depend on the count and the group alone: the pieces' length is worked
+// out once for each count and group tried (over a line of as many plain letters), and the
+// letters' from the line written with the group the last line of its count took, which most
+// often fits again. A line is then written once.
+std::optional<LineFitter::Fitted> LineFitter::FitByCount(std::span<const std::string_view> letters) {
+  if (counts_.size() > kMostCountsKept) counts_.clear();
+  CountFit& known = counts_.try_emplace(letters.size(), CountFit{{}, options_.group}).first->second;
+  const auto piecesOf = [&](std::size_t group, std::size_t i) {
+    if (i == known.pieces.size()) {
+      const std::vector<std::string_view> plain(letters.size(), "a");
+      known.pieces.push_back(Write(group, plain, 0) - letters.size());
+    }
+    return known.pieces[i];
+  };
+  std::size_t i = 0;
+  for (std::size_t group = options_.group; group != known.guess; group = NextGroup(group, letters.size())) ++i;
+  // The pieces first: working them out writes over the room. Those of a group tried after the
+  // guess are worked out only once the guess has failed, and the line is written again.
+  const std::size_t guessPieces = piecesOf(known.guess, i);
+  std::size_t length = Write(known.guess, letters, 0);
+  const std::size_t lettersLength = length - guessPieces;
+  shortest_ = SIZE_MAX;
+  i = 0;
+  for (std::size_t group = options_.group; group != 0; group = NextGroup(group, letters.size()), ++i) {
+    const std::size_t fitted = lettersLength + piecesOf(group, i);
+    shortest_ = std::min(shortest_, fitted);
+    if (fitted > most_) continue;
+    if (group != known.guess) length = Write(group, letters, 0);
+    known.guess = group;
+    return Fitted{{room_.get(), written_}, group, length};
   }
   return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "markup/line/LengthMeter.h"
 #include "markup/line/MarkupWriter.h"
@@ -46,13 +48,27 @@ class LineFitter {
 
  private:
   MarkupWriter& WriterOf(std::size_t group);
+  // Writes the line with group into the room; returns its length.
+  std::size_t Write(std::size_t group, std::span<const std::string_view> letters, std::uint64_t line);
+  void Room(std::size_t size);
+  std::optional<Fitted> FitByCount(std::span<const std::string_view> letters);
   std::size_t PlacesOf(std::span<const std::string_view> letters) const;
   std::size_t NextGroup(std::size_t group, std::size_t places) const;
 
   MarkupOptions options_;
   std::size_t most_;
   std::map<std::size_t, std::unique_ptr<MarkupWriter>> writers_;
-  std::string written_;
+  std::unique_ptr<char[]> room_;
+  std::size_t roomSize_ = 0;
+  std::size_t written_ = 0;
+  // For each letter count: the pieces' length with each group tried so far, in the order tried,
+  // and the group the last line of that count took.
+  struct CountFit {
+    std::vector<std::size_t> pieces;
+    std::size_t guess = 0;
+  };
+  std::unordered_map<std::size_t, CountFit> counts_;
+  static constexpr std::size_t kMostCountsKept = 4096;
   std::size_t shortest_ = 0;
 };
 
