@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
@@ -210,6 +211,7 @@ std::map<std::string, std::string> Fillings() {
       {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
       {"CHAT_FORMATS", ChatFormats()},
+      {"MOST_LINES_NAMED", std::to_string(kMostLinesNamed)},
       {"CHAT_LINE_LIMIT", std::to_string(OutputFormatNamed("mc-hex")->lineLimit)},
   };
   for (const SettingInfo& info : SettingCatalogue()) {

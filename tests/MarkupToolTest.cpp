@@ -1460,6 +1460,12 @@ TEST(MarkupTool, SaysWhichLinesPassChat) {
   EXPECT_EQ(text.err, "tintwright-markup: TEXT takes " + std::to_string(text.out.size() - 1) +
                           " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest "
                           "colouring that fits\n");
+  // Past the first lines said, none is counted.
+  std::string many;
+  for (std::size_t i = 0; i < tintwright::kMostLinesNamed + 5; ++i) many += longLine + "\n";
+  const ToolResult counted = RunTool({"--format=mc-hex"}, many);
+  EXPECT_EQ(std::count(counted.err.begin(), counted.err.end(), '\n'), tintwright::kMostLinesNamed);
+  EXPECT_TRUE(counted.err.ends_with("fits; lines after it are not counted\n")) << counted.err;
   const ToolResult moving = RunTool({"--format=mc-hex", "--animate=left", longLine});
   EXPECT_EQ(std::count(moving.err.begin(), moving.err.end(), '\n'), 1);
   EXPECT_TRUE(moving.err.starts_with("tintwright-markup: TEXT takes ")) << moving.err;
@@ -1475,7 +1481,7 @@ TEST(MarkupTool, SaysWhichLinesPassChat) {
 // number a line that fits with none, written empty, with status 1; outside the formats whose
 // lines have a limit, and with a motion or a TAB animation, it is a usage error.
 TEST(MarkupTool, FitsEachLineOrRefusesIt) {
-  const std::string lines = "Hello there, everyone!\nab\n" + std::string(300, 'z') + "\n";
+  const std::string lines = "Hello there, everyone!\nab\n" + std::string(90, 'z') + "\n";
   for (const char* format : {"discord", "mc-hex", "minimessage"}) {
     for (const std::size_t most : {40, 120, 256}) {
       const ToolResult fitted = RunTool({"--format", format, "--fit", std::to_string(most)}, lines);

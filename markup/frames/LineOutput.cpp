@@ -230,15 +230,20 @@ std::string LineOutput::Where() const {
 }
 
 // Says once a line, of its first frame that passes it, that a line passed the most units a line
-// takes where it goes.
+// takes where it goes; for the first kMostLinesNamed such lines.
 void LineOutput::LineEnded() {
   const std::size_t length = std::exchange(lineLength_, 0);
   if (length <= lineLimit_ || lineWarned_) return;
   lineWarned_ = true;
-  Notice(noticeLine_, LineNoticeKind::LineLimit,
-         Where() + " takes " + std::to_string(length) + " UTF-16 units, more than the " + std::to_string(lineLimit_) +
-             " a line takes in " + std::string(Options().format.lineLimitPlace) + "; " + frames_.fitName + " " +
-             std::to_string(lineLimit_) + " writes it in the finest colouring that fits");
+  std::string sentence = Where() + " takes " + std::to_string(length) + " UTF-16 units, more than the " +
+                         std::to_string(lineLimit_) + " a line takes in " +
+                         std::string(Options().format.lineLimitPlace) + "; " + frames_.fitName + " " +
+                         std::to_string(lineLimit_) + " writes it in the finest colouring that fits";
+  if (++linesNamed_ == kMostLinesNamed) {
+    sentence += "; lines after it are not counted";
+    lineLimit_ = 0;
+  }
+  Notice(noticeLine_, LineNoticeKind::LineLimit, std::move(sentence));
 }
 
 // A line in parts, in bounded room however long: the letters its ramp runs over, then each

@@ -76,6 +76,10 @@ struct LineNotice {
   }
 };
 
+// The most lines said to pass the units a line takes where it goes: past them, lines are not
+// counted, so that a long input is not slowed by a sentence for each.
+inline constexpr std::size_t kMostLinesNamed = 10;
+
 // Plays a whole line in place rather than writing it: the terminal's --play.
 class LinePlay {
  public:
@@ -182,6 +186,7 @@ class LineOutput {
   std::size_t lineLength_ = 0;    // the units of the line being written so far
   std::uint64_t noticeLine_ = 0;  // the number a notice gives the line being written: 0 the text
   bool lineWarned_ = false;       // its length was said (a line in motion has many frames)
+  std::size_t linesNamed_ = 0;    // lines said to pass it, at most kMostLinesNamed
   std::unique_ptr<LineAssembler> lines_;
   std::optional<Recolourer> recolourer_;
   bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole
