@@ -179,6 +179,14 @@ std::string ChatFormats() {
   return list;
 }
 
+// Which format goes where: each place in bold, then what to use there.
+std::string Guide() {
+  std::string entries;
+  for (const GuideLine& line : FormatGuide(Wording::Tool))
+    entries += ".TP\n.B " + Roff(line.where) + "\n" + Roff(line.use) + "\n";
+  return FlushLeft(entries);
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -211,6 +219,7 @@ std::map<std::string, std::string> Fillings() {
       {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
       {"CHAT_FORMATS", ChatFormats()},
+      {"FORMAT_GUIDE", Guide()},
       {"MOST_LINES_NAMED", std::to_string(kMostLinesNamed)},
       {"CHAT_LINE_LIMIT", std::to_string(OutputFormatNamed("mc-hex")->lineLimit)},
   };
