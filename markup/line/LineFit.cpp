@@ -30,13 +30,13 @@ std::size_t LineFitter::NextGroup(std::size_t group, std::size_t places) const {
 LineFitter::LineFitter(const MarkupOptions& options, std::size_t most) : options_(options), most_(most) {}
 
 MarkupWriter& LineFitter::WriterOf(std::size_t group) {
-  std::unique_ptr<MarkupWriter>& writer = writers_[group];
-  if (!writer) {
-    MarkupOptions options = options_;
-    options.group = group;
-    writer = std::make_unique<MarkupWriter>(options);
+  for (auto& [kept, writer] : writers_) {
+    if (kept == group) return *writer;
   }
-  return *writer;
+  if (writers_.size() == kMostWritersKept) writers_.erase(writers_.begin());
+  MarkupOptions options = options_;
+  options.group = group;
+  return *writers_.emplace_back(group, std::make_unique<MarkupWriter>(options)).second;
 }
 
 // The places a line's runs are made of: its columns where places count columns, else its
@@ -106,8 +106,12 @@ std::optional<LineFitter::Fitted> LineFitter::Fit(std::span<const std::string_vi
 // letters' from the line written with the group the last line of its count took, which most
 // often fits again. A line is then written once.
 std::optional<LineFitter::Fitted> LineFitter::FitByCount(std::span<const std::string_view> letters) {
-  if (counts_.size() > kMostCountsKept) counts_.clear();
-  CountFit& known = counts_.try_emplace(letters.size(), CountFit{{}, options_.group}).first->second;
+  auto kept = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == letters.size(); });
+  if (kept == counts_.end()) {
+    if (counts_.size() == kMostCountsKept) counts_.erase(counts_.begin());
+    kept = counts_.insert(counts_.end(), {letters.size(), CountFit{{}, options_.group}});
+  }
+  CountFit& known = kept->second;
   const auto piecesOf = [&](std::size_t group, std::size_t i) {
     if (i == known.pieces.size()) {
       const std::vector<std::string_view> plain(letters.size(), "a");

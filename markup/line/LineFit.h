@@ -2,13 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "markup/line/LengthMeter.h"
@@ -57,7 +56,10 @@ class LineFitter {
 
   MarkupOptions options_;
   std::size_t most_;
-  std::map<std::size_t, std::unique_ptr<MarkupWriter>> writers_;
+  // The writers of the groups tried last, the oldest first: each keeps what it worked out for
+  // the counts it wrote, so a few are kept, not one for every group tried.
+  std::vector<std::pair<std::size_t, std::unique_ptr<MarkupWriter>>> writers_;
+  static constexpr std::size_t kMostWritersKept = 16;
   std::unique_ptr<char[]> room_;
   std::size_t roomSize_ = 0;
   std::size_t written_ = 0;
@@ -67,8 +69,8 @@ class LineFitter {
     std::vector<std::size_t> pieces;
     std::size_t guess = 0;
   };
-  std::unordered_map<std::size_t, CountFit> counts_;
-  static constexpr std::size_t kMostCountsKept = 4096;
+  std::vector<std::pair<std::size_t, CountFit>> counts_;  // the counts met last, the oldest first
+  static constexpr std::size_t kMostCountsKept = 64;
   std::size_t shortest_ = 0;
 };
 
