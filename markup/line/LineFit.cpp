@@ -80,10 +80,11 @@ void LineFitter::Room(std::size_t size) {
 std::optional<LineFitter::Fitted> LineFitter::Fit(std::span<const std::string_view> letters, std::uint64_t line) {
   // A format that leaves the colours to its reader writes the same line whatever the group.
   const bool grouped = options_.custom || options_.format.gradientOpen.empty();
-  // Discord's escapes depend on where its codes fall; any other format's letters are written
-  // the same whatever their colours.
-  if (grouped && options_.format.escape != LetterEscape::Discord && WriterOf(options_.group).WritesWhole(letters))
-    return FitByCount(letters);
+  // A letter is written the same whatever its colour, but for Discord's backticks: a code
+  // between them breaks their run, which then needs no zero-width space.
+  const bool sameLetters = options_.format.escape != LetterEscape::Discord ||
+                           std::none_of(letters.begin(), letters.end(), [](std::string_view l) { return l == "`"; });
+  if (grouped && sameLetters && WriterOf(options_.group).WritesWhole(letters)) return FitByCount(letters);
   const std::size_t places = grouped ? PlacesOf(letters) : 0;
   shortest_ = SIZE_MAX;
   // Every format writes each letter, escaped or as it is: a line whose letters alone pass the
