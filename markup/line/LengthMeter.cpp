@@ -23,7 +23,9 @@ bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 
 }  // namespace
 
-std::size_t LineLength(std::string_view line, const OutputFormat& format) {
+// Kept out of line: each caller runs it once a line, and a copy inlined in each only makes the
+// page's engine larger.
+[[gnu::noinline]] std::size_t LineLength(std::string_view line, const OutputFormat& format) {
   const bool units = format.lineLimit != 0;
   std::size_t length = 0;
   std::size_t at = 0;
