@@ -121,7 +121,8 @@ std::optional<LineFitter::Fitted> LineFitter::FitByCount(std::span<const std::st
     return known.pieces[i];
   };
   std::size_t i = 0;
-  for (std::size_t group = options_.group; group != known.guess; group = NextGroup(group, letters.size())) ++i;
+  for (std::size_t group = options_.group; group != 0 && group != known.guess; group = NextGroup(group, letters.size()))
+    ++i;
   // The pieces first: working them out writes over the room. Those of a group tried after the
   // guess are worked out only once the guess has failed, and the line is written again.
   const std::size_t guessPieces = piecesOf(known.guess, i);
