@@ -60,10 +60,11 @@ std::size_t LineFitter::PlacesOf(std::span<const std::string_view> letters) cons
 std::size_t LineFitter::Write(std::size_t group, std::span<const std::string_view> letters, std::uint64_t line) {
   MarkupWriter& writer = WriterOf(group);
   if (!writer.WritesWhole(letters)) {
-    std::string markup;
-    writer.AppendLine(markup, letters, line);
-    Room(markup.size());
-    written_ = static_cast<std::size_t>(std::copy(markup.begin(), markup.end(), room_.get()) - room_.get());
+    // Into a string kept from line to line, whose room is not asked of the system again.
+    inParts_.clear();
+    writer.AppendLine(inParts_, letters, line);
+    Room(inParts_.size());
+    written_ = static_cast<std::size_t>(std::copy(inParts_.begin(), inParts_.end(), room_.get()) - room_.get());
   } else {
     Room(writer.LineBound(letters));
     written_ = static_cast<std::size_t>(writer.WriteLine(room_.get(), letters) - room_.get());

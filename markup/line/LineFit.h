@@ -63,6 +63,7 @@ class LineFitter {
   std::unique_ptr<char[]> room_;
   std::size_t roomSize_ = 0;
   std::size_t written_ = 0;
+  std::string inParts_;  // a line written in parts, before it is copied into the room
   // For each letter count: the pieces' length with each group tried so far, in the order tried,
   // and the group the last line of that count took.
   struct CountFit {
