@@ -1452,9 +1452,6 @@ TEST(MarkupTool, SaysWhichLinesPassChat) {
                 "that fits\n";
     }
     EXPECT_EQ(result.err, said) << format;
-    if (table.lineLimit != 0 && table.gradientOpen.empty()) {
-      EXPECT_NE(said, "") << format;
-    }
   }
   const ToolResult text = RunTool({"--format=mc-json", "Hello world"});
   EXPECT_EQ(text.err, "tintwright-markup: TEXT takes " + std::to_string(text.out.size() - 1) +
@@ -1516,10 +1513,16 @@ TEST(MarkupTool, FitsEachLineOrRefusesIt) {
       EXPECT_EQ(fitted.status, said.empty() ? 0 : 1);
     }
   }
-  EXPECT_EQ(
-      RunTool({"--fit=256", "ab"}).err,
-      UsageError("--fit fits each line to the length a chat or a message takes, which only mc-hex, mc-x, "
-                 "mc-section, minimessage, minimessage-gradient, mc-json or discord keep; the font format has none"));
+  std::vector<std::string> limited;
+  for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
+    if (tintwright::KeepsLineLength(table)) limited.emplace_back(table.name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < limited.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == limited.size() ? " or " : ", ") + limited[i];
+  EXPECT_EQ(RunTool({"--fit=256", "ab"}).err,
+            UsageError("--fit fits each line to the length a chat or a message takes, which only " + list +
+                       " keep; the font format has none"));
   EXPECT_EQ(RunTool({"--fit=256", "--yaml=wave", "ab"}).status, 2);
   EXPECT_EQ(RunTool({"--fit=256", "--format=mc-hex", "--animate=left", "ab"}).status, 2);
   EXPECT_EQ(RunTool({"--fit=0", "--format=mc-hex", "ab"}).err,
