@@ -97,6 +97,11 @@ TEST(LineFit, FindsWhatASearchOverEveryGroupFinds) {
       const std::vector<std::string_view> letters = SplitLetters(text, kEveryLetter);
       SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.most) + " " + text);
       const auto searched = Searched(options, letters, c.most);
+      // Found without writing the line, where its length needs no writing.
+      const LineFitter::Found found = fitter.GroupOf(letters);
+      if (found.known) {
+        EXPECT_EQ(found.group, searched ? std::optional(searched->first) : std::nullopt);
+      }
       const auto fitted = fitter.Fit(letters, 0);
       ASSERT_EQ(fitted.has_value(), searched.has_value());
       if (!fitted) {

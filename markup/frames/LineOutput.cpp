@@ -208,7 +208,16 @@ void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t l
 
 // A line in its finest colouring that fits, or, where none does, refused and written empty.
 void LineOutput::FitLine(std::span<const std::string_view> letters, std::uint64_t line) {
-  const std::optional<LineFitter::Fitted> fitted = fitter_->Fit(letters, line);
+  // Where the group is known without writing the line, it is written once, in place.
+  const LineFitter::Found found = fitter_->GroupOf(letters);
+  if (found.group) {
+    Start();
+    StartLine();
+    MarkupWriter& writer = fitter_->WriterOf(*found.group);
+    char* begin = Room(writer.LineBound(letters));
+    return Done(begin, writer.WriteLine(begin, letters), true);
+  }
+  const std::optional<LineFitter::Fitted> fitted = found.known ? std::nullopt : fitter_->Fit(letters, line);
   const std::string_view empty = Options().format.emptyLine;
   if (!fitted) {
     const bool units = Options().format.lineLimit != 0;

@@ -108,36 +108,63 @@ std::optional<LineFitter::Fitted> LineFitter::Fit(std::span<const std::string_vi
 // letters' from the line written with the group the last line of its count took, which most
 // often fits again. A line is then written once.
 std::optional<LineFitter::Fitted> LineFitter::FitByCount(std::span<const std::string_view> letters) {
-  auto kept = std::find_if(counts_.begin(), counts_.end(), [&](const auto& c) { return c.first == letters.size(); });
-  if (kept == counts_.end()) {
-    if (counts_.size() == kMostCountsKept) counts_.erase(counts_.begin());
-    kept = counts_.insert(counts_.end(), {letters.size(), CountFit{{}, options_.group}});
-  }
-  CountFit& known = kept->second;
-  const auto piecesOf = [&](std::size_t group, std::size_t i) {
-    if (i == known.pieces.size()) {
-      const std::vector<std::string_view> plain(letters.size(), "a");
-      known.pieces.push_back(Write(group, plain, 0) - letters.size());
-    }
-    return known.pieces[i];
-  };
+  CountFit& known = CountOf(letters.size());
   std::size_t i = 0;
   for (std::size_t group = options_.group; group != 0 && group != known.guess; group = NextGroup(group, letters.size()))
     ++i;
   // The pieces first: working them out writes over the room. Those of a group tried after the
   // guess are worked out only once the guess has failed, and the line is written again.
-  const std::size_t guessPieces = piecesOf(known.guess, i);
-  std::size_t length = Write(known.guess, letters, 0);
-  const std::size_t lettersLength = length - guessPieces;
+  const std::size_t guessPieces = PiecesOf(known, letters.size(), known.guess, i);
+  const std::size_t guess = known.guess;
+  std::size_t length = Write(guess, letters, 0);
+  const std::optional<std::size_t> group = FirstFitting(known, letters.size(), length - guessPieces);
+  if (!group) return std::nullopt;
+  if (*group != guess) length = Write(*group, letters, 0);
+  return Fitted{{room_.get(), written_}, *group, length};
+}
+
+LineFitter::Found LineFitter::GroupOf(std::span<const std::string_view> letters) {
+  const bool asTheyAre = !options_.custom && options_.format.escape == LetterEscape::None &&
+                         options_.format.gradientOpen.empty() && WriterOf(options_.group).WritesWhole(letters);
+  if (!asTheyAre || letters.empty()) return {};
+  // The letters' own length: at once where they stand one after another, as a line's do.
+  std::size_t bytes = 0;
+  for (const std::string_view letter : letters) bytes += letter.size();
+  std::size_t lettersLength = 0;
+  if (letters.back().data() + letters.back().size() == letters.front().data() + bytes) {
+    lettersLength = LineLength({letters.front().data(), bytes}, options_.format);
+  } else {
+    for (const std::string_view letter : letters) lettersLength += LineLength(letter, options_.format);
+  }
+  return {true, FirstFitting(CountOf(letters.size()), letters.size(), lettersLength)};
+}
+
+LineFitter::CountFit& LineFitter::CountOf(std::size_t count) {
+  auto kept = std::find_if(counts_.begin(), counts_.end(), [count](const auto& c) { return c.first == count; });
+  if (kept == counts_.end()) {
+    if (counts_.size() == kMostCountsKept) counts_.erase(counts_.begin());
+    kept = counts_.insert(counts_.end(), {count, CountFit{{}, options_.group}});
+  }
+  return kept->second;
+}
+
+std::size_t LineFitter::PiecesOf(CountFit& known, std::size_t count, std::size_t group, std::size_t i) {
+  if (i == known.pieces.size()) {
+    const std::vector<std::string_view> plain(count, "a");
+    known.pieces.push_back(Write(group, plain, 0) - count);
+  }
+  return known.pieces[i];
+}
+
+std::optional<std::size_t> LineFitter::FirstFitting(CountFit& known, std::size_t count, std::size_t lettersLength) {
   shortest_ = SIZE_MAX;
-  i = 0;
-  for (std::size_t group = options_.group; group != 0; group = NextGroup(group, letters.size()), ++i) {
-    const std::size_t fitted = lettersLength + piecesOf(group, i);
-    shortest_ = std::min(shortest_, fitted);
-    if (fitted > most_) continue;
-    if (group != known.guess) length = Write(group, letters, 0);
+  std::size_t i = 0;
+  for (std::size_t group = options_.group; group != 0; group = NextGroup(group, count), ++i) {
+    const std::size_t length = lettersLength + PiecesOf(known, count, group, i);
+    shortest_ = std::min(shortest_, length);
+    if (length > most_) continue;
     known.guess = group;
-    return Fitted{{room_.get(), written_}, group, length};
+    return group;
   }
   return std::nullopt;
 }

@@ -45,12 +45,28 @@ class LineFitter {
   // After a Fit that found none: the line's length with the group that wrote it shortest.
   std::size_t Shortest() const { return shortest_; }
 
- private:
+  // The group that fits a line whose length is known without writing it: a whole line whose
+  // letters the format writes as they are, whose length is theirs and the pieces' of its
+  // count. Not known for any other line, which Fit writes to measure; known, none where no
+  // group fits (Shortest then says how long it is).
+  struct Found {
+    bool known = false;
+    std::optional<std::size_t> group;
+  };
+  Found GroupOf(std::span<const std::string_view> letters);
+  // The writer of a group's lines.
   MarkupWriter& WriterOf(std::size_t group);
+
+ private:
   // Writes the line with group into the room; returns its length.
   std::size_t Write(std::size_t group, std::span<const std::string_view> letters, std::uint64_t line);
   void Room(std::size_t size);
   std::optional<Fitted> FitByCount(std::span<const std::string_view> letters);
+  struct CountFit;
+  CountFit& CountOf(std::size_t count);
+  // The first group tried whose pieces with lettersLength fit, its pieces worked out as needed.
+  std::optional<std::size_t> FirstFitting(CountFit& known, std::size_t count, std::size_t lettersLength);
+  std::size_t PiecesOf(CountFit& known, std::size_t count, std::size_t group, std::size_t i);
   std::size_t PlacesOf(std::span<const std::string_view> letters) const;
   std::size_t NextGroup(std::size_t group, std::size_t places) const;
 
