@@ -1164,7 +1164,12 @@ void CheckFit(const MarkupOptions& options, std::span<const std::string_view> le
   };
   const std::size_t most = 1 + LineLength(written(options.group), options.format) * (1 + share % 8) / 9;
   LineFitter fitter(options, most);
+  const LineFitter::Found found = fitter.GroupOf(letters);
   const std::optional<LineFitter::Fitted> fitted = fitter.Fit(letters, line);
+  if (found.known) {
+    Check(found.group == (fitted ? std::optional(fitted->group) : std::nullopt),
+          "a line's group found without writing it is not the group its fit finds");
+  }
   std::size_t places = 0;
   for (const std::string_view letter : letters) places += options.skipSpaces && IsWhiteSpace(letter) ? 0 : 1;
   const std::size_t last = fitted ? fitted->group : std::max(options.group, places);
