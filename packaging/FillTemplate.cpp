@@ -221,6 +221,7 @@ std::map<std::string, std::string> Fillings() {
       {"CHAT_FORMATS", ChatFormats()},
       {"FORMAT_GUIDE", Guide()},
       {"MOST_LINES_NAMED", std::to_string(kMostLinesNamed)},
+      {"EVERY_GROUP_UP_TO", std::to_string(kEveryGroupUpTo)},
       {"CHAT_LINE_LIMIT", std::to_string(OutputFormatNamed("mc-hex")->lineLimit)},
   };
   for (const SettingInfo& info : SettingCatalogue()) {
