@@ -24,6 +24,9 @@
 //   --animate writes with placeholders kept whole, each reading back to its frame; each line --quote json writes reads
 //   back to the line unquoted. A line whose frames would pass 10,000,000 letters gives none.
 // - With placeholders kept whole, each is one letter of the line, and reads back as one.
+// - Fitted to a length (--fit), in each format whose lines have a limit, on the line's first
+//   letters: the line its group writes, within the length, and no smaller group fits, against
+//   a search over every group; a line refused fits in no group up to its places.
 // Input: byte 0 the stop count, three bytes per stop, the space and hue mode (bit 4: skip
 // spaces, bit 5: a width byte follows, bits 6 and 7: the motion), the letter bound, the
 // decorations (top three bits: the letters in each part), then the text (ill-formed bytes read
@@ -54,6 +57,7 @@
 #include "markup/frames/GenerateFrames.h"
 #include "markup/frames/QuotedLines.h"
 #include "markup/line/GenerateMarkup.h"
+#include "markup/line/LineFit.h"
 #include "markup/line/MarkupWriter.h"
 #include "markup/line/Recolour.h"
 
@@ -1248,6 +1252,42 @@ void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool ski
 
 }  // namespace
 
+// A line fitted to most units: at most most units long, the line its group writes, and no
+// smaller group from the options' own fits; where none fits, no group up to the line's places
+// does. Checked against a search over every group, on the line's first letters.
+void CheckFit(const MarkupOptions& options, std::span<const std::string_view> letters, std::uint64_t line,
+              std::uint8_t share) {
+  const auto written = [&](std::size_t group) {
+    MarkupOptions grouped = options;
+    grouped.group = group;
+    MarkupWriter writer(grouped);
+    std::string markup;
+    writer.AppendLine(markup, letters, line);
+    return markup;
+  };
+  const std::size_t most = 1 + LineLength(written(options.group), options.format) * (1 + share % 8) / 9;
+  LineFitter fitter(options, most);
+  const LineFitter::Found found = fitter.GroupOf(letters);
+  const std::optional<LineFitter::Fitted> fitted = fitter.Fit(letters, line);
+  if (found.known) {
+    Check(found.group == (fitted ? std::optional(fitted->group) : std::nullopt),
+          "a line's group found without writing it is not the group its fit finds");
+  }
+  std::size_t places = 0;
+  for (const std::string_view letter : letters) places += options.skipSpaces && IsWhiteSpace(letter) ? 0 : 1;
+  const std::size_t last = fitted ? fitted->group : std::max(options.group, places);
+  for (std::size_t group = options.group; group < last; ++group) {
+    Check(LineLength(written(group), options.format) > most, "a fit passes over a smaller group that fits");
+  }
+  if (!fitted) {
+    Check(LineLength(written(last), options.format) > most, "a line refused by a fit fits in one run");
+    return;
+  }
+  Check(fitted->markup == written(fitted->group), "a fitted line is not the line its group writes");
+  Check(fitted->length == LineLength(fitted->markup, options.format) && fitted->length <= most,
+        "a fitted line passes its fit");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput input(data, size);
   Gradient gradient;
@@ -1334,6 +1374,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MarkupWriter fresh(options);
     Check(fuzz::Written(fresh, prefix, partSize, shape.line, "formats") == shorter,
           "a reused writer writes otherwise than a fresh one");
+
+    // Fitted, where the format's lines have a limit: on the first letters, which a search over
+    // every group can afford.
+    if (KeepsLineLength(format)) {
+      const std::vector<std::string_view> first(
+          letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(letters.size(), 24)));
+      CheckFit(options, first, shape.line, decorationBits);
+    }
 
     // At a terminal, the line of the letters with their controls drawn, in every format: where
     // a picture stands in its control's place, no columns counted (a control takes none) and

@@ -10,8 +10,9 @@
 //   a fold or a width but not both, a shift only over a fold, a highlight and --recolour only in
 //   formats that do them, no shapes with a format that leaves the colours to its reader, random
 //   stops alone, and a seed drawn from the clock said with the colours it gives; a TAB animation
-//   in mc-hex or mc-x at an interval TAB takes, a play in ansi or ansi256, never both, and quotes
-//   only around lines that are not documents of their own.
+//   in mc-hex or mc-x at an interval TAB takes, a play in ansi or ansi256, never both, quotes
+//   only around lines that are not documents of their own, and a fit only in a format whose
+//   lines have a limit, never in motion.
 // - An option whose value may be left out (--play) takes it only after '='.
 // Input: a list of words. Each starts with a byte: a raw word follows (up to a NUL), or an
 // operand, or an option from the table with its spelling and, if it takes one, its value, raw
@@ -30,6 +31,7 @@
 #include "cli/Options.h"
 #include "fuzz/FuzzSupport.h"
 #include "markup/colour/WebColour.h"
+#include "markup/line/LineFit.h"
 #include "markup/line/Recolour.h"
 #include "markup/settings/Settings.h"
 
@@ -228,7 +230,7 @@ std::string Described(const ToolOptions& options) {
   }
   const FrameOptions& f = options.frames;
   text += "|" + std::string(NameOf(f.motion)) + "|" + f.yamlName + "|" + std::to_string(f.delay) + "|" +
-          std::string(NameOf(f.quote)) + "|" + std::to_string(options.playRounds);
+          std::string(NameOf(f.quote)) + "|" + std::to_string(options.playRounds) + "|" + std::to_string(f.fit);
   return text + "|" + (options.text ? "text:" + *options.text : "lines");
 }
 
@@ -283,6 +285,10 @@ void CheckOutcome(const Outcome& outcome) {
     Check(!play || (options.playRounds <= 100 && f.delay >= 10 && f.delay <= 60000),
           "a play's rounds or delay out of range");
     Check(!(yaml && play), "a TAB animation played");
+    // A fit only where lines have a limit, one still line at a time.
+    Check(f.fit == 0 ||
+              (f.fit <= kMostFit && !m.custom && KeepsLineLength(m.format) && !yaml && f.motion == Motion::None),
+          "a fit where lines have no limit, or in motion");
     Check(f.quote == LineQuote::None ||
               (!yaml && !play && (m.custom || (m.format.escape != LetterEscape::Json && m.format.outputOpen.empty()))),
           "quotes around a document, a TAB animation or a play");

@@ -19,6 +19,7 @@
 
 #include "cli/Options.h"
 #include "markup/colour/NamedColours.h"
+#include "markup/frames/LineOutput.h"
 #include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
@@ -233,6 +234,29 @@ std::string Examples() {
   return examples;
 }
 
+// The formats whose lines go to a game's chat, each in bold, as a sentence lists them in roff.
+std::string ChatFormats() {
+  std::vector<std::string> names;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (format.lineLimit != 0) names.push_back(Roff(std::string(format.name)));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    list += i + 2 < names.size()    ? ".BR " + names[i] + " ,\n"
+            : i + 2 == names.size() ? ".B " + names[i] + "\nand\n"
+                                    : ".B " + names[i];
+  }
+  return list;
+}
+
+// Which format goes where: each place in bold, then what to use there.
+std::string Guide() {
+  std::string entries;
+  for (const GuideLine& line : FormatGuide(Wording::Tool))
+    entries += ".TP\n.B " + Roff(line.where) + "\n" + Roff(line.use) + "\n";
+  return FlushLeft(entries);
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -269,6 +293,11 @@ std::map<std::string, std::string> Fillings() {
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},
       {"VERSION", kTintwrightVersion},
       {"DISCORD_MESSAGE_LIMIT", std::to_string(OutputFormatNamed("discord")->messageLimit)},
+      {"CHAT_FORMATS", ChatFormats()},
+      {"FORMAT_GUIDE", Guide()},
+      {"MOST_LINES_NAMED", std::to_string(kMostLinesNamed)},
+      {"EVERY_GROUP_UP_TO", std::to_string(kEveryGroupUpTo)},
+      {"CHAT_LINE_LIMIT", std::to_string(OutputFormatNamed("mc-hex")->lineLimit)},
   };
   for (const SettingInfo& info : SettingCatalogue()) {
     if (info.tool && info.setting != Setting::Text) fillings["OPTION " + std::string(info.name)] = ManualOption(info);

@@ -29,6 +29,7 @@
 #include "markup/colour/Presets.h"
 #include "markup/frames/LineOutput.h"
 #include "markup/line/GenerateMarkup.h"
+#include "markup/line/LengthMeter.h"
 #include "markup/line/OutputFormat.h"
 #include "tintwright/Version.h"
 
@@ -340,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--f", "x"},
                    "",
                    "",
-                   UsageError("option '--f' is ambiguous; possibilities: '--from' '--format'"),
+                   UsageError("option '--f' is ambiguous; possibilities: '--from' '--format' '--fit'"),
                    2},
         Invocation{
             "help_takes_no_argument", {"--help=x"}, "", "", UsageError("option '--help' doesn't allow an argument"), 2},
@@ -717,7 +718,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--f=\x1b", "ab"},
                    "",
                    "",
-                   UsageError("option $'--f=\\033' is ambiguous; possibilities: '--from' '--format'"),
+                   UsageError("option $'--f=\\033' is ambiguous; possibilities: '--from' '--format' '--fit'"),
                    2},
         Invocation{"short_option_quoted", {"-\x1b", "ab"}, "", "", UsageError("invalid option -- $'\\033'"), 2},
         Invocation{"missing_value", {"ab", "--cus"}, "", "", UsageError("option '--custom' requires an argument"), 2},
@@ -1652,6 +1653,104 @@ TEST(MarkupTool, SaysWhenTheDiscordMessagePassesItsLength) {
 }
 
 // A code point cut by the tool's 64 KiB read buffer, inside the letters it keeps.
+// A line past chat's 256 UTF-16 units is named with its length, once however many frames it
+// has, in every chat format; the tool still exits 0. Lines for a file and fitted lines are not
+// chat's. The lengths are the output's own, as the engine counts them.
+TEST(MarkupTool, SaysWhichLinesPassChat) {
+  const std::string longLine(40, 'w');
+  for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
+    const std::string format(table.name);
+    const ToolResult result = RunTool({"--format", format}, "ab\n" + longLine + "\n\n");
+    EXPECT_EQ(result.status, 0) << format;
+    std::istringstream out(result.out);
+    std::string line;
+    std::vector<std::size_t> lengths;
+    while (std::getline(out, line)) lengths.push_back(tintwright::LineLength(line, table));
+    std::string said;
+    for (std::size_t i = 0; i < lengths.size() && table.lineLimit != 0; ++i) {
+      if (lengths[i] > 256)
+        said += "tintwright-markup: line " + std::to_string(i + 1) + " takes " + std::to_string(lengths[i]) +
+                " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest colouring "
+                "that fits\n";
+    }
+    EXPECT_EQ(result.err, said) << format;
+  }
+  const ToolResult text = RunTool({"--format=mc-json", "Hello world"});
+  EXPECT_EQ(text.err, "tintwright-markup: TEXT takes " + std::to_string(text.out.size() - 1) +
+                          " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest "
+                          "colouring that fits\n");
+  // Past the first lines said, none is counted.
+  std::string many;
+  for (std::size_t i = 0; i < tintwright::kMostLinesNamed + 5; ++i) many += longLine + "\n";
+  const ToolResult counted = RunTool({"--format=mc-hex"}, many);
+  EXPECT_EQ(std::count(counted.err.begin(), counted.err.end(), '\n'), tintwright::kMostLinesNamed);
+  EXPECT_TRUE(counted.err.ends_with("fits; lines after it are not counted\n")) << counted.err;
+  const ToolResult moving = RunTool({"--format=mc-hex", "--animate=left", longLine});
+  EXPECT_EQ(std::count(moving.err.begin(), moving.err.end(), '\n'), 1);
+  EXPECT_TRUE(moving.err.starts_with("tintwright-markup: TEXT takes ")) << moving.err;
+  for (const std::vector<std::string>& quiet :
+       {std::vector<std::string>{"--quote=yaml"}, {"--yaml=wave"}, {"--fit=1000"}}) {
+    std::vector<std::string> args = quiet;
+    args.insert(args.end(), {"--format=mc-hex", longLine});
+    EXPECT_EQ(RunTool(args).err, "") << quiet[0];
+  }
+}
+
+// --fit writes each line as --group does with the smallest group that fits, and refuses by its
+// number a line that fits with none, written empty, with status 1; outside the formats whose
+// lines have a limit, and with a motion or a TAB animation, it is a usage error.
+TEST(MarkupTool, FitsEachLineOrRefusesIt) {
+  const std::string lines = "Hello there, everyone!\nab\n" + std::string(90, 'z') + "\n";
+  for (const char* format : {"discord", "mc-hex", "minimessage"}) {
+    for (const std::size_t most : {40, 120, 256}) {
+      const ToolResult fitted = RunTool({"--format", format, "--fit", std::to_string(most)}, lines);
+      std::string expected, said;
+      std::istringstream in(lines);
+      std::string line;
+      const tintwright::OutputFormat table = *tintwright::OutputFormatNamed(format);
+      for (int number = 1; std::getline(in, line); ++number) {
+        std::string found;
+        std::size_t shortest = SIZE_MAX;
+        for (std::size_t g = 1; g <= line.size() && found.empty(); ++g) {
+          std::string markup = RunTool({"--format", format, "--group", std::to_string(g), line}).out;
+          if (!table.outputOpen.empty())
+            markup = markup.substr(table.outputOpen.size() + 1,
+                                   markup.size() - table.outputOpen.size() - table.outputClose.size() - 2);
+          markup.pop_back();
+          const std::size_t length = tintwright::LineLength(markup, table);
+          if (length <= most) found = markup;
+          shortest = std::min(shortest, length);
+        }
+        expected += found + "\n";
+        if (found.empty())
+          said += "tintwright-markup: line " + std::to_string(number) + " takes " + std::to_string(shortest) +
+                  (table.lineLimit != 0 ? " UTF-16 units" : " characters") +
+                  " in its shortest colouring, more than --fit " + std::to_string(most) + "; it is written empty\n";
+      }
+      if (!table.outputOpen.empty())
+        expected = std::string(table.outputOpen) + "\n" + expected + std::string(table.outputClose) + "\n";
+      SCOPED_TRACE(std::string(format) + " " + std::to_string(most));
+      EXPECT_EQ(fitted.out, expected);
+      EXPECT_EQ(fitted.err, said);
+      EXPECT_EQ(fitted.status, said.empty() ? 0 : 1);
+    }
+  }
+  std::vector<std::string> limited;
+  for (const tintwright::OutputFormat& table : tintwright::OutputFormats()) {
+    if (tintwright::KeepsLineLength(table)) limited.emplace_back(table.name);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < limited.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == limited.size() ? " or " : ", ") + limited[i];
+  EXPECT_EQ(RunTool({"--fit=256", "ab"}).err,
+            UsageError("--fit fits each line to the length a chat or a message takes, which only " + list +
+                       " keep; the font format has none"));
+  EXPECT_EQ(RunTool({"--fit=256", "--yaml=wave", "ab"}).status, 2);
+  EXPECT_EQ(RunTool({"--fit=256", "--format=mc-hex", "--animate=left", "ab"}).status, 2);
+  EXPECT_EQ(RunTool({"--fit=0", "--format=mc-hex", "ab"}).err,
+            UsageError("invalid fit '0': give a whole number from 1 to 1000000"));
+}
+
 TEST(MarkupTool, LetterAcrossTheReadBufferEdge) {
   std::string first = "x";
   for (int i = 0; i < 32767; ++i) first += "\u0301";  // one letter of 65,535 bytes
@@ -1718,7 +1817,12 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
       return true;
     });
     EXPECT_EQ(huge.status, 0) << format;
-    EXPECT_EQ(huge.err, "") << format;
+    // Nothing said but, in chat's formats, that the line is longer than chat takes.
+    const std::size_t length = tintwright::LineLength(huge.out, table) - 1;
+    const std::string chat = "line 1 takes " + std::to_string(length) +
+                             " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest "
+                             "colouring that fits";
+    EXPECT_EQ(huge.err, table.lineLimit != 0 && length > 256 ? "tintwright-markup: " + chat + "\n" : "") << format;
     // One line out, and the frame's two around it where the format frames its output.
     EXPECT_EQ(std::count(huge.out.begin(), huge.out.end(), '\n'), table.outputOpen.empty() ? 1 : 3) << format;
     EXPECT_EQ(huge.out.back(), '\n') << format;

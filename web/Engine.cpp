@@ -31,6 +31,7 @@
 #include "markup/line/Decorations.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/LengthMeter.h"
+#include "markup/line/LineFit.h"
 #include "markup/line/MarkupWriter.h"
 #include "markup/line/TextLimits.h"
 #include "markup/settings/Rules.h"
@@ -231,6 +232,20 @@ std::string_view LookName(Look look) {
   return "paper";
 }
 
+// The markup's length as its destination counts it. A TAB animation's frames go into a file,
+// not into chat: its lines are no chat lines.
+LengthMeasure MeasureOf(const PageSettings& page, std::string_view markup) {
+  const Settings& s = page.settings;
+  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None || s.motd;
+  return MeasureMarkup(markup, s.format, unlimited);
+}
+
+// Whether the markup passes a limit its destination keeps.
+bool MeterPassed(const PageSettings& page, std::string_view markup) {
+  const LengthMeasure measure = MeasureOf(page, markup);
+  return std::any_of(measure.lines.begin(), measure.lines.end(), [](const MeterLine& line) { return line.passed; });
+}
+
 // The notes on a request's settings, each three texts: a kind, a setting's name (or none) and
 // a text. "error": the setting's value or a rule refused, or the text the tool refuses to move
 // (noted on the motion) or refuses otherwise (noted on the text), and its sentence; "idle": a
@@ -238,7 +253,8 @@ std::string_view LookName(Look look) {
 // offers now; "value": a setting with the value its control shows; "look": how the preview
 // shows the letters ("paper" and its CSS colour or "shade", the dark of game chats; "chat",
 // "code" or "terminal"); "meter" and "meter-passed": a line of the length meter, the second
-// where a limit is passed; "warning": the tool's words for a message past its limit.
+// where a limit is passed; "warning": the tool's words for a message past its limit; "fix"
+// (AddFixes): a setting and the value that brings the markup within its limit, and its label.
 void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
               const std::optional<LineNotice>& refusal = std::nullopt) {
   const auto note = [&notes](std::string_view kind, std::string_view setting, const std::string& text) {
@@ -261,10 +277,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
   const std::string paper = page.settings.dark ? "shade" : "#" + HexOf(page.settings.background);
   note("look", {}, std::string(LookName(page.look)) + (page.look == Look::Paper ? " " + paper : ""));
   if (page.error || refusal) return;
-  // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
-  const Settings& s = page.settings;
-  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None || s.motd;
-  const LengthMeasure measure = MeasureMarkup(markup, s.format, unlimited);
+  const LengthMeasure measure = MeasureOf(page, markup);
   for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
 }
@@ -303,6 +316,75 @@ void AddLoops(PageMarkup& result, const MarkupLetters& generated, const MarkupOp
   }
 }
 
+// values with setting's value put in place of the one they hold.
+SettingValues WithValue(SettingValues values, Setting setting, const std::string& value) {
+  std::erase_if(values, [setting](const auto& pair) { return pair.first == setting; });
+  values.emplace_back(setting, value);
+  return values;
+}
+
+// The length the settings' markup takes as its destination's limit counts it, if it passes no
+// limit: the longest line's UTF-16 units in chat, the message's characters in Discord.
+std::optional<std::size_t> FittingLength(const SettingValues& values) {
+  const PageSettings page = ReadPageSettings(values);
+  if (page.error) return std::nullopt;
+  std::optional<LineNotice> refusal;
+  const std::string markup = MarkupText(page.settings, refusal);
+  const OutputFormat& format = page.settings.format;
+  const LengthMeasure measure = MeasureMarkup(markup, format, false);
+  if (refusal || std::any_of(measure.lines.begin(), measure.lines.end(), [](const MeterLine& l) { return l.passed; }))
+    return std::nullopt;
+  if (format.lineLimit == 0) return LineLength(markup, format);
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start <= markup.size();) {
+    const std::size_t end = std::min(markup.find('\n', start), markup.size());
+    longest = std::max(longest, LineLength(std::string_view(markup).substr(start, end - start), format));
+    start = end + 1;
+  }
+  return longest;
+}
+
+// Where the markup passes its destination's limit, the fixes that fit, each a note "fix" with
+// the setting and the value it takes ("group=2") and its label: first the finest group with
+// which every line fits, each line's as --fit finds it; then, in chat, the format that leaves
+// the colours to the server, whose line holds no code for each letter.
+void AddFixes(Notes& notes, const SettingValues& values, const PageSettings& page, const MarkupLetters& generated,
+              const MarkupOptions& options) {
+  const OutputFormat& format = page.settings.format;
+  // A message's one line shares its limit with the frame around it, and the line feeds.
+  const std::size_t frame = LineLength(format.outputOpen, format) + LineLength(format.outputClose, format) + 2;
+  const std::size_t limit = format.lineLimit != 0 ? format.lineLimit : format.messageLimit - frame;
+  const auto fix = [&notes](Setting setting, const std::string& value, const std::string& label) {
+    notes.Add("fix");
+    notes.Add(std::string(InfoOf(setting).name) + "=" + value);
+    notes.Add(label);
+  };
+  LineFitter fitter(options, limit);
+  std::size_t group = 0;
+  const std::span<const std::string_view> letters(generated.letters);
+  for (std::size_t line = 0; line < generated.lineStarts.size() && options.format.gradientOpen.empty(); ++line) {
+    const std::size_t begin = generated.lineStarts[line];
+    const std::size_t end = line + 1 < generated.lineStarts.size() ? generated.lineStarts[line + 1] : letters.size();
+    const std::optional<LineFitter::Fitted> fitted = fitter.Fit(letters.subspan(begin, end - begin), line);
+    group = fitted && group != SIZE_MAX ? std::max(group, fitted->group) : SIZE_MAX;
+  }
+  if (group != 0 && group != SIZE_MAX && group != page.settings.group) {
+    const SettingValues grouped = WithValue(values, Setting::Group, std::to_string(group));
+    std::string label(InfoOf(Setting::Group).label);
+    label[0] = static_cast<char>(label[0] - 'A' + 'a');
+    if (const auto length = FittingLength(grouped))
+      fix(Setting::Group, std::to_string(group),
+          std::to_string(group) + " " + label + " (" + std::to_string(*length) + ")");
+  }
+  for (const OutputFormat& mixed : OutputFormats()) {
+    if (mixed.gradientOpen.empty() || format.family != CodeFamily::Minecraft || format.lineLimit == 0 ||
+        !format.gradientOpen.empty())
+      continue;
+    if (const auto length = FittingLength(WithValue(values, Setting::Format, std::string(mixed.name))))
+      fix(Setting::Format, std::string(mixed.name), std::string(mixed.name) + " (" + std::to_string(*length) + ")");
+  }
+}
+
 PageMarkup* Generate(const SettingValues& values, Reading reading) {
   auto* result = new PageMarkup;
   const PageSettings page = ReadPageSettings(values, reading);
@@ -321,6 +403,8 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   result->markup = MarkupText(page.settings, refusal);
   AddNotes(result->notes, page, result->markup, refusal);
   if (refusal) return result;
+  if (reading == Reading::Controls && MeterPassed(page, result->markup))
+    AddFixes(result->notes, values, page, generated, options);
   result->shown = options.custom ? nullptr : options.format.shown;
   // A format with nothing before its letters and no tag around them (plain) writes no colour.
   const bool colourless = !options.custom && !options.format.putBefore && options.format.gradientOpen.empty();
@@ -500,6 +584,17 @@ EMSCRIPTEN_KEEPALIVE void tw_line_counter_release(LineCounter* counter) { delete
 EMSCRIPTEN_KEEPALIVE PageStrings* tw_catalogue() { return Catalogue(); }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_strings_table(PageStrings* strings) { return strings->Table(); }
 EMSCRIPTEN_KEEPALIVE void tw_strings_release(PageStrings* strings) { delete strings; }
+
+// Which format goes where, in the page's words: for each place text goes, the format and
+// settings to use there.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_guide() {
+  auto* out = new PageStrings;
+  for (const GuideLine& line : FormatGuide(Wording::Page)) {
+    out->Add(line.where);
+    out->Add(line.use);
+  }
+  return out;
+}
 
 // count key and value pairs of an address, then unreadCount keys whose values it could not
 // read: the values taken, a setting's name and its value each, after what is said of those

@@ -175,8 +175,23 @@ export class PageController {
       line.textContent = text;
       if (passed) line.className = 'passed';
       return line;
-    }));
+    }), ...this.fixes(notes));
     this.sayMeter(lines.map(({ text }) => text).join('. '));
+  }
+
+  // A button for each fix the engine offers ("group=2" and its label), which puts it in place.
+  fixes(notes) {
+    return notes.filter(({ kind }) => kind === 'fix').map(({ setting, text }) => {
+      const [name, value] = setting.split('=');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = text;
+      button.addEventListener('click', () => {
+        this.panel.set(new Map([[name, value]]));
+        this.update();
+      });
+      return button;
+    });
   }
 
   // Puts what the address holds in place, and says which of its keys were left out and why.

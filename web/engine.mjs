@@ -133,6 +133,12 @@ export class Engine {
     return Object.freeze({ settings });
   }
 
+  // Which format goes where, in the page's words: [{ where, use }].
+  guide() {
+    const texts = this.takeTexts(this.module._tw_guide());
+    return Array.from({ length: texts.length / 2 }, (_, i) => ({ where: texts[2 * i], use: texts[2 * i + 1] }));
+  }
+
   // A list of colour stops as the tool takes it ("COLOUR[ POSITION],...", each COLOUR hex,
   // #RGB or a CSS name, each POSITION a percentage): { stops: [{ colour (a TColor), position
   // (hundredths of a percent, or null) }] }, or { error } saying why not.

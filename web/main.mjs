@@ -39,6 +39,11 @@ function startPage(engine) {
   const player = new MotionPlayer(byId('play'), (frame) => engine.frameColours(frame), (colours) => preview.recolour(colours));
   page = new PageController({ elements, engine, status, panel, steps, preview, player });
   page.restore();
+  byId('guide').append(...engine.guide().map(({ where, use }) => {
+    const row = document.createElement('tr');
+    row.append(...[where, use].map((text) => Object.assign(document.createElement('td'), { textContent: text })));
+    return row;
+  }));
 
   const versions = engine.versions();
   byId('about').append(` Letters are counted as Unicode ${versions.unicode} defines them (utf8proc ${versions.utf8proc}).`);

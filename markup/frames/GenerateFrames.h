@@ -27,6 +27,8 @@ struct FrameOptions {
   LineQuote quote = LineQuote::None;  // each line of output in quotes
   std::string textName;               // what a notice calls a text given whole, in its reader's words
   bool motd = false;                  // the first two lines one line motd=..., quoted as properties
+  std::size_t fit = 0;                // each line in its finest colouring that fits in this many units; 0: as it is
+  std::string fitName;                // what a notice calls the setting that asks for it
 };
 
 // The loop of line number line (from 0) of letters in motion, over the colours writer gives it

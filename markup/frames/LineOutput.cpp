@@ -44,6 +44,11 @@ LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames,
     open_ = options.format.outputOpen;
     close_ = options.format.outputClose;
     limit_ = options.format.messageLimit;
+    // Lines that go into a file (quoted, or as TAB's frames) are no chat lines; fitted ones
+    // are kept to the fit asked for.
+    if (frames.fit == 0 && frames.yamlName.empty() && frames.quote == LineQuote::None)
+      lineLimit_ = options.format.lineLimit;
+    if (frames.fit != 0) fitter_ = std::make_unique<LineFitter>(options, frames.fit);
   }
   quote_ = frames.yamlName.empty() ? frames.quote : LineQuote::Yaml;
   if (!frames.yamlName.empty()) linePrefix_ = kTabFrameStart;
@@ -73,6 +78,8 @@ void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sen
 void LineOutput::Text(std::string_view text) {
   const MarkupOptions& options = Options();
   std::string replaced;
+  noticeLine_ = 0;
+  lineWarned_ = false;
   if (!IsValidUtf8(text)) {
     Notice(0, LineNoticeKind::NotUtf8, frames_.textName + NotUtf8Said());
     replaced = WithReplacementCharacters(text);
@@ -165,6 +172,18 @@ void LineOutput::Take(const AssembledLine& line) {
     }
     return;
   }
+  if (line.part == LinePart::Whole || line.part == LinePart::First) {
+    noticeLine_ = line.number;
+    lineWarned_ = false;
+  }
+  // A line too long to be held whole cannot be tried in each colouring.
+  if (fitter_ && !InFrames() && player_ == nullptr && line.part != LinePart::Whole) {
+    if (line.part != LinePart::First) return;
+    Notice(line.number, LineNoticeKind::NoFit,
+           Where() + " has more than " + std::to_string(HeldLetters(Options())) + " letters, more than " +
+               frames_.fitName + " tries in each colouring; it is written empty");
+    return Line({}, line.number - 1);
+  }
   if (held_) {
     if (line.part == LinePart::Whole) return Hold(line);
     // Too long to play whole: what came before it plays, as a block if it is one.
@@ -244,6 +263,7 @@ void LineOutput::Refuse(const AssembledLine& line) {
 }
 
 void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t line) {
+  if (fitter_) return FitLine(letters, line);
   if (!markup_.WritesWhole(letters)) {
     BeginParts(letters.first(std::min(letters.size(), MaxLettersLimit)), line);
     Part(letters);
@@ -254,6 +274,55 @@ void LineOutput::Line(std::span<const std::string_view> letters, std::uint64_t l
   StartLine();
   char* begin = Room(markup_.LineBound(letters));
   Done(begin, markup_.WriteLine(begin, letters), true);
+}
+
+// A line in its finest colouring that fits, or, where none does, refused and written empty.
+void LineOutput::FitLine(std::span<const std::string_view> letters, std::uint64_t line) {
+  // Where the group is known without writing the line, it is written once, in place.
+  const LineFitter::Found found = fitter_->GroupOf(letters);
+  if (found.group) {
+    Start();
+    StartLine();
+    MarkupWriter& writer = fitter_->WriterOf(*found.group);
+    char* begin = Room(writer.LineBound(letters));
+    return Done(begin, writer.WriteLine(begin, letters), true);
+  }
+  const std::optional<LineFitter::Fitted> fitted = found.known ? std::nullopt : fitter_->Fit(letters, line);
+  const std::string_view empty = Options().format.emptyLine;
+  if (!fitted) {
+    const bool units = Options().format.lineLimit != 0;
+    Notice(noticeLine_, LineNoticeKind::NoFit,
+           Where() + " takes " + std::to_string(fitter_->Shortest()) + (units ? " UTF-16 units" : " characters") +
+               " in its shortest colouring, more than " + frames_.fitName + " " + std::to_string(frames_.fit) +
+               "; it is written empty");
+  }
+  const std::string_view markup = fitted ? fitted->markup : empty;
+  Start();
+  StartLine();
+  char* begin = Room(markup.size());
+  Done(begin, std::copy(markup.begin(), markup.end(), begin), true);
+}
+
+// The line being written, as a notice names it.
+std::string LineOutput::Where() const {
+  return noticeLine_ == 0 ? frames_.textName : "line " + std::to_string(noticeLine_);
+}
+
+// Says once a line, of its first frame that passes it, that a line passed the most units a line
+// takes where it goes; for the first kMostLinesNamed such lines.
+void LineOutput::LineEnded() {
+  const std::size_t length = std::exchange(lineLength_, 0);
+  if (length <= lineLimit_ || lineWarned_) return;
+  lineWarned_ = true;
+  std::string sentence = Where() + " takes " + std::to_string(length) + " UTF-16 units, more than the " +
+                         std::to_string(lineLimit_) + " a line takes in " +
+                         std::string(Options().format.lineLimitPlace) + "; " + frames_.fitName + " " +
+                         std::to_string(lineLimit_) + " writes it in the finest colouring that fits";
+  if (++linesNamed_ == kMostLinesNamed) {
+    sentence += "; lines after it are not counted";
+    lineLimit_ = 0;
+  }
+  Notice(noticeLine_, LineNoticeKind::LineLimit, std::move(sentence));
 }
 
 // A line in parts, in bounded room however long: the letters its ramp runs over, then each

@@ -12,6 +12,7 @@
 #include "markup/frames/GenerateFrames.h"
 #include "markup/frames/LineAssembler.h"
 #include "markup/frames/Recolourer.h"
+#include "markup/line/LineFit.h"
 #include "markup/line/MarkupWriter.h"
 
 namespace tintwright {
@@ -61,6 +62,8 @@ enum class LineNoticeKind : unsigned char {
   PastMotd,          // a MOTD's third line or later: nothing written
   LongLine,          // more letters than a ramp runs over: the rest take the last colour
   MessageLimit,      // the output passed the most characters one message of the format takes
+  LineLimit,         // a line passed the most UTF-16 units a line of the format takes where it goes
+  NoFit,             // with a fit: its markup is longer than the fit in every colouring; written empty
 };
 
 struct LineNotice {
@@ -68,8 +71,15 @@ struct LineNotice {
   LineNoticeKind kind = LineNoticeKind::NotUtf8;
   std::string sentence;  // as the tool says it, after its name
   // Whether the line was refused, all or part of it: the tool then ends with status 1.
-  bool Refused() const { return kind != LineNoticeKind::LongLine && kind != LineNoticeKind::MessageLimit; }
+  bool Refused() const {
+    return kind != LineNoticeKind::LongLine && kind != LineNoticeKind::MessageLimit &&
+           kind != LineNoticeKind::LineLimit;
+  }
 };
+
+// The most lines said to pass the units a line takes where it goes: past them, lines are not
+// counted, so that a long input is not slowed by a sentence for each.
+inline constexpr std::size_t kMostLinesNamed = 10;
 
 // A line among lines played together: its letters and its number from 0.
 struct PlayedLine {
@@ -92,14 +102,16 @@ class LinePlay {
 std::size_t HeldLetters(const MarkupOptions& options);
 
 // Writes lines of markup to a sink, framed as one message where the format asks for it, and
-// notes once when that message passes the most characters its readers take. Each line goes
+// notes once when that message passes the most characters its readers take, and each line
+// that passes the most units a line takes where the format's lines go. Each line goes
 // out as it is, or in quotes; with a motion, as its frames, or as a TAB animation of them; or
 // it is handed to a player. A line refused is noted by its number, and written as the
 // format's empty line where it goes out still, so that output lines stay aligned with input
 // lines; one not valid UTF-8 is noted too, and written with U+FFFD in place of each
 // ill-formed sequence. As a MOTD, the first two lines are one line of output, motd= and their
-// values joined by kMotdLineBreak, and a later line is refused. Every notice comes after the
-// output written before it has been flushed.
+// values joined by kMotdLineBreak, and a later line is refused. With a fit, each still line is
+// written in its finest colouring that fits, or refused. Every notice comes after the output
+// written before it has been flushed.
 class LineOutput {
  public:
   using OnNotice = std::function<void(const LineNotice&)>;
@@ -141,9 +153,11 @@ class LineOutput {
   char* Room(std::size_t size) { return quote_ == LineQuote::None ? out_.Reserve(size + 1) : QuoteRoom(size); }
   void Done(char* begin, char* end, bool endsLine) {
     if (quote_ != LineQuote::None) return QuotedDone(begin, end, endsLine);
+    if (lineLimit_ != 0) lineLength_ += LineLength({begin, static_cast<std::size_t>(end - begin)}, Options().format);
     if (endsLine) *end++ = '\n';
     Count({begin, static_cast<std::size_t>(end - begin)});
     out_.Commit(end);
+    if (endsLine && lineLimit_ != 0) LineEnded();
   }
 
  private:
@@ -161,6 +175,9 @@ class LineOutput {
   void Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence);
 
   void Line(std::span<const std::string_view> letters, std::uint64_t line);
+  void FitLine(std::span<const std::string_view> letters, std::uint64_t line);
+  void LineEnded();
+  std::string Where() const;
   void BeginParts(std::span<const std::string_view> rampLetters, std::uint64_t line);
   void Part(std::span<const std::string_view> letters);
   void EndParts();
@@ -190,6 +207,12 @@ class LineOutput {
   std::size_t scratchSize_ = 0;
   std::size_t limit_ = 0;
   std::size_t characters_ = 0;
+  std::unique_ptr<LineFitter> fitter_;
+  std::size_t lineLimit_ = 0;     // the most units a line takes where lines go, where it is watched
+  std::size_t lineLength_ = 0;    // the units of the line being written so far
+  std::uint64_t noticeLine_ = 0;  // the number a notice gives the line being written: 0 the text
+  bool lineWarned_ = false;       // its length was said (a line in motion has many frames)
+  std::size_t linesNamed_ = 0;    // lines said to pass it, at most kMostLinesNamed
   std::unique_ptr<LineAssembler> lines_;
   std::optional<Recolourer> recolourer_;
   bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole

@@ -12,6 +12,15 @@ namespace tintwright {
 // words. Precondition: format.messageLimit != 0.
 std::string MessageLimitPassed(const OutputFormat& format);
 
+// Whether a format's lines go where their length is kept to a limit: a game's chat (its lines
+// in UTF-16 units) or a chat app's message (in characters), so that lines can be fitted to it.
+inline bool KeepsLineLength(const OutputFormat& format) { return format.lineLimit != 0 || format.messageLimit != 0; }
+
+// A line of markup's length as its destination counts it: UTF-16 units where the format's
+// lines have a limit of their own (a game's chat counts what is typed or sent so: one unit a
+// code point, two past U+FFFF), else characters (code points), as a message's limit counts them.
+std::size_t LineLength(std::string_view line, const OutputFormat& format);
+
 // How long markup is as its destination counts it: the page's meter under the Markup box.
 struct MeterLine {
   std::string text;

@@ -38,6 +38,11 @@ class MarkupWriter {
   // than the ramp holds, its colours depending on its letter count alone. Any other line is
   // written in parts.
   bool WritesWhole(std::span<const std::string_view> letters) const;
+  // Whether WritesWhole(letters) and the codes between them depend on their count alone, as
+  // they do but where a letter after a code's sign takes its code again.
+  bool CodesByCount(std::span<const std::string_view> letters) const {
+    return WritesWhole(letters) && !AnySignBefore(letters);
+  }
   // The line written at out, which has room for LineBound(letters) bytes (a little more than
   // the markup takes); returns the end of the markup. Precondition: WritesWhole(letters).
   char* WriteLine(char* out, std::span<const std::string_view> letters);

@@ -5,6 +5,7 @@
 #include "markup/colour/ColourSpace.h"
 #include "markup/colour/Presets.h"
 #include "markup/colour/WebColour.h"
+#include "markup/line/LineFit.h"
 #include "markup/line/TextLimits.h"
 
 namespace tintwright {
@@ -54,6 +55,7 @@ std::vector<Choice> QuoteChoices() {
 constexpr std::int64_t kMostLetters = static_cast<std::int64_t>(MaxLettersLimit);
 constexpr std::int64_t kMostCustom = static_cast<std::int64_t>(kMostCustomBytes);
 constexpr std::int64_t kMostTabName = static_cast<std::int64_t>(kMostTabNameBytes);
+constexpr std::int64_t kMostFitUnits = static_cast<std::int64_t>(kMostFit);
 constexpr std::int64_t kMostDelay = static_cast<std::int64_t>(kMostTabInterval);
 
 using K = SettingKind;
@@ -193,6 +195,17 @@ const SettingInfo kCatalogue[] = {
      .noun = "group size",
      .help = "give each run of N letters one colour, {least} to {most}; the colours step once a run",
      .label = "Letters per colour"},
+    {.setting = Setting::Fit,
+     .name = "fit",
+     .kind = K::Count,
+     .metavar = "N",
+     .least = 1,
+     .most = kMostFitUnits,
+     .noun = "fit",
+     .help =
+         "write each line in the finest colouring that fits in N units, {least} to {most}: the smallest --group, "
+         "from the one given, with which its markup takes at most N UTF-16 units as chat counts them (characters in "
+         "discord); a line that fits with none is refused"},
     {.setting = Setting::Highlight,
      .name = "highlight",
      .key = "i",

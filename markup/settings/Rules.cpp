@@ -6,6 +6,7 @@
 #include "markup/colour/ColourSpace.h"
 #include "markup/core/Names.h"
 #include "markup/core/Quoting.h"
+#include "markup/line/LengthMeter.h"
 #include "markup/line/Recolour.h"
 
 namespace tintwright {
@@ -271,6 +272,36 @@ std::vector<Rule> MakeRules() {
            },
        .greys = S::Recolour,
        .example = {{S::Format, "json"}, {S::Recolour, ""}}},
+      // Lines fitted to a limit: only where the lines go has one, and one line at a time.
+      {.at = S::Fit,
+       .others = {S::Format, S::Custom},
+       .set = Given(S::Fit),
+       .blocks = [](const Settings& s) { return Custom(s) || !KeepsLineLength(FormatOf(s)); },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Fit) + " fits each line to the length a chat or a message takes, which only " +
+                    FormatsWhere(KeepsLineLength) + " keep; the " + FormatName(s) + " format has none";
+           },
+       .example = {{S::Fit, "256"}}},
+      {.at = S::Fit,
+       .others = {S::Yaml},
+       .set = Given(S::Fit),
+       .blocks = Yaml,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Fit) + " fits lines for chat, and " + w(S::Yaml) +
+                    " writes frames into a file: give one of them";
+           },
+       .example = {{S::Yaml, "wave"}, {S::Fit, "256"}}},
+      {.at = S::Fit,
+       .others = {S::Animate},
+       .set = Given(S::Fit),
+       .blocks = [](const Settings& s) { return MotionOf(s) != Motion::None; },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Fit) + " fits a still line, not the frames of " + w(S::Animate) + ": give one of them";
+           },
+       .example = {{S::Format, "mc-hex"}, {S::Animate, "left"}, {S::Fit, "256"}}},
       {.at = S::Colours,
        .others = {S::Format},
        .set =

@@ -70,6 +70,14 @@ std::optional<SettingError> BrokenRule(const Settings& settings, RuleKeeper keep
 // The rule that holds at at fault where other blocks it.
 const Rule& RuleOf(Setting at, Setting other);
 
+// Which format goes where: a place text goes, and the format and settings to use there, named
+// in wording's words ("--format mc-section --motd", or the page's labels).
+struct GuideLine {
+  std::string where;
+  std::string use;
+};
+std::vector<GuideLine> FormatGuide(Wording wording);
+
 // The format lines are written in: the one given, else --yaml's or --play's own, else the default.
 OutputFormat FormatOf(const Settings& settings);
 // The motion given, else --yaml's and --play's own.

@@ -35,6 +35,7 @@ enum class Setting : std::uint8_t {
   Repeat,
   Shift,
   Group,
+  Fit,
   Highlight,
   Random,
   Seed,
@@ -129,6 +130,7 @@ struct Settings {
   std::size_t repeat = 0;
   std::int64_t shift = 0;
   std::size_t group = 1;
+  std::size_t fit = 0;  // the units each line is fitted in; 0: not fitted
   bool highlight = false;
   std::size_t random = 0;             // random stops in place of the stops; 0: none
   std::optional<std::uint32_t> seed;  // their seed

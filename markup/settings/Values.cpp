@@ -127,6 +127,9 @@ std::optional<SettingError> ApplyCount(Settings& s, const SettingInfo& info, std
     case Setting::Group:
       s.group = n;
       break;
+    case Setting::Fit:
+      s.fit = n;
+      break;
     case Setting::Random:
       s.random = n;
       break;
@@ -383,8 +386,14 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
 }
 
 FrameOptions FrameOptionsOf(const Settings& s, Wording wording) {
-  return {MotionOf(s), s.yamlName, s.delay, s.motd ? LineQuote::Properties : s.quote, Words(wording)(Setting::Text),
-          s.motd};
+  return {MotionOf(s),
+          s.yamlName,
+          s.delay,
+          s.motd ? LineQuote::Properties : s.quote,
+          Words(wording)(Setting::Text),
+          s.motd,
+          s.fit,
+          Words(wording)(Setting::Fit)};
 }
 
 std::string SettingValue(const Settings& s, Setting setting) {
@@ -423,6 +432,8 @@ std::string SettingValue(const Settings& s, Setting setting) {
       return s.shift == 0 ? "" : std::to_string(s.shift);
     case Setting::Group:
       return count(s.group, 1);
+    case Setting::Fit:
+      return count(s.fit, 0);
     case Setting::Highlight:
       return flag(s.highlight);
     case Setting::Random:

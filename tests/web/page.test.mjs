@@ -1392,6 +1392,72 @@ test('the preview looks like each format\'s destination, and the meter counts th
   assert.equal(await page.locator('#meter-said').getAttribute('aria-live'), 'polite');
 });
 
+// The fixes are the engine's: the group --fit finds, as a search over --group finds it, then
+// the format that leaves the colours to the server; each is put in place by one click, and the
+// markup is then the tool's for it.
+test('past its limit the meter offers the fixes that fit, each put in place by one click', async () => {
+  const { page } = session;
+  const run = (args) => spawnSync(process.env.TINTWRIGHT_MARKUP, args, { encoding: 'utf8' }).stdout.replace(/\n$/, '');
+  const fixes = () => page.locator('#meter button').allTextContents();
+  const welcome = 'Welcome to the server, have fun!!';
+  await textBox(page).fill(welcome);
+  await menu(page, 'Format').selectOption('mc-hex');
+  let found = null;
+  for (let g = 1; g <= welcome.length && !found; ++g) {
+    const line = run(['--format', 'mc-hex', '--group', String(g), welcome]);
+    if (line.length <= 256) found = { g, line };
+  }
+  const mixed = run(['--format', 'minimessage-gradient', welcome]);
+  const grouped = found && found.g > 1 ? [`${found.g} letters per colour (${found.line.length})`] : [];
+  assert.deepEqual(await fixes(), [...grouped, `minimessage-gradient (${mixed.length})`]);
+  if (found && found.g > 1) assert.equal(run(['--format', 'mc-hex', '--fit', '256', welcome]), found.line);
+  await page.locator('#meter button').last().click();
+  assert.equal(await menu(page, 'Format').inputValue(), 'minimessage-gradient');
+  assert.equal(await page.locator('#markup').inputValue(), mixed);
+  assert.deepEqual(await fixes(), []);
+
+  // Discord counts the message, its frame too; its codes go only where its colour changes.
+  const stripes = ['FF0000', '00FF00', '0000FF', 'FFFFFF', 'FF0000', '00FF00', '0000FF', 'FFFFFF'];
+  await setStops(page, stripes);
+  await menu(page, 'Format').selectOption('discord');
+  const long = 'ab'.repeat(950);
+  await textBox(page).fill(long);
+  const colours = stripes.map((c) => `#${c}`).join(',');
+  const fitted = run(['--format', 'discord', '--colours', colours, '--fit', '1988', long]);
+  const [label] = await fixes();
+  const group = label.match(/^(\d+) letters per colour \((\d+)\)$/);
+  assert.ok(group && Number(group[1]) > 1, label);
+  assert.equal(Number(group[2]), [...fitted].length);
+  await page.locator('#meter button').first().click();
+  assert.equal(await named(page, 'Letters per colour').inputValue(), group[1]);
+  assert.equal(await page.locator('#markup').inputValue(), fitted);
+  assert.deepEqual(await fixes(), []);
+  // Nothing fits a line whose letters alone pass the limit.
+  await named(page, 'Letters per colour').fill('');
+  await textBox(page).fill('ab'.repeat(1000));
+  assert.deepEqual(await fixes(), []);
+});
+
+// The guide is the manual page's, each setting named by its control's label, as every page
+// message names them.
+test('the format help says which format goes where, naming settings by their labels', async () => {
+  const { page } = session;
+  const guide = await page.locator('#guide tr').evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  const manual = execFileSync('man', ['-l', `${dirname(process.env.TINTWRIGHT_MARKUP)}/packaging/tintwright-markup.1`],
+    { encoding: 'utf8', env: { ...process.env, MANWIDTH: '400', MAN_KEEP_FORMATTING: '' } });
+  assert.equal(guide.length, 8);
+  for (const [where, use] of guide) {
+    assert.ok(manual.includes(where), where);
+    assert.doesNotMatch(use, /--/, where);
+    // The tool's words for the same, with the labels as its options.
+    const inTool = use.replace('\u201cFormat\u201d', '--format').replace('\u201cTAB animation name\u201d', '--yaml NAME');
+    assert.ok(manual.includes(inTool) || /\u201c/.test(inTool), `${where}: ${inTool}`);
+  }
+  assert.deepEqual(guide[0], ['Paper or Velocity chat and configs (MiniMessage)',
+    '\u201cFormat\u201d minimessage, or minimessage-gradient when the line is long']);
+  assert.ok(guide.some(([, use]) => use === '\u201cTAB animation name\u201d'));
+});
+
 test('Ctrl+Z undoes typing in the browser\'s usual steps though the page changes as it goes; Ctrl+Shift+Z redoes', async () => {
   const { page } = session;
   const box = textBox(page);

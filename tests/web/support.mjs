@@ -88,8 +88,9 @@ export function toolMarkup(text, choices = {}) {
 // The tool's markup for each of texts, given as lines of its standard input, as bytes. A format
 // that frames all its lines as one message has each line framed alone, as the page frames it.
 export function toolLines(texts, choices = {}) {
+  // What it says of lines past chat's limit is not the markup's.
   const out = execFileSync(toolPath, toolArguments(choices),
-    { input: texts.map((text) => `${text}\n`).join(''), maxBuffer: 1 << 30 });
+    { input: texts.map((text) => `${text}\n`).join(''), maxBuffer: 1 << 30, stdio: 'pipe' });
   const lines = [];
   for (let begin = 0, end; (end = out.indexOf(0x0a, begin)) !== -1; begin = end + 1) lines.push(out.subarray(begin, end));
   if (lines.length === texts.length + 2) {
