@@ -21,12 +21,16 @@ const read = (path) => readFileSync(path, 'utf8');
 const wasm = execFileSync('zopfli', ['--gzip', '-c', engineWasmPath], { maxBuffer: 1 << 26 });
 // The modules' comments, indentation and long names are for their readers, not the browser's:
 // Debian's terser (found through NODE_PATH, as emscripten's own helpers are) takes them out,
-// a third of the script. Names of properties, element ids and strings stay as they are.
+// a third of the script, and half of emscripten's. Names of properties, of what stands at the
+// top of the script, element ids and strings stay as they are.
 const { minify } = createRequire(import.meta.url)('terser');
-const bundle = bundleModules('main.mjs', (name) => read(new URL(name, web)));
-const { code: page } = await minify(bundle, { compress: { passes: 2 }, mangle: true, format: { ascii_only: false } });
-const script = `\n${read(engineJsPath)}\n${page}\n`;
-const style = `\n${read(new URL('page.css', web))}`;
+const small = async (code) => (await minify(code, { compress: { passes: 2 }, mangle: true, format: { ascii_only: false } })).code;
+const page = await small(bundleModules('main.mjs', (name) => read(new URL(name, web))));
+const script = `\n${await small(read(engineJsPath))}\n${page}\n`;
+// The style without its comments and indentation: it holds no string where a space or a comma
+// counts twice, nor a comment inside one.
+const compactStyle = (css) => css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,])\s*/g, '$1').trim();
+const style = `\n${compactStyle(read(new URL('page.css', web)))}`;
 if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
