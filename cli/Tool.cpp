@@ -1,5 +1,6 @@
 #include "cli/Tool.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,8 +26,22 @@ struct Run {
   const ToolOptions& options;
   OutputWriter& out;
   OutputWriter& errors;
-  Screen* screen;  // null: no terminal, no signals (the page)
+  Screen* screen;      // null: no terminal, no signals (the page)
+  std::string* leave;  // what leaves the terminal as the input found it, once the run ends
 };
+
+// The screen the output is shown on: the terminal's where standard output is one, else as
+// COLUMNS and LINES say, else 80 by 24.
+void SetScreen(FrameOptions& frames, Screen* screen) {
+  const Screen::Size size = screen != nullptr && screen->IsTerminal() ? screen->WindowSize() : Screen::Size{};
+  const auto from = [](std::size_t known, const char* name, std::size_t otherwise) {
+    const char* value = std::getenv(name);
+    const long number = known == 0 && value != nullptr ? std::strtol(value, nullptr, 10) : 0;
+    return known != 0 ? known : number > 0 ? static_cast<std::size_t>(number) : otherwise;
+  };
+  frames.screenColumns = from(size.columns, "COLUMNS", 80);
+  frames.screenRows = from(size.rows, "LINES", 24);
+}
 
 // The player of a run that plays its lines, if it does.
 std::unique_ptr<LinePlayer> PlayerOf(const Run& run, LineOutput& output) {
@@ -54,6 +69,11 @@ int ColourLines(const Run& run, int input) {
     output.End();
     return output.AnyRefused() ? 1 : 0;
   }
+  struct Leave {
+    const Run& run;
+    LineOutput& output;
+    ~Leave() { *run.leave = output.LeaveAsFound(); }
+  } leave{run, output};
   // On the heap: its buffer is more than the page's whole stack.
   const auto reader = std::make_unique<LineReader>(input, output.Input());
   if (run.screen != nullptr) reader->StopOn(run.screen->StopFlag());
@@ -107,8 +127,9 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
   }
   // However the run ends, a terminal is left as it was found: no sequence cut in half, the
   // colours reset, the cursor shown.
+  std::string leave;  // what the input recoloured in place asks for besides
   const auto leaveTerminal = [&] {
-    if (guarded) out.EndCut(playing ? std::string(LinePlayer::kShowCursor) + "\x1b[0m" : "\x1b[0m");
+    if (guarded) out.EndCut((playing ? std::string(LinePlayer::kShowCursor) + "\x1b[0m" : "\x1b[0m") + leave);
   };
   int status = 0;
   switch (options.action) {
@@ -125,7 +146,8 @@ int RunTool(std::span<const std::string_view> args, int input, OutputWriter& out
       // Text is anyone's: whatever the format, its control characters reach no terminal to act on.
       ToolOptions colouring = options;
       colouring.markup.toTerminal = screen != nullptr && screen->IsTerminal();
-      const Run run{colouring, out, errors, screen};
+      SetScreen(colouring.frames, screen);
+      const Run run{colouring, out, errors, screen, &leave};
       status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);
       break;
     }

@@ -79,8 +79,18 @@ void LineOutput::Text(std::string_view text) {
 }
 
 ByteSink& LineOutput::Input() {
+  const MarkupOptions& options = Options();
+  // A terminal program's output, its lines written as they stand on the screen.
+  if (options.recolour && !options.custom && RecoloursInPlace(options.format) && !InFrames() && player_ == nullptr &&
+      quote_ == LineQuote::None && options.maxLetters == kEveryLetter) {
+    if (!inPlace_)
+      inPlace_ = std::make_unique<InPlaceRecolourer>(
+          markup_, out_, ScreenSize{frames_.screenColumns, frames_.screenRows}, [this](std::uint64_t line) {
+            Notice(line, LineNoticeKind::NotUtf8, "line " + std::to_string(line) + ": not valid UTF-8");
+          });
+    return *inPlace_;
+  }
   if (!lines_) {
-    const MarkupOptions& options = Options();
     const std::size_t held = HeldLetters(options);
     lines_ = std::make_unique<LineAssembler>(
         held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); },

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "markup/frames/GenerateFrames.h"
+#include "markup/frames/InPlace.h"
 #include "markup/frames/LineAssembler.h"
 #include "markup/frames/Recolourer.h"
 #include "markup/line/MarkupWriter.h"
@@ -112,6 +113,8 @@ class LineOutput {
   void End();
 
   bool AnyRefused() const { return anyRefused_; }
+  // What leaves a terminal as the input recoloured in place found it (InPlaceRecolourer).
+  std::string LeaveAsFound() const { return inPlace_ ? inPlace_->LeaveAsFound() : std::string(); }
 
   // An assembled line, or a part of one.
   void Take(const AssembledLine& line);
@@ -166,6 +169,7 @@ class LineOutput {
   std::size_t characters_ = 0;
   std::unique_ptr<LineAssembler> lines_;
   std::optional<Recolourer> recolourer_;
+  std::unique_ptr<InPlaceRecolourer> inPlace_;
   bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole
   bool started_ = false;
   bool warned_ = false;
