@@ -100,6 +100,7 @@ std::size_t InPlaceRecolourer::Feed(std::string_view bytes, bool atEnd) {
     Take(joined.append(bytes), atEnd);
   }
   if (atEnd) {
+    ended_ = true;  // a last line without a line feed ends where it ends, the cursor beside it
     if (lineHasBytes_) EndLine();
     out_.Write(LeaveAsFound());
   }
@@ -341,13 +342,13 @@ void InPlaceRecolourer::Write(bool lineEnds) {
   };
   const auto end = [&](bool newLine) {
     char* p = writer_.EndParts(out_.Reserve(MarkupWriter::kEndBound + 1));
-    if (newLine) *p++ = '\n';
+    if (newLine && !ended_) *p++ = '\n';
     out_.Commit(p);
   };
   if (lineEnds && kept_.empty() && !displaced_ && !overflowed_ && !begun_) {
     if (writer_.WritesWhole(all)) {
       char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
-      *p++ = '\n';
+      if (!ended_) *p++ = '\n';
       out_.Commit(p);
     } else {
       writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);

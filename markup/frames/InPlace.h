@@ -119,7 +119,7 @@ class InPlaceRecolourer final : public ByteSink {
   bool overflowed_ = false;  // the line was written in part before its end
   bool begun_ = false;       // the writer is in the line
   bool faulty_ = false;
-  bool pendingCr_ = false;
+  bool ended_ = false;  // the input has ended
   bool hidden_ = false, noWrap_ = false, restored_ = false;
 };
 
