@@ -112,9 +112,9 @@ std::string InPlaceRecolourer::LeaveAsFound() const {
 }
 
 void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
+  constexpr std::size_t kMostBytes = MaxHeldBytes(MaxLettersLimit);
   for (std::size_t pos = 0; pos < in.size();) {
-    if (letters_.size() >= MaxLettersLimit || text_.size() >= MaxHeldBytes(MaxLettersLimit) ||
-        keptText_.size() >= kMostKeptBytes)
+    if (letters_.size() >= MaxLettersLimit || text_.size() >= kMostBytes || keptText_.size() >= kMostKeptBytes)
       Write(false);
     lineHasBytes_ = true;
     const auto byte = static_cast<unsigned char>(in[pos]);
@@ -123,18 +123,35 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
       std::size_t end = pos;
       while (end < in.size() && static_cast<unsigned char>(in[end] - 0x20) < 0x5F) ++end;
       EndLetter();
-      for (; pos + 1 < end; ++pos) {
-        open_ = text_.size();
-        text_ += in[pos];
-        EndLetter();
+      const std::size_t first = text_.size();
+      text_.append(in.data() + pos, end - pos);
+      // Each but the last placed at once: one column each.
+      Cursor& c = cursor_;
+      for (std::size_t at = first; at + 1 < text_.size(); ++at) {
+        if (c.column == screen_.columns) {
+          displaced_ = true;
+          if (noWrap_)
+            --c.column;
+          else
+            NewLine();
+        }
+        letters_.push_back({static_cast<std::uint32_t>(at), 1, static_cast<std::uint32_t>(c.column++), c.row});
       }
-      open_ = text_.size();
-      text_ += in[pos++];
+      open_ = text_.size() - 1;
+      pos = end;
       boundaries_.TakeAsciiLetters(static_cast<unsigned char>(text_.back()));
       continue;
     }
     const std::string_view rest = in.substr(pos);
     if (byte == 0x1B) {
+      // SGR, the most common by far, skipped at once.
+      std::size_t sgr = 2;
+      while (sgr < rest.size() && sgr < kMostCodeBytes && static_cast<unsigned char>(rest[sgr] - '0') <= ';' - '0')
+        ++sgr;
+      if (rest.size() > 2 && rest[1] == '[' && sgr < rest.size() && rest[sgr] == 'm') {
+        pos += sgr + 1;
+        continue;
+      }
       Sequence sequence = ReadSequence(rest);
       if (sequence.kind == SequenceKind::More && !atEnd) return void(held_.assign(rest));
       const std::string_view bytes = rest.substr(0, sequence.length);
@@ -345,23 +362,16 @@ void InPlaceRecolourer::Write(bool lineEnds) {
     if (newLine && !ended_) *p++ = '\n';
     out_.Commit(p);
   };
-  if (lineEnds && kept_.empty() && !displaced_ && !overflowed_ && !begun_) {
-    if (writer_.WritesWhole(all)) {
-      char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
-      if (!ended_) *p++ = '\n';
-      out_.Commit(p);
-    } else {
-      writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
-      letters(all, SIZE_MAX);
-      end(true);
-    }
-  } else {
-    Colour();
-    if (!begun_) writer_.BeginColoured();
-    begun_ = true;
+  // Where the letters' places are those the ordinary path gives them: their count on the line,
+  // or their columns on a line that stays on its row, the ordinary path's pieces write it.
+  const bool ordinary =
+      lineEnds && !overflowed_ && !begun_ &&
+      (placing_.CountsColumns() ? kept_.empty() && !displaced_
+                                : std::none_of(kept_.begin(), kept_.end(), [](const Kept& k) { return k.resetFirst; }));
+  const auto interleave = [&](bool given) {
     std::size_t done = 0;
     for (const Kept& kept : kept_) {
-      letters(all.subspan(done, kept.before - done), done);
+      letters(all.subspan(done, kept.before - done), given ? done : SIZE_MAX);
       done = kept.before;
       if (kept.resetFirst) {  // an erase paints the colour behind the letters where it erases
         end(false);
@@ -369,7 +379,21 @@ void InPlaceRecolourer::Write(bool lineEnds) {
       }
       out_.Write(std::string_view(keptText_).substr(kept.at, kept.size));
     }
-    letters(all.subspan(done), done);
+    letters(all.subspan(done), given ? done : SIZE_MAX);
+  };
+  if (ordinary && kept_.empty() && writer_.WritesWhole(all)) {
+    char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
+    if (!ended_) *p++ = '\n';
+    out_.Commit(p);
+  } else if (ordinary) {
+    writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
+    interleave(false);
+    end(true);
+  } else {
+    Colour();
+    if (!begun_) writer_.BeginColoured();
+    begun_ = true;
+    interleave(true);
     if (lineEnds) end(true), begun_ = false;
   }
   const std::size_t keep = open_ ? *open_ : text_.size();
