@@ -100,7 +100,7 @@ std::size_t InPlaceRecolourer::Feed(std::string_view bytes, bool atEnd) {
     Take(joined.append(bytes), atEnd);
   }
   if (atEnd) {
-    ended_ = true;  // a last line without a line feed ends where it ends, the cursor beside it
+    ended_ = true;
     if (lineHasBytes_) EndLine();
     out_.Write(LeaveAsFound());
   }
@@ -357,9 +357,11 @@ void InPlaceRecolourer::Write(bool lineEnds) {
                       : writer_.WriteColoured(begin, part, std::span(colours_).subspan(first + done, part.size())));
     }
   };
+  // A last line of layout alone keeps its cursor where the layout left it.
+  const bool feed = !ended_ || !all.empty() || overflowed_;
   const auto end = [&](bool newLine) {
     char* p = writer_.EndParts(out_.Reserve(MarkupWriter::kEndBound + 1));
-    if (newLine && !ended_) *p++ = '\n';
+    if (newLine && feed) *p++ = '\n';
     out_.Commit(p);
   };
   // Where the letters' places are those the ordinary path gives them: their count on the line,
@@ -383,7 +385,7 @@ void InPlaceRecolourer::Write(bool lineEnds) {
   };
   if (ordinary && kept_.empty() && writer_.WritesWhole(all)) {
     char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
-    if (!ended_) *p++ = '\n';
+    if (feed) *p++ = '\n';
     out_.Commit(p);
   } else if (ordinary) {
     writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
