@@ -1,6 +1,5 @@
 #include "cli/Tool.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,17 +29,11 @@ struct Run {
   std::string* leave;  // what leaves the terminal as the input found it, once the run ends
 };
 
-// The screen the output is shown on: the terminal's where standard output is one, else as
-// COLUMNS and LINES say, else 80 by 24.
+// The screen the output is shown on, as the terminal or the environment tells, else 80 by 24.
 void SetScreen(FrameOptions& frames, Screen* screen) {
-  const Screen::Size size = screen != nullptr && screen->IsTerminal() ? screen->WindowSize() : Screen::Size{};
-  const auto from = [](std::size_t known, const char* name, std::size_t otherwise) {
-    const char* value = std::getenv(name);
-    const long number = known == 0 && value != nullptr ? std::strtol(value, nullptr, 10) : 0;
-    return known != 0 ? known : number > 0 ? static_cast<std::size_t>(number) : otherwise;
-  };
-  frames.screenColumns = from(size.columns, "COLUMNS", 80);
-  frames.screenRows = from(size.rows, "LINES", 24);
+  const Screen::Size size = screen != nullptr ? screen->ShownSize() : Screen::Size{};
+  frames.screenColumns = size.columns != 0 ? size.columns : 80;
+  frames.screenRows = size.rows != 0 ? size.rows : 24;
 }
 
 // The player of a run that plays its lines, if it does.

@@ -67,7 +67,7 @@ std::string Recoloured(const MarkupOptions& options, ScreenSize screen, std::str
   std::string out;
   StringSink sink(out);
   MarkupWriter writer(options);
-  InPlaceRecolourer reader(writer, sink, screen, nullptr);
+  InPlaceRecolourer reader(writer, sink, screen);
   std::minstd_rand random(seed);
   const auto onScreen = [&] {
     const Cursor& c = reader.CursorNow();

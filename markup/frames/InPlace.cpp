@@ -80,11 +80,11 @@ Sequence ReadSequence(std::string_view s) {
   }
 }
 
-InPlaceRecolourer::InPlaceRecolourer(MarkupWriter& writer, LineSink& out, ScreenSize screen, OnFault onFault)
+InPlaceRecolourer::InPlaceRecolourer(MarkupWriter& writer, LineSink& out, ScreenSize screen, LineOutput* notices)
     : writer_(writer),
       out_(out),
       screen_{std::max<std::size_t>(screen.columns, 2), std::max<std::size_t>(screen.rows, 1)},
-      onFault_(std::move(onFault)),
+      notices_(notices),
       placing_(writer.Options().Placing()),
       tail_(ComponentsOf(writer.Options().gradient.stops.back().colour)) {
   if (placing_.CountsColumns())
@@ -317,7 +317,7 @@ void InPlaceRecolourer::NewLine() {
 void InPlaceRecolourer::EndLine() {
   EndLetter();
   Write(true);
-  if (faulty_ && onFault_) onFault_(line_);
+  if (faulty_ && notices_ != nullptr) notices_->NotUtf8(line_);
   ++line_;
   boundaries_ = LetterBoundaries{};
   lineHasBytes_ = displaced_ = overflowed_ = faulty_ = false;

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 namespace tintwright {
 
 class LineSink;
+class LineOutput;
 
 // Whether --recolour reads a format's input as a terminal stream and recolours it in place: the
 // formats written for a terminal's screen (Discord's code block is none).
@@ -58,11 +58,11 @@ struct Cursor {
 // spanning that line, so that a line with no layout in it comes out as the ordinary path writes
 // it. A line is held until it ends, within the bounds a line is held in; a sequence or a code
 // point may be cut anywhere between two feeds. An invalid byte is written as U+FFFD, and its
-// line named once to onFault.
+// line named once.
 class InPlaceRecolourer final : public ByteSink {
  public:
-  using OnFault = std::function<void(std::uint64_t line)>;
-  InPlaceRecolourer(MarkupWriter& writer, LineSink& out, ScreenSize screen, OnFault onFault);
+  // notices: where a line not valid UTF-8 is named (none: nowhere).
+  InPlaceRecolourer(MarkupWriter& writer, LineSink& out, ScreenSize screen, LineOutput* notices = nullptr);
 
   // Takes every byte; the rest of a sequence or a code point cut by their end is held.
   std::size_t Feed(std::string_view bytes, bool atEnd) override;
@@ -97,7 +97,7 @@ class InPlaceRecolourer final : public ByteSink {
   MarkupWriter& writer_;
   LineSink& out_;
   ScreenSize screen_;
-  OnFault onFault_;
+  LineOutput* notices_;
   LetterPlacing placing_;
   std::vector<Components> ramp_;  // with --width or --repeat: each entry's colour
   Components tail_;

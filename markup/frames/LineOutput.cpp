@@ -84,10 +84,8 @@ ByteSink& LineOutput::Input() {
   if (options.recolour && !options.custom && RecoloursInPlace(options.format) && !InFrames() && player_ == nullptr &&
       quote_ == LineQuote::None && options.maxLetters == kEveryLetter) {
     if (!inPlace_)
-      inPlace_ = std::make_unique<InPlaceRecolourer>(
-          markup_, out_, ScreenSize{frames_.screenColumns, frames_.screenRows}, [this](std::uint64_t line) {
-            Notice(line, LineNoticeKind::NotUtf8, "line " + std::to_string(line) + ": not valid UTF-8");
-          });
+      inPlace_ = std::make_unique<InPlaceRecolourer>(markup_, out_,
+                                                     ScreenSize{frames_.screenColumns, frames_.screenRows}, this);
     return *inPlace_;
   }
   if (!lines_) {
