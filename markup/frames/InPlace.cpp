@@ -348,15 +348,6 @@ void InPlaceRecolourer::Write(bool lineEnds) {
   views_.clear();
   for (const Letter& letter : letters_) views_.emplace_back(text_.data() + letter.at, letter.size);
   const std::span<const std::string_view> all = views_;
-  const auto letters = [&](std::span<const std::string_view> some, std::size_t first) {
-    for (std::size_t done = 0; done < some.size(); done += LineAssembler::kPartLetters) {
-      const auto part = some.subspan(done, std::min(LineAssembler::kPartLetters, some.size() - done));
-      char* begin = out_.Reserve(writer_.PartBound(part));
-      out_.Commit(first == SIZE_MAX
-                      ? writer_.WritePart(begin, part)
-                      : writer_.WriteColoured(begin, part, std::span(colours_).subspan(first + done, part.size())));
-    }
-  };
   // A last line of layout alone keeps its cursor where the layout left it.
   const bool feed = !ended_ || !all.empty() || overflowed_;
   const auto end = [&](bool newLine) {
@@ -370,33 +361,36 @@ void InPlaceRecolourer::Write(bool lineEnds) {
       lineEnds && !overflowed_ && !begun_ &&
       (placing_.CountsColumns() ? kept_.empty() && !displaced_
                                 : std::none_of(kept_.begin(), kept_.end(), [](const Kept& k) { return k.resetFirst; }));
-  const auto interleave = [&](bool given) {
-    std::size_t done = 0;
-    for (const Kept& kept : kept_) {
-      letters(all.subspan(done, kept.before - done), given ? done : SIZE_MAX);
-      done = kept.before;
-      if (kept.resetFirst) {  // an erase paints the colour behind the letters where it erases
-        end(false);
-        writer_.BeginColoured();
-      }
-      out_.Write(std::string_view(keptText_).substr(kept.at, kept.size));
-    }
-    letters(all.subspan(done), given ? done : SIZE_MAX);
-  };
   if (ordinary && kept_.empty() && writer_.WritesWhole(all)) {
     char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
     if (feed) *p++ = '\n';
     out_.Commit(p);
-  } else if (ordinary) {
-    writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
-    interleave(false);
-    end(true);
   } else {
-    Colour();
-    if (!begun_) writer_.BeginColoured();
-    begun_ = true;
-    interleave(true);
-    if (lineEnds) end(true), begun_ = false;
+    if (ordinary) {
+      writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
+    } else {
+      Colour();
+      if (!begun_) writer_.BeginColoured();
+    }
+    // The letters before each kept sequence, then the sequence; the letters after the last.
+    for (std::size_t k = 0, done = 0; k <= kept_.size(); ++k) {
+      const std::size_t upto = k < kept_.size() ? kept_[k].before : all.size();
+      for (; done < upto; done += LineAssembler::kPartLetters) {
+        const auto part = all.subspan(done, std::min(LineAssembler::kPartLetters, upto - done));
+        char* begin = out_.Reserve(writer_.PartBound(part));
+        out_.Commit(ordinary ? writer_.WritePart(begin, part)
+                             : writer_.WriteColoured(begin, part, std::span(colours_).subspan(done, part.size())));
+      }
+      done = upto;
+      if (k == kept_.size()) break;
+      if (kept_[k].resetFirst) {  // an erase paints the colour behind the letters where it erases
+        end(false);
+        writer_.BeginColoured();
+      }
+      out_.Write(std::string_view(keptText_).substr(kept_[k].at, kept_[k].size));
+    }
+    begun_ = !lineEnds;
+    if (lineEnds) end(true);
   }
   const std::size_t keep = open_ ? *open_ : text_.size();
   text_.erase(0, keep);
