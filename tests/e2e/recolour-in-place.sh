@@ -6,7 +6,8 @@
 # differs from machine to machine), a rainbow banner, a banner coloured by a colouriser, ls in
 # columns and grep's matches. With --repeat 30 --shift 2 one diagonal runs across the logo and
 # the text beside it: every two letters whose column plus twice their row are the same have one
-# colour. An input that hides the cursor and turns auto-wrap off leaves both on.
+# colour. An input that hides the cursor and turns auto-wrap off leaves both on, also when
+# Ctrl+C stops the run.
 # Usage: recolour-in-place.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -95,6 +96,17 @@ term send-keys "clear; printf '%0120d\\n' 0" Enter
 eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^00000'" || fail "no line printed"
 term capture-pane -p | grep -q '^0\{20\}$' || fail "auto-wrap is left off"
 echo "ok: the cursor shown and auto-wrap on again"
+
+# Stopped by Ctrl+C while the input has the cursor hidden and auto-wrap off: both on again.
+term send-keys "clear; { printf '\\033[?25l\\033[?7lstopped\\n'; sleep 30; } | '$tool' --format ansi --recolour" Enter
+eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^stopped'" || fail "the stopped run wrote nothing"
+eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 0 ]" || fail "the cursor was not hidden"
+term send-keys C-c
+eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 1 ]" || fail "Ctrl+C left the cursor hidden"
+term send-keys "clear; printf '%0120d\\n' 0" Enter
+eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^00000'" || fail "no line printed after the stop"
+term capture-pane -p | grep -q '^0\{20\}$' || fail "Ctrl+C left auto-wrap off"
+echo "ok: stopped by Ctrl+C, the cursor shown and auto-wrap on again"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
