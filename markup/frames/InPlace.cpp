@@ -1,6 +1,7 @@
 #include "markup/frames/InPlace.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "markup/frames/LineOutput.h"
@@ -31,6 +32,16 @@ std::size_t Parameter(std::string_view params, std::size_t index, std::size_t df
 // The same for a count or a position, where 0 stands for 1.
 std::size_t Count(std::string_view params, std::size_t index) {
   return std::max<std::size_t>(Parameter(params, index, 1), 1);
+}
+
+// Whether the eight bytes at p are all digits, ';' or ':', as SGR's parameters are: no byte
+// below '0' (which would borrow), none above ';' (which would reach the top bit), none with its
+// top bit set.
+bool EightParameterBytes(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  return (((v - '0' * kEach) | (v + (0x80 - ';' - 1) * kEach) | v) & (0x80 * kEach)) == 0;
 }
 
 }  // namespace
@@ -122,8 +133,12 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
       // A run of ASCII letters, each its own; the last may still take a mark.
       std::size_t end = pos;
       while (end < in.size() && static_cast<unsigned char>(in[end] - 0x20) < 0x5F) ++end;
-      EndLetter();
-      const std::size_t first = text_.size();
+      // The letter before, a plain one most often, placed with them.
+      std::size_t first = text_.size();
+      if (open_ && *open_ + 1 == first && static_cast<unsigned char>(text_.back() - 0x20) < 0x5F)
+        first = *open_;
+      else
+        EndLetter();
       text_.append(in.data() + pos, end - pos);
       // Each but the last placed at once: one column each.
       Cursor& c = cursor_;
@@ -146,8 +161,9 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
     if (byte == 0x1B) {
       // SGR, the most common by far, skipped at once.
       std::size_t sgr = 2;
-      while (sgr < rest.size() && sgr < kMostCodeBytes && static_cast<unsigned char>(rest[sgr] - '0') <= ';' - '0')
-        ++sgr;
+      const std::size_t most = std::min(rest.size(), kMostCodeBytes);
+      while (sgr + 8 <= most && EightParameterBytes(rest.data() + sgr)) sgr += 8;
+      while (sgr < most && static_cast<unsigned char>(rest[sgr] - '0') <= ';' - '0') ++sgr;
       if (rest.size() > 2 && rest[1] == '[' && sgr < rest.size() && rest[sgr] == 'm') {
         pos += sgr + 1;
         continue;
