@@ -229,7 +229,8 @@ TEST(InPlace, LeavesTheTerminalAsFound) {
   const MarkupOptions options = Recolouring("ansi");
   const std::string hidden = InPlace("\x1b[?25l\x1b[?7la\n", options);
   EXPECT_TRUE(hidden.ends_with("\x1b[?25h\x1b[?7h")) << hidden;
-  EXPECT_TRUE(InPlace("\x1b[?25la\x1b[?25h\n", options).ends_with("\x1b[0m\n"));
+  // Layout after a line's last letter comes after its colours' reset.
+  EXPECT_TRUE(InPlace("\x1b[?25la\x1b[?25h\n", options).ends_with("a\x1b[0m\x1b[?25h\n"));
   // A last line of layout alone leaves the cursor where it put it; one of letters is a line.
   EXPECT_TRUE(InPlace("a\n\x1b[2A", options).ends_with("\x1b[0m\n\x1b[2A"));
   EXPECT_TRUE(InPlace("a", options).ends_with("\x1b[0m\n"));

@@ -125,7 +125,7 @@ std::string InPlaceRecolourer::LeaveAsFound() const {
 void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
   constexpr std::size_t kMostBytes = MaxHeldBytes(MaxLettersLimit);
   for (std::size_t pos = 0; pos < in.size();) {
-    if (letters_.size() >= MaxLettersLimit || text_.size() >= kMostBytes || keptText_.size() >= kMostKeptBytes)
+    if (starts_.size() >= MaxLettersLimit || text_.size() >= kMostBytes || keptText_.size() >= kMostKeptBytes)
       Write(false);
     lineHasBytes_ = true;
     const auto byte = static_cast<unsigned char>(in[pos]);
@@ -150,7 +150,7 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
           else
             NewLine();
         }
-        letters_.push_back({static_cast<std::uint32_t>(at), 1, static_cast<std::uint32_t>(c.column++), c.row});
+        Placed(at, c.column++);
       }
       open_ = text_.size() - 1;
       pos = end;
@@ -242,15 +242,14 @@ void InPlaceRecolourer::EndLetter() {
     }
     c.column = column + width;
   }
-  letters_.push_back({static_cast<std::uint32_t>(*open_), static_cast<std::uint32_t>(letter.size()),
-                      static_cast<std::uint32_t>(column), c.row});
+  Placed(*open_, column);
   open_.reset();
 }
 
 void InPlaceRecolourer::Keep(std::string_view bytes, bool erase) {
   EndLetter();
   boundaries_ = LetterBoundaries{};
-  kept_.push_back({letters_.size(), static_cast<std::uint32_t>(keptText_.size()),
+  kept_.push_back({starts_.size(), static_cast<std::uint32_t>(keptText_.size()),
                    static_cast<std::uint32_t>(bytes.size()), erase && writer_.Options().highlight});
   keptText_.append(bytes);
 }
@@ -349,9 +348,9 @@ void InPlaceRecolourer::Colour() {
     return;
   }
   std::uint64_t row = 0, phase = placing_.PhaseOf(0);
-  for (std::size_t i = 0; i < letters_.size(); ++i) {
-    if (letters_[i].row != row) phase = placing_.PhaseOf(row = letters_[i].row);
-    const std::size_t entry = placing_.EntryAt(phase, letters_[i].column);
+  for (std::size_t i = 0; i < places_.size(); ++i) {
+    if (places_[i].row != row) phase = placing_.PhaseOf(row = places_[i].row);
+    const std::size_t entry = placing_.EntryAt(phase, places_[i].column);
     colours_.push_back(skip && IsWhiteSpace(views_[i]) ? std::nullopt
                                                        : std::optional(entry < ramp_.size() ? ramp_[entry] : tail_));
   }
@@ -362,25 +361,23 @@ void InPlaceRecolourer::Colour() {
 // as the ordinary path writes it.
 void InPlaceRecolourer::Write(bool lineEnds) {
   views_.clear();
-  for (const Letter& letter : letters_) views_.emplace_back(text_.data() + letter.at, letter.size);
+  const std::size_t held = open_ ? *open_ : text_.size();
+  for (std::size_t i = 0; i < starts_.size(); ++i)
+    views_.emplace_back(text_.data() + starts_[i], (i + 1 < starts_.size() ? starts_[i + 1] : held) - starts_[i]);
   const std::span<const std::string_view> all = views_;
-  // A last line of layout alone keeps its cursor where the layout left it.
-  const bool feed = !ended_ || !all.empty() || overflowed_;
-  const auto end = [&](bool newLine) {
-    char* p = writer_.EndParts(out_.Reserve(MarkupWriter::kEndBound + 1));
-    if (newLine && feed) *p++ = '\n';
-    out_.Commit(p);
-  };
+  // The layout after a line's last letter goes after the line's end, where the colours are
+  // reset: the screen is the same, and an erase there paints none of them.
+  std::size_t inner = kept_.size();
+  while (lineEnds && inner > 0 && kept_[inner - 1].before == all.size()) --inner;
   // Where the letters' places are those the ordinary path gives them: their count on the line,
   // or their columns on a line that stays on its row, the ordinary path's pieces write it.
-  const bool ordinary =
-      lineEnds && !overflowed_ && !begun_ &&
-      (placing_.CountsColumns() ? kept_.empty() && !displaced_
-                                : std::none_of(kept_.begin(), kept_.end(), [](const Kept& k) { return k.resetFirst; }));
-  if (ordinary && kept_.empty() && writer_.WritesWhole(all)) {
-    char* p = writer_.WriteLine(out_.Reserve(writer_.LineBound(all) + 1), all);
-    if (feed) *p++ = '\n';
-    out_.Commit(p);
+  const bool ordinary = lineEnds && !overflowed_ && !begun_ &&
+                        (placing_.CountsColumns() ? inner == 0 && !displaced_
+                                                  : std::none_of(kept_.begin(), kept_.begin() + inner,
+                                                                 [](const Kept& k) { return k.resetFirst; }));
+  const auto end = [&] { out_.Commit(writer_.EndParts(out_.Reserve(MarkupWriter::kEndBound))); };
+  if (ordinary && inner == 0 && writer_.WritesWhole(all)) {
+    out_.Commit(writer_.WriteLine(out_.Reserve(writer_.LineBound(all)), all));
   } else {
     if (ordinary) {
       writer_.BeginParts(all.first(std::min(all.size(), MaxLettersLimit)), lineRow_);
@@ -389,8 +386,8 @@ void InPlaceRecolourer::Write(bool lineEnds) {
       if (!begun_) writer_.BeginColoured();
     }
     // The letters before each kept sequence, then the sequence; the letters after the last.
-    for (std::size_t k = 0, done = 0; k <= kept_.size(); ++k) {
-      const std::size_t upto = k < kept_.size() ? kept_[k].before : all.size();
+    for (std::size_t k = 0, done = 0; k <= inner; ++k) {
+      const std::size_t upto = k < inner ? kept_[k].before : all.size();
       for (; done < upto; done += LineAssembler::kPartLetters) {
         const auto part = all.subspan(done, std::min(LineAssembler::kPartLetters, upto - done));
         char* begin = out_.Reserve(writer_.PartBound(part));
@@ -398,20 +395,25 @@ void InPlaceRecolourer::Write(bool lineEnds) {
                              : writer_.WriteColoured(begin, part, std::span(colours_).subspan(done, part.size())));
       }
       done = upto;
-      if (k == kept_.size()) break;
+      if (k == inner) break;
       if (kept_[k].resetFirst) {  // an erase paints the colour behind the letters where it erases
-        end(false);
+        end();
         writer_.BeginColoured();
       }
       out_.Write(std::string_view(keptText_).substr(kept_[k].at, kept_[k].size));
     }
     begun_ = !lineEnds;
-    if (lineEnds) end(true);
+    if (lineEnds) end();
   }
+  for (std::size_t k = inner; k < kept_.size(); ++k)
+    out_.Write(std::string_view(keptText_).substr(kept_[k].at, kept_[k].size));
+  // A last line of layout alone keeps its cursor where the layout left it.
+  if (lineEnds && (!ended_ || !all.empty() || overflowed_)) out_.Write("\n");
   const std::size_t keep = open_ ? *open_ : text_.size();
   text_.erase(0, keep);
   if (open_) open_ = 0;
-  letters_.clear();
+  starts_.clear();
+  places_.clear();
   kept_.clear();
   keptText_.clear();
   overflowed_ = !lineEnds;

@@ -73,10 +73,10 @@ class InPlaceRecolourer final : public ByteSink {
   const Cursor& CursorNow() const { return cursor_; }
 
  private:
-  struct Letter {
-    std::uint32_t at, size;
-    std::uint32_t column;
+  // Where a letter landed, kept where colours are placed by column.
+  struct Place {
     std::uint64_t row;
+    std::size_t column;
   };
   struct Kept {
     std::size_t before;  // the letter it stands before
@@ -85,6 +85,10 @@ class InPlaceRecolourer final : public ByteSink {
   };
   void Take(std::string_view bytes, bool atEnd);
   void EndLetter();
+  void Placed(std::size_t at, std::size_t column) {
+    starts_.push_back(static_cast<std::uint32_t>(at));
+    if (!ramp_.empty()) places_.push_back({cursor_.row, column});
+  }
   void AddCodePoint(char32_t codePoint, std::string_view bytes);
   void Keep(std::string_view bytes, bool erase);
   void Layout(std::string_view sequence);
@@ -103,7 +107,8 @@ class InPlaceRecolourer final : public ByteSink {
   Components tail_;
   std::string held_;  // a sequence or code point cut short
   std::string text_, keptText_;
-  std::vector<Letter> letters_;
+  std::vector<std::uint32_t> starts_;  // where each letter held starts in text_, which holds them alone
+  std::vector<Place> places_;
   std::vector<Kept> kept_;
   std::vector<std::string_view> views_;
   std::vector<std::optional<Components>> colours_;
