@@ -47,4 +47,11 @@ bool LineReader::MoreReady() const {
   return poll(&input, 1, 0) > 0;
 }
 
+bool LineReader::ReadyWithin(int milliseconds) const {
+  if (regularFile_ || fd_ < 0) return true;
+  pollfd input{fd_, POLLIN, 0};
+  const int ready = poll(&input, 1, milliseconds);
+  return ready != 0;
+}
+
 }  // namespace tintwright

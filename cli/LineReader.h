@@ -20,6 +20,8 @@ class LineReader {
   bool ReadSome();
   // Whether more input can be read at once, without waiting.
   bool MoreReady() const;
+  // Whether input comes within milliseconds (or a signal cut the wait short).
+  bool ReadyWithin(int milliseconds) const;
   // The errno of a failed read, 0 if none.
   int Error() const { return error_; }
   // From now on a read cut short by a signal ends the reading, nothing more handed on, once

@@ -12,6 +12,7 @@
 #include "markup/core/Names.h"
 #include "markup/core/Quoting.h"
 #include "markup/frames/LineAssembler.h"
+#include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
 
@@ -26,8 +27,12 @@ const OptionTable& ToolOptionTable() {
     for (const SettingInfo& info : SettingCatalogue()) {
       if (!info.tool || info.setting == Setting::Text) continue;
       if (info.kind == SettingKind::Names) {
-        for (const Choice& choice : info.choices())
+        for (const Choice& choice : info.choices()) {
           add(built.longOptions, choice.name, HasValue::No, info.setting, choice.name);
+          if (info.shortOption != 0 && choice.name == info.shortChoice)
+            built.shortOptions.push_back(
+                {std::string_view(&info.shortOption, 1), HasValue::No, built.longOptions.back().id});
+        }
         continue;
       }
       const HasValue value = info.kind == SettingKind::Flag ? HasValue::No
@@ -62,7 +67,7 @@ bool HelpAsked(std::span<const std::string_view> args) {
 
 ParsedArguments Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
-ParsedArguments Parse(std::span<const std::string_view> args) {
+ParsedArguments Parse(std::span<const std::string_view> args, const TerminalEnvironment& environment) {
   const OptionTable& table = ToolOptionTable();
   Settings settings;
   OptionScanner scan(args, table.longOptions, table.shortOptions);
@@ -74,14 +79,17 @@ ParsedArguments Parse(std::span<const std::string_view> args) {
     }
   }
   if (auto error = CheckSettings(settings)) return Refused(std::move(error->message));
+  ResolveAutoFormat(settings, environment);
 
   const std::vector<std::string_view>& operands = scan.Operands();
   if (settings.action == ToolAction::ListPresets && !operands.empty()) {
     return Refused("extra operand " + Quoted(operands[0]) + ": --list-presets takes no TEXT");
   }
-  if (operands.size() > 1) return Refused("more than one TEXT given; quote a text that holds spaces");
-  if (!operands.empty() && operands[0] != "-") {
-    if (auto error = ApplySetting(settings, Setting::Text, operands[0])) return Refused(std::move(error->message));
+  // Several operands are one text, their words joined as echo joins them; "-" alone is standard input.
+  if (!operands.empty() && !(operands.size() == 1 && operands[0] == "-")) {
+    std::string text(operands[0]);
+    for (std::size_t i = 1; i < operands.size(); ++i) text.append(" ").append(operands[i]);
+    if (auto error = ApplySetting(settings, Setting::Text, text)) return Refused(std::move(error->message));
   }
 
   ToolOptions options;
@@ -169,8 +177,10 @@ std::string SettingHelp(const SettingInfo& info) {
     std::string help;
     for (const DecorationInfo& decoration : DecorationTable()) {
       const std::string where = WhereShown(decoration.decoration);
-      help += OptionHelp("--" + std::string(decoration.name),
-                         std::string(decoration.description) + (where.empty() ? "" : "; " + where));
+      const bool lettered = info.shortOption != 0 && decoration.name == info.shortChoice;
+      help +=
+          OptionHelp((lettered ? "-" + std::string(1, info.shortOption) + ", --" : "--") + std::string(decoration.name),
+                     std::string(decoration.description) + (where.empty() ? "" : "; " + where));
     }
     return help;
   }
@@ -202,7 +212,15 @@ std::string FormatNotes() {
                ". ";
     }
   }
-  return Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
+  std::string autoRows;
+  for (const AutoFormatRow& row : AutoFormatTable()) {
+    autoRows += (autoRows.empty() ? "" : "; ") + std::string(row.condition) + ": " + std::string(row.format);
+  }
+  return Wrapped("For a terminal, --format auto takes the format of the first that applies: " + autoRows +
+                     ". Where that is plain, decorations, --highlight and --play are left out, not refused.",
+                 0, 0) +
+         "\n" +
+         Wrapped("A decoration a format cannot show is an error. In " + ListOf(drawing, "and") +
                      ", control characters in a letter are shown (ESC as \u241b), never sent to the terminal. " + notes,
                  0, 0);
 }
@@ -224,44 +242,51 @@ std::string DefaultOf(const SettingInfo& info) {
   }
 }
 
+std::span<const ToolExample> ToolExamples() {
+  static constexpr ToolExample kExamples[] = {
+      {"A rainbow at a terminal", "tintwright-markup -f auto -p rainbow Hello world"},
+      {"A diagonal rainbow over text art", "figlet Tintwright | tintwright-markup -f auto -p rainbow -r 24 -s 2"},
+      {"Bold colours for Minecraft chat", "tintwright-markup -f mc-hex -b -c gold,red Welcome to the server"},
+      {"An animation for the TAB plugin's tab list",
+       "tintwright-markup --yaml hello -p ocean Hello >> TAB/animations.yml"},
+      {"A forum post, two letters to a colour", "tintwright-markup -f bbcode -p sunset -g 2 Happy birthday"},
+  };
+  return kExamples;
+}
+
 std::string Usage() {
   const std::string program(kProgram);
   std::string options;
   for (const SettingInfo& info : SettingCatalogue()) {
     if (info.tool && info.setting != Setting::Text) options += SettingHelp(info);
   }
-  return "Usage: " + program +
-         " [OPTION]... [TEXT]\n"
-         "Writes TEXT as one line of markup in which each letter has its own colour,\n"
-         "the colours running in equal steps from the start colour to the end colour,\n"
-         "or through several colour stops. Without TEXT, or with TEXT \"-\", colours\n"
-         "each line of standard input and writes one line for each as soon as it is\n"
-         "read.\n"
-         "\n" +
-         options +
-         "\n"
-         "A COLOUR is #RRGGBB, RRGGBB or #RGB, red first as on the web, a CSS colour\n"
-         "name such as hotpink, in any case, or rgb(), hsl(), oklab() or oklch() as CSS\n"
-         "writes them, clipped into sRGB: rgb(255 0 0), rgb(100%, 0%, 0%),\n"
-         "hsl(0 100% 50%), oklch(62.8% 0.258 29.2); commas inside parentheses do not\n"
-         "part stops. Stops without a position are spread as in CSS gradients. A\n"
-         "letter is what a reader sees as one character. Where stops fall on one\n"
-         "letter, the later stop's colour wins it, but the first letter keeps the\n"
-         "first stop's unless a later stop has its very position. TEXT may not hold a\n"
-         "line break. Names of formats, spaces, modes and presets are taken in any\n"
-         "case. A line that is not valid UTF-8, or whose first N letters take more\n"
-         "than " +
-         std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
-         " bytes per letter, is reported with its number and written as\n"
-         "the format's empty line.\n"
-         "\n" +
-         FormatNotes() +
-         "\n"
+  std::string examples = "Examples:\n";
+  for (const ToolExample& example : ToolExamples()) {
+    examples.append("  ").append(example.what).append(":\n    ").append(example.command).append("\n");
+  }
+  return "Usage: " + program + " [OPTION]... [TEXT]...\n" +
+         Wrapped(
+             "Writes TEXT (its words joined by spaces) as one line of markup, each letter in its own colour, "
+             "from the start colour to the end colour or through stops. Without TEXT, or with \"-\", "
+             "colours each line of standard input.",
+             0, 0) +
+         "\n" + options + "\n" +
+         Wrapped(
+             "A COLOUR is #RRGGBB, RRGGBB, #RGB, a CSS name (hotpink) or rgb(), hsl(), oklab() or oklch() as "
+             "CSS writes them; names are taken in any case. A "
+             "line not valid UTF-8 is written with U+FFFD for each ill-formed sequence, and one whose first N "
+             "letters take more than " +
+                 std::to_string(kHeldMebibytes) + " MiB + " + std::to_string(kHeldBytesPerLetter) +
+                 " bytes per letter as the format's empty line; both are reported.",
+             0, 0) +
+         "\n" + FormatNotes() + "\n" +
          "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
-         "or output written; 2 on a usage error.\n";
+         "or output written; 2 on a usage error.\n"
+         "\n" +
+         examples + "Full manual: man " + program + "\n";
 }
 
-std::string PresetListing(bool asJson) {
+std::string PresetListing(bool asJson, const MarkupOptions& markup) {
   if (asJson) {
     std::string json = "{";
     for (const Preset& preset : Presets()) {
@@ -275,9 +300,21 @@ std::string PresetListing(bool asJson) {
   }
   std::size_t width = 0;
   for (const Preset& preset : Presets()) width = std::max(width, preset.name.size());
+  // At a terminal the colours themselves say more than their names, where the format has any.
+  const bool swatches =
+      !markup.custom && markup.format.escape == LetterEscape::Terminal && markup.format.putBefore != nullptr;
+  std::string blocks;
+  for (std::size_t i = 0; i < kSwatchBlocks; ++i) blocks += "\u2588";
   std::string listing;
   for (const Preset& preset : Presets()) {
-    listing.append(preset.name).append(width + 2 - preset.name.size(), ' ').append(preset.stops).append("\n");
+    listing.append(preset.name).append(width + 2 - preset.name.size(), ' ');
+    if (swatches) {
+      MarkupOptions options = markup;
+      options.gradient.stops = ParseColourStops(preset.stops).stops;
+      listing.append(GenerateMarkup(blocks, options).markup).append("\n");
+    } else {
+      listing.append(preset.stops).append("\n");
+    }
   }
   return listing;
 }
@@ -289,17 +326,17 @@ ToolOptions ToolOptionsOf(const Settings& settings) {
   options.frames = FrameOptionsOf(settings);
   options.playRounds = settings.playRounds;
   options.text = settings.text;
-  options.presetsAsJson = settings.Given(Setting::Format);
+  options.presetsAsJson = settings.Given(Setting::Format) && settings.format.name == "json";
   return options;
 }
 
-ParsedArguments ParseArguments(std::span<const std::string_view> args) {
+ParsedArguments ParseArguments(std::span<const std::string_view> args, const TerminalEnvironment& environment) {
   if (HelpAsked(args)) {
     ToolOptions help;
     help.action = ToolAction::Help;
     return {std::move(help), {}};
   }
-  return Parse(args);
+  return Parse(args, environment);
 }
 
 }  // namespace tintwright

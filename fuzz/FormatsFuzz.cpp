@@ -2,13 +2,14 @@
 // spaces skipped or not, any width and any decorations the format shows, read back by a small
 // reader in this file for each format.
 // - The markup reads back to exactly the line's letters, in order, each with its colour
-//   (ansi256 and discord: the nearest colour of their palettes) and the decorations asked and
+//   (ansi256, ansi16 and discord: the nearest colour of their palettes; plain: none, the letters
+//   alone, drawn as a terminal must get them) and the decorations asked and
 //   no other. The colours come from the ramp alone: over the line's letters, over the letters
 //   not left plain where spaces are skipped, or, with a width, letter k taking colour k and
 //   letters past it the last stop's. A space left plain reads back without colour, written as
 //   the format writes such a letter: bare, outside tags, or a JSON item without a colour.
-// - json and mc-json are valid JSON; span holds no raw < > & or " from the text; ansi, ansi256
-//   and discord hold no control byte but TAB and their own SGR sequences, and end reset.
+// - json and mc-json are valid JSON; span holds no raw < > & or " from the text; ansi, ansi256,
+//   ansi16 and discord hold no control byte but TAB and their own SGR sequences, and end reset.
 // - Each line, or each part of it, fits the room the writer asks for; a line written in parts
 //   is the line written whole. LetterColoursOf and GenerateMarkup give the same colours;
 //   GenerateMarkup writes the same line, framed where the format frames its output; with two
@@ -368,6 +369,24 @@ int NearestOf256(Components c) {
   return best;
 }
 
+// The 16 standard colours as xterm paints them by default, as ansi16 writes them.
+constexpr Components kStandard16[16] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
+                                        {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
+                                        {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                        {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
+// The nearest of them, every one tried, the lower index on a tie.
+int NearestOf16(Components c) {
+  int best = -1, bestDistance = 0;
+  for (int index = 0; index < 16; ++index) {
+    const Components e = kStandard16[index];
+    const int distance = (c.red - e.red) * (c.red - e.red) + (c.green - e.green) * (c.green - e.green) +
+                         (c.blue - e.blue) * (c.blue - e.blue);
+    if (best < 0 || distance < bestDistance) best = index, bestDistance = distance;
+  }
+  return best;
+}
+
 // --- One reader per format. Each reads the line into runs (see Run).
 
 // Text left plain: white space only, so it holds no byte that starts the format's markup.
@@ -470,13 +489,19 @@ Run PlainTerminalRun(Cursor& in) {
   return {std::string(in.Until("\x1b")), {}, -1};
 }
 
-std::vector<Run> ReadSgr(Cursor& in, Decorations d, bool palette, bool highlight) {
+// How an SGR format writes a colour: 24-bit, an index of 256, or one of the 16 standard colours.
+enum class SgrColours { Rgb, Palette, Standard };
+
+std::vector<Run> ReadSgr(Cursor& in, Decorations d, SgrColours kind, bool highlight) {
   std::vector<Run> runs;
+  const bool palette = kind == SgrColours::Palette;
   const std::string decorations = "\x1b[" + Each(d, {"1;", "3;", "4;", "9;"});
-  const std::string sgr = decorations + (highlight ? (palette ? "48;5;" : "48;2;") : (palette ? "38;5;" : "38;2;"));
+  const std::string sgr = kind == SgrColours::Standard ? decorations
+                                                       : decorations + (highlight ? (palette ? "48;5;" : "48;2;")
+                                                                                  : (palette ? "38;5;" : "38;2;"));
   const std::string plain = decorations + (highlight ? "49m" : "39m");
   while (!in.AtEnd() && !in.At("\x1b[0m")) {
-    if (!in.At(sgr)) {
+    if (!in.At(sgr) || in.At(plain)) {
       // Plain letters: the terminal's own colour after a coloured one, or at the line's start
       // where there are decorations to put on.
       const bool first = runs.empty();
@@ -491,7 +516,12 @@ std::vector<Run> ReadSgr(Cursor& in, Decorations d, bool palette, bool highlight
     }
     in.Literal(sgr);
     Run letter{};
-    if (palette) {
+    if (kind == SgrColours::Standard) {
+      // 30-37 and the bright 90-97, ten more behind the letters: read back as 0-15.
+      const int code = static_cast<int>(in.Decimal()) - (highlight ? 10 : 0);
+      in.Expect((code >= 30 && code <= 37) || (code >= 90 && code <= 97), "a code of no standard colour");
+      letter.code = code < 90 ? code - 30 : code - 90 + 8;
+    } else if (palette) {
       letter.code = static_cast<int>(in.Decimal());
     } else {
       const auto red = static_cast<std::uint8_t>(in.Decimal());
@@ -677,16 +707,24 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
     read = ReadTagged(in, d, "[color=#", true, "]", "[/color]", {"[b]", "[i]", "[u]", "[s]"},
                       {"[/b]", "[/i]", "[/u]", "[/s]"});
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, false);
-  } else if (name == "ansi" || name == "ansi256") {
+  } else if (name == "ansi" || name == "ansi256" || name == "ansi16") {
     CheckTerminalSafe(in, line);
-    read = ReadSgr(in, d, name == "ansi256", paint.highlight);
+    const SgrColours kind = name == "ansi"      ? SgrColours::Rgb
+                            : name == "ansi256" ? SgrColours::Palette
+                                                : SgrColours::Standard;
+    read = ReadSgr(in, d, kind, paint.highlight);
     expected = ExpectedRuns(PlainShape::BetweenTags, letters, colours, true);
-    if (name == "ansi256") {
+    if (kind != SgrColours::Rgb) {
       for (Run& run : expected) {
-        run.code = run.colour ? NearestOf256(*run.colour) : -1;
+        run.code = !run.colour                   ? -1
+                   : kind == SgrColours::Palette ? NearestOf256(*run.colour)
+                                                 : NearestOf16(*run.colour);
         run.colour.reset();
       }
     }
+  } else if (name == "plain") {
+    // The letters alone, drawn safe for the terminal, whatever their colours.
+    for (const std::string_view letter : letters) in.Literal(TerminalSafe(letter));
   } else if (name == "json" || name == "mc-json") {
     const bool mc = name == "mc-json";
     const Json value = JsonValue(in);
@@ -1270,7 +1308,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // terminal the background is the palette's nearest colour, and the text that reads
         // best is chosen against that, which near the even point differs from the ramp's own.
         if (options.highlight && paint.coloured) {
-          const Components shown = format.name == "ansi256" ? Colour256(NearestOf256(*colours[i])) : *colours[i];
+          const Components shown = format.name == "ansi256"  ? Colour256(NearestOf256(*colours[i]))
+                                   : format.name == "ansi16" ? kStandard16[NearestOf16(*colours[i])]
+                                                             : *colours[i];
           Check(paint.previewColor == PreviewColor(shown), "a highlighted letter shown in another colour");
           Check(paint.textColor == PreviewColor(TextOn(shown)), "highlighted text of the lower contrast");
         }

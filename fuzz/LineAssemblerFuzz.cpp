@@ -1,8 +1,9 @@
 // The tool's line assembler fed in random chunks, against a reference that splits the whole
-// input at once: one line per LF, a CR before an LF dropped, letters as the engine splits them,
-// lines that are not UTF-8 or hold too many bytes refused with their number. With whole lines,
-// a line past its first letters comes in parts, joined here: the reference has every letter of
-// it, or those before a fault found once parts were handed over.
+// input at once: one line per LF, a CR before an LF dropped, letters as the engine splits them
+// once U+FFFD stands for each ill-formed sequence, lines that are not UTF-8 said so and lines that
+// hold too many bytes refused, with their number. With whole lines, a line past its first
+// letters comes in parts, joined here: the reference has every letter of it, or those before a
+// letter too long found once parts were handed over.
 // Input: byte 0 the letter count and (its top bit) whole lines, byte 1 the byte bound, byte 2
 // the chunks' seed; then the text.
 
@@ -35,33 +36,20 @@ void Check(bool holds, const char* what) {
   }
 }
 
-// The bytes of text before its first that is not UTF-8.
-std::string_view ValidPrefix(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
-    if (!decoded.valid) break;
-    pos += decoded.length;
-  }
-  return text.substr(0, pos);
-}
-
 // A line of whole lines: past its first maxLetters letters it is handed over in parts, and a
-// fault found then (a byte not UTF-8, a letter of more than maxBytes) ends its letters there.
+// letter of more than maxBytes found then ends its letters there.
 Line WholeLine(unsigned long long number, std::string_view content, std::size_t maxLetters, std::size_t maxBytes) {
-  const std::string_view valid = ValidPrefix(content);
-  const bool utf8 = valid.size() == content.size();
-  Line line{number, utf8 ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
-  const std::vector<std::string_view> letters = SplitLetters(valid);
-  if (LetterPrefixLength(valid, maxLetters) > maxBytes) {
-    line.verdict = utf8 ? LineVerdict::TooLong : LineVerdict::NotUtf8;
+  const std::string replaced = WithReplacementCharacters(content);
+  Line line{number, IsValidUtf8(content) ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
+  const std::vector<std::string_view> letters = SplitLetters(replaced);
+  if (LetterPrefixLength(replaced, maxLetters) > maxBytes) {
+    line.verdict = LineVerdict::TooLong;
     return line;
   }
   line.inParts = letters.size() > maxLetters;
-  if (!utf8 && !line.inParts) return line;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     if (i >= maxLetters && letters[i].size() > maxBytes) {
-      line.verdict = utf8 ? LineVerdict::TooLong : LineVerdict::NotUtf8;
+      line.verdict = LineVerdict::TooLong;
       return line;
     }
     line.letters.emplace_back(letters[i]);
@@ -80,13 +68,12 @@ std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std:
       lines.push_back(WholeLine(lines.size() + 1, content, maxLetters, maxBytes));
       continue;
     }
-    Line line{lines.size() + 1, LineVerdict::Coloured, {}};
-    if (!IsValidUtf8(content)) {
-      line.verdict = LineVerdict::NotUtf8;
-    } else if (LetterPrefixLength(content, maxLetters) > maxBytes) {
+    const std::string replaced = WithReplacementCharacters(content);
+    Line line{lines.size() + 1, IsValidUtf8(content) ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
+    if (LetterPrefixLength(replaced, maxLetters) > maxBytes) {
       line.verdict = LineVerdict::TooLong;
     } else {
-      for (std::string_view letter : SplitLetters(content, maxLetters)) line.letters.emplace_back(letter);
+      for (std::string_view letter : SplitLetters(replaced, maxLetters)) line.letters.emplace_back(letter);
     }
     lines.push_back(line);
   }
@@ -108,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto onLine = [&](const AssembledLine& line) {
     const bool first = line.part == LinePart::Whole || line.part == LinePart::First;
     Check(first != inLine, "a part out of order");
-    Check(line.verdict == LineVerdict::Coloured || line.letters.empty() || line.part == LinePart::Last,
-          "letters handed over for a refused line");
+    Check(line.verdict != LineVerdict::TooLong || line.letters.empty() || line.part == LinePart::Last,
+          "letters handed over for a line too long");
     Check(line.part != LinePart::First || line.letters.size() == maxLetters,
           "a first part of other than the first letters");
     if (first) got.push_back({line.number, line.verdict, {}, line.part == LinePart::First});

@@ -1,8 +1,9 @@
 // The tool's command line, built from the input as words, through the tool's own parser.
 // - It either gives a configuration and says nothing, or says on standard error one line that
 //   starts with the program's name and holds no control character, then where to find help.
-// - The same options in another legal spelling (abbreviated, --opt=VALUE or --opt VALUE, -h)
-//   give the same configuration, or both fail.
+// - The same options in another legal spelling (abbreviated, --opt=VALUE or --opt VALUE, an
+//   option's letter with its value apart or joined, -h) give the same configuration, or both
+//   fail.
 // - --help as an option anywhere wins, whatever else is wrong.
 // - A configuration keeps the rules the options make: two or more stops, a custom format with
 //   no decorations, a format that shows the decorations asked, a count in range, TEXT one line,
@@ -137,6 +138,14 @@ std::vector<Word> ReadWords(FuzzInput& input) {
   return words;
 }
 
+// The letter o has as a short option, where it has one.
+std::optional<char> LetterOf(const ScannedName* o) {
+  for (const ScannedName& letter : ToolOptionTable().shortOptions) {
+    if (letter.id == o->id) return letter.name[0];
+  }
+  return std::nullopt;
+}
+
 // The words as argv spells them; spelling is added to each option's own choice of spelling.
 std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shift) {
   std::vector<std::string> argv;
@@ -148,6 +157,18 @@ std::vector<std::string> Spelt(const std::vector<Word>& words, std::uint8_t shif
     const std::uint8_t spelling = static_cast<std::uint8_t>(word.spelling + shift);
     if (word.named == nullptr) {
       argv.emplace_back(spelling % 2 == 0 ? "-h" : "--help");
+      continue;
+    }
+    if (const std::optional<char> letter = LetterOf(word.named); letter && spelling % 3 == 2) {
+      const std::string option{'-', *letter};
+      if (word.named->value == HasValue::No || !word.valueGiven) {
+        argv.push_back(option);
+      } else if (!word.value.empty() && spelling / 3 % 2 == 0) {  // an empty value joined would be none
+        argv.push_back(option + word.value);
+      } else {
+        argv.push_back(option);
+        argv.push_back(word.value);
+      }
       continue;
     }
     const std::string_view name = word.named->name;

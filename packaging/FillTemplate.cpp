@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "markup/colour/NamedColours.h"
 #include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 #include "tintwright/Version.h"
@@ -66,8 +67,12 @@ std::string ManualOption(const SettingInfo& info) {
     std::string entries;
     for (const DecorationInfo& decoration : DecorationTable()) {
       const std::string where = WhereShown(decoration.decoration);
-      entries += ".TP\n.B " + Roff("--" + std::string(decoration.name)) + "\n" +
-                 Roff(Capitalised(std::string(decoration.description) + (where.empty() ? "" : "; " + where))) + ".\n";
+      const std::string option = Roff("--" + std::string(decoration.name));
+      const bool lettered = info.shortOption != 0 && decoration.name == info.shortChoice;
+      entries +=
+          ".TP\n" +
+          (lettered ? ".BR " + Roff("-" + std::string(1, info.shortOption)) + " \", \" " + option : ".B " + option) +
+          "\n" + Roff(Capitalised(std::string(decoration.description) + (where.empty() ? "" : "; " + where))) + ".\n";
     }
     return FlushLeft(entries);
   }
@@ -79,8 +84,14 @@ std::string ManualOption(const SettingInfo& info) {
   };
   std::string entry = ".TP\n";
   if (info.shortOption != 0) {
-    entry +=
-        ".BR " + Roff("-" + std::string(1, info.shortOption)) + " \", \" " + Roff("--" + std::string(info.name)) + "\n";
+    const std::string letter = Roff("-" + std::string(1, info.shortOption));
+    const std::string option = Roff("--" + std::string(info.name));
+    if (info.metavar.empty()) {
+      entry += ".BR " + letter + " \", \" " + option + "\n";
+    } else {
+      const std::string value = Roff(info.metavar);
+      entry += ".BI \"" + letter + " \" " + value + " \", " + option + " \" " + value + "\n";
+    }
   } else {
     entry += head(info.name);
   }
@@ -96,6 +107,32 @@ std::string ManualOption(const SettingInfo& info) {
   return entry;
 }
 
+// --format auto's table, row by row in the order they are tried: when, then the format.
+std::string AutoFormats() {
+  std::string rows;
+  for (const AutoFormatRow& row : AutoFormatTable())
+    rows += ".TP\n" + Roff(row.condition) + "\n.B " + Roff(row.format) + "\n";
+  return FlushLeft(rows);
+}
+
+// ansi16's colours as RRGGBB, the standard eight and then the bright ones.
+std::string Ansi16Palette() {
+  std::string colours;
+  const std::span<const Components, 16> palette = tintwright::Ansi16Palette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    char hex[7];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", palette[i].red, palette[i].green, palette[i].blue);
+    colours += std::string(i == 0 ? "" : ", ") + hex + (i == 7 ? " (0 to 7)" : i == 15 ? " (8 to 15)" : "");
+  }
+  return colours;
+}
+
+// Whether the option of this id takes a name of a table, which the completion offers.
+bool NamesTaken(int id) {
+  const Setting setting = ToolOptionTable().meanings[static_cast<std::size_t>(id)].first;
+  return InfoOf(setting).kind == SettingKind::Name;
+}
+
 // The bash completion's case for each option that takes a name of a table: those names.
 std::string NameCases() {
   std::string cases;
@@ -103,10 +140,33 @@ std::string NameCases() {
     if (!info.tool || info.kind != SettingKind::Name) continue;
     std::string names;
     for (const Choice& choice : info.choices()) names += (names.empty() ? "" : " ") + std::string(choice.name);
-    cases += "    --" + std::string(info.name) + ")\n      mapfile -t COMPREPLY < <(compgen -W '" + names +
+    const std::string letter = info.shortOption != 0 ? " | -" + std::string(1, info.shortOption) : "";
+    cases += "    --" + std::string(info.name) + letter + ")\n      mapfile -t COMPREPLY < <(compgen -W '" + names +
              "' -- \"$cur\")\n      return\n      ;;\n";
   }
   return cases;
+}
+
+// The bash completion's case for the options that take colours, a list of stops or one: the
+// CSS names, offered for the last stop of the list.
+std::string ColourCase() {
+  std::string options, names;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (!info.tool || (info.kind != SettingKind::Colour && info.kind != SettingKind::Stops)) continue;
+    for (const std::string_view name : {info.name, info.spelling}) {
+      if (!name.empty()) options += (options.empty() ? "--" : " | --") + std::string(name);
+    }
+    if (info.shortOption != 0) options += " | -" + std::string(1, info.shortOption);
+  }
+  for (const std::string_view name : ColourNames()) names += (names.empty() ? "" : " ") + std::string(name);
+  return "    " + options +
+         ")\n"
+         "      local last=${cur##*,}\n"
+         "      mapfile -t COMPREPLY < <(compgen -P \"${cur%\"$last\"}\" -W '" +
+         names +
+         "' -- \"$last\")\n"
+         "      return\n"
+         "      ;;\n";
 }
 
 // The options a format that leaves the colours to the server refuses, as a sentence lists them
@@ -163,6 +223,15 @@ std::string RulesBetweenOptions() {
   return FlushLeft(entries);
 }
 
+// The tool's worked examples, each what it does and its command line.
+std::string Examples() {
+  std::string examples;
+  for (const ToolExample& example : ToolExamples()) {
+    examples += ".PP\n" + Roff(std::string(example.what)) + ":\n.PP\n.EX\n$ " + Roff(example.command) + "\n.EE\n";
+  }
+  return examples;
+}
+
 std::map<std::string, std::string> Fillings() {
   std::string names, options, valueOptions;
   for (const OutputFormat& format : OutputFormats()) names += (names.empty() ? "" : " ") + std::string(format.name);
@@ -173,7 +242,8 @@ std::map<std::string, std::string> Fillings() {
     if (o.value == HasValue::Required) valueOptions += (valueOptions.empty() ? "" : " | ") + name;
   }
   for (const ScannedName& o : table.shortOptions) {
-    if (o.value == HasValue::No) options += " -" + std::string(o.name);
+    options += " -" + std::string(o.name);
+    if (o.value == HasValue::Required && !NamesTaken(o.id)) valueOptions += " | -" + std::string(o.name);
   }
   std::string spellings;
   for (const SettingInfo& info : SettingCatalogue()) {
@@ -187,8 +257,12 @@ std::map<std::string, std::string> Fillings() {
       {"OPTIONS", options},
       {"VALUE_OPTIONS", valueOptions},
       {"NAME_CASES", NameCases()},
+      {"COLOUR_CASE", ColourCase()},
+      {"EXAMPLES", Examples()},
       {"SERVER_MIX_REFUSES", ServerMixRefusals()},
       {"RULES", RulesBetweenOptions()},
+      {"AUTO_FORMATS", AutoFormats()},
+      {"STANDARD_COLOURS", Ansi16Palette()},
       {"DEFAULT_LETTERS", std::to_string(MaxTextLength)},
       {"MOST_LETTERS", std::to_string(MaxLettersLimit)},
       {"MOST_FRAME_LETTERS", std::to_string(kMostFrameLetters)},

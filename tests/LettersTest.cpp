@@ -96,5 +96,35 @@ TEST(Letters, Utf8Validity) {
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }
 
+// One U+FFFD for each maximal subpart, as Unicode's chapter 3 recommends and the WHATWG
+// decoder does: the standard's own examples first (tables 3-8 to 3-11), then each kind of
+// fault alone.
+TEST(Letters, IllFormedSequencesReplaced) {
+  const std::string r(kReplacementCharacter);
+  const struct {
+    std::string bytes;
+    std::string replaced;
+  } cases[] = {
+      {"\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", "a" + r + r + r + "b" + r + "c" + r + r + "d"},
+      {"\xC0\xAF\xE0\x80\xBF\xF0\x81\x82\x41", r + r + r + r + r + r + r + r + "A"},
+      {"\xED\xA0\x80\xED\xBF\xBF\xED\xAF\x41", r + r + r + r + r + r + r + r + "A"},
+      {"\xF4\x91\x92\x93\xFF\x41\x80\xBF\x42", r + r + r + r + r + "A" + r + r + "B"},
+      {"\xE1\x80\xE2\xF0\x91\x92\xF1\xBF\x41", r + r + r + r + "A"},
+      {"\xF0\x80\x80\x41", r + r + r + "A"},
+      {"\xED\xA0\x80", r + r + r},
+      {"\xC0\xAF", r + r},
+      {"\xE1\x80", r},
+      {"\xF4\x90\x80\x80", r + r + r + r},
+      {"\xF4\x8F\xBF\xBF\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF" + r},
+      {"\xC3", r},
+      {"\xFE\xFF", r + r},
+      {"ok \xC3\xA9", "ok \xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(WithReplacementCharacters(c.bytes), c.replaced);
+  }
+}
+
 }  // namespace
 }  // namespace tintwright

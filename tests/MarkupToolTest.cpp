@@ -176,6 +176,11 @@ TEST_P(MarkupToolTest, Invocation) {
 }
 
 const std::string kAb = Fragment("FF0000", "a") + Fragment("0000FF", "b");
+// U+FFFD, which stands for an ill-formed sequence, and what is said of a line that holds one.
+const std::string kFffd = "\xEF\xBF\xBD";
+std::string NotUtf8(const std::string& where) {
+  return "tintwright-markup: " + where + " is not valid UTF-8; each ill-formed sequence is written as U+FFFD\n";
+}
 const std::string kTry = "Try 'tintwright-markup --help' for more information.\n";
 
 std::string UsageError(const std::string& message) { return "tintwright-markup: " + message + "\n" + kTry; }
@@ -218,8 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Fragment("FF0000", "-") + Fragment("0000FF", "a") + "\n",
                    "",
                    0},
-        Invocation{
-            "text_argument_invalid_utf8", {"a\xff"}, "", "\n", "tintwright-markup: TEXT is not valid UTF-8\n", 1},
+        Invocation{"text_argument_invalid_utf8",
+                   {"a\xff"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("0000FF", kFffd) + "\n",
+                   NotUtf8("TEXT"),
+                   1},
         Invocation{"lines_from_input", {}, "ab\n\nab", kAb + "\n\n" + kAb + "\n", "", 0},
         Invocation{"empty_input_no_lines", {}, "", "", "", 0},
         Invocation{"crlf_cr_is_not_a_letter", {}, "ab\r\n\r\n", kAb + "\n\n", "", 0},
@@ -251,24 +260,49 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"invalid_line_reported_and_aligned",
                    {},
                    "ab\n\xC3(\nab\n",
-                   kAb + "\n\n" + kAb + "\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   kAb + "\n" + Fragment("FF0000", kFffd) + Fragment("0000FF", "(") + "\n" + kAb + "\n",
+                   NotUtf8("line 2"),
                    1},
-        Invocation{"invalid_past_fifty_letters_still_invalid",
-                   {},
-                   std::string(60, 'x') + "\xED\xA0\x80\n",
-                   "\n",
-                   "tintwright-markup: line 1: not valid UTF-8\n",
+        Invocation{"invalid_past_the_letters_written_still_said",
+                   {"--letters=2"},
+                   "ab" + std::string(60, 'x') + "\xED\xA0\x80\n",
+                   kAb + "\n",
+                   NotUtf8("line 1"),
                    1},
         Invocation{"truncated_at_end_of_input",
                    {},
                    "ab\na\xE2\x82",
-                   kAb + "\n\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   kAb + "\n" + Fragment("FF0000", "a") + Fragment("0000FF", kFffd) + "\n",
+                   NotUtf8("line 2"),
+                   1},
+        // Each maximal subpart of an ill-formed sequence is one U+FFFD, a CR before one a letter.
+        Invocation{"ill_formed_bytes_each_a_replacement",
+                   {"--format", "mc-hex"},
+                   "good\nbad\xff\xfeline\nafter\n",
+                   "&#ff0000g&#aa0055o&#5500aao&#0000ffd\n&#ff0000b&#df0020a&#bf0040d&#9f0060" + kFffd + "&#800080" +
+                       kFffd + "&#60009fl&#4000bfi&#2000dfn&#0000ffe\n&#ff0000a&#bf0040f&#800080t&#4000bfe&#0000ffr\n",
+                   NotUtf8("line 2"),
+                   1},
+        Invocation{"cr_before_an_ill_formed_byte_at_the_end",
+                   {"--format", "mc-hex"},
+                   "a\r\xff",
+                   "&#ff0000a&#800080\r&#0000ff" + kFffd + "\n",
+                   NotUtf8("line 1"),
+                   1},
+        Invocation{"ill_formed_bytes_recoloured",
+                   {"--format", "mc-hex", "--recolour"},
+                   "&#123456A\xe1\x80&lB\n",
+                   "&#ff0000A&#800080" + kFffd + "&#0000ffB\n",
+                   NotUtf8("line 1"),
                    1},
         Invocation{
             "version", {"--version"}, "", std::string("Tintwright ") + tintwright::kTintwrightVersion + "\n", "", 0},
         Invocation{"unknown_option", {"--frm", "FF0000"}, "", "", UsageError("unrecognized option '--frm'"), 2},
+        // A letter that is no option, and one whose value is missing, in getopt's words.
+        Invocation{"unknown_letter", {"-x", "ab"}, "", "", UsageError("invalid option -- 'x'"), 2},
+        Invocation{"unknown_letter_among_flags", {"-bx", "ab"}, "", "", UsageError("invalid option -- 'x'"), 2},
+        Invocation{
+            "letter_without_its_value", {"ab", "-f"}, "", "", UsageError("option requires an argument -- 'f'"), 2},
         Invocation{"missing_colour", {"ab", "--to"}, "", "", UsageError("option '--to' requires an argument"), 2},
         Invocation{"bad_hex_digit",
                    {"--from", "#GG0000", "ab"},
@@ -278,8 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         Invocation{"short_colour", {"--to", "#FFFF"}, "", "", UsageError("'#FFFF' is not a colour" + kColourForms), 2},
         Invocation{"long_colour", {"--to=FF00001"}, "", "", UsageError("'FF00001' is not a colour" + kColourForms), 2},
-        Invocation{
-            "two_texts", {"a", "b"}, "", "", UsageError("more than one TEXT given; quote a text that holds spaces"), 2},
+        // Several words are one text, joined by single spaces as echo joins them; "-" among them
+        // is a word, and so is what follows "--".
+        Invocation{"two_texts",
+                   {"a", "b"},
+                   "",
+                   Fragment("FF0000", "a") + Fragment("800080", " ") + Fragment("0000FF", "b") + "\n",
+                   "",
+                   0},
+        Invocation{"texts_around_options",
+                   {"-", "-f", "mc-hex", "x", "--", "-b"},
+                   "",
+                   "&#ff0000-&#cc0033 &#990066x&#660099 &#3300cc-&#0000ffb\n",
+                   "",
+                   0},
+        Invocation{"texts_with_a_line_break",
+                   {"a", "b\n"},
+                   "",
+                   "",
+                   UsageError("TEXT may not hold a line break (CR or LF): it is coloured as one line; give several "
+                              "lines on standard input"),
+                   2},
         // GNU conventions: abbreviations, options after TEXT, "-" for standard input.
         Invocation{
             "abbreviated_options", {"x", "--fr", "#0F0", "--t=00ff00"}, "", Fragment("00FF00", "x") + "\n", "", 0},
@@ -377,20 +430,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "html", "a"},
                    "",
                    "",
-                   UsageError("invalid argument 'html' for '--format'; valid formats are " + FormatNames(", ")),
+                   UsageError("invalid argument 'html' for '--format'; valid formats are auto, " + FormatNames(", ")),
                    2},
-        // Every output line stays a JSON value, refused lines included.
+        // Every output line stays a JSON value, faulty lines included.
         Invocation{"json_lines",
                    {"--format=json"},
                    "ab\n\n\xff\n",
-                   "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n[]\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   "[{\"letter\":\"a\",\"color\":\"#FF0000\"},{\"letter\":\"b\",\"color\":\"#0000FF\"}]\n[]\n"
+                   "[{\"letter\":\"" +
+                       kFffd + "\",\"color\":\"#FF0000\"}]\n",
+                   NotUtf8("line 3"),
                    1},
         Invocation{"json_invalid_text",
                    {"--format=json", "\xff"},
                    "",
-                   "[]\n",
-                   "tintwright-markup: TEXT is not valid UTF-8\n",
+                   "[{\"letter\":\"" + kFffd + "\",\"color\":\"#FF0000\"}]\n",
+                   NotUtf8("TEXT"),
                    1},
         // Colours by name, in any case, wherever a colour is taken.
         Invocation{"colour_names",
@@ -567,12 +622,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"candy\":[\"#FF69B4\",\"#FFB6C1\",\"#87CEFA\",\"#DDA0DD\"]}\n",
                    "",
                    0},
-        Invocation{"list_presets_in_another_format",
-                   {"--format", "span", "--list-presets"},
-                   "",
-                   "",
-                   UsageError("--list-presets writes text, or JSON with --format json; it takes no --format span"),
-                   2},
+        Invocation{
+            "list_presets_in_another_format",
+            {"--format", "span", "--list-presets"},
+            "",
+            "",
+            UsageError(
+                "--list-presets writes text, JSON with --format json, or swatches in ansi, ansi256 or ansi16; it "
+                "takes no --format span"),
+            2},
         Invocation{"list_presets_with_text",
                    {"--list-presets", "-"},
                    "",
@@ -599,12 +657,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("the discord format cannot show italic; it shows bold, underline"),
                    2},
-        // Discord: one message for all the lines, refused ones empty inside it, none without lines.
+        // Discord: one message for all the lines, empty ones empty inside it, none without lines.
         Invocation{"discord_message",
                    {"--format=discord", "--bold"},
                    "ab\n\n\xff\nb\n",
-                   "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\n\x1b[0;1;31mb\x1b[0m\n```\n",
-                   "tintwright-markup: line 3: not valid UTF-8\n",
+                   "```ansi\n\x1b[0;1;31ma\x1b[0;1;34mb\x1b[0m\n\n\x1b[0;1;31m" + kFffd +
+                       "\x1b[0m\n\x1b[0;1;31mb\x1b[0m\n```\n",
+                   NotUtf8("line 3"),
                    1},
         Invocation{"discord_text", {"--format=discord", ""}, "", "```ansi\n\n```\n", "", 0},
         Invocation{"discord_no_lines", {"--format=discord"}, "", "", "", 0},
@@ -646,7 +705,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--format", "a\nb"},
                    "",
                    "",
-                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are " + FormatNames(", ")),
+                   UsageError("invalid argument $'a\\nb' for '--format'; valid formats are auto, " + FormatNames(", ")),
                    2},
         Invocation{"unknown_option_quoted",
                    {"--\x1b]0;title\x07", "ab"},
@@ -732,8 +791,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--highlight", "ab"},
                    "",
                    "",
-                   UsageError("--highlight paints the colours behind the letters, which only span, ansi or ansi256 can "
-                              "do; the font format cannot"),
+                   UsageError("--highlight paints the colours behind the letters, which only span, ansi, ansi256 or "
+                              "ansi16 can do; the font format cannot"),
                    2},
         // Random stops, drawn from a seed.
         Invocation{
@@ -800,7 +859,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("--recolour takes out the codes a format writes among the letters, and the json "
                               "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
-                              "mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
+                              "ansi16, plain, mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
                    2},
         // MiniMessage's gradient tag leaves the colours to the server.
         Invocation{"minimessage_gradient",
@@ -880,15 +939,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "255:a;0:b;\n0:a;255:b;\n",
                    "",
                    0},
-        // A refused line gives no frame.
-        Invocation{"animate_refused_line",
+        // A line not valid UTF-8 moves as any other: one letter gives one frame.
+        Invocation{"animate_line_not_utf8",
                    {"--animate=left", "--format=mc-hex"},
                    "\xff\nab\n",
-                   "&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n",
-                   "tintwright-markup: line 1: not valid UTF-8\n",
+                   "&#ff0000" + kFffd + "\n&#ff0000a&#0000ffb\n&#0000ffa&#ff0000b\n",
+                   NotUtf8("line 1"),
                    1},
-        // TAB's animations: a name that YAML would read as a boolean stays a string; a line
-        // refused is left out, the next keeping its number.
+        // TAB's animations: a name that YAML would read as a boolean stays a string; each line
+        // is an animation, named by its number.
         Invocation{
             "yaml",
             {"--yaml", "on", "ab"},
@@ -901,8 +960,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab\n\xff\nb\n",
                    "\"x\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&la&x&0&0&0&0&f&f&lb\"\n"
                    "  - \"&x&0&0&0&0&f&f&la&x&f&f&0&0&0&0&lb\"\n"
-                   "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   "\"x-2\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&l" +
+                       kFffd +
+                       "\"\n"
+                       "\"x-3\":\n  change-interval: 250\n  texts:\n  - \"&x&f&f&0&0&0&0&lb\"\n",
+                   NotUtf8("line 2"),
                    1},
         Invocation{"yaml_escapes",
                    {"--yaml=e", "--animate=none", "--colours=#000,#000"},
@@ -914,8 +976,8 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"quote_yaml",
                    {"--format=mc-hex", "--quote=yaml", "--skip-spaces"},
                    "a: b\n\xff\n",
-                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"\"\n",
-                   "tintwright-markup: line 2: not valid UTF-8\n",
+                   "\"&#ff0000a&#800080: &#0000ffb\"\n\"&#ff0000" + kFffd + "\"\n",
+                   NotUtf8("line 2"),
                    1},
         Invocation{"quote_json",
                    {"--format=mc-hex", "--q", "JSON", "a\"\\"},
@@ -1017,8 +1079,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--play=2", "--format=mc-hex", "a"},
                    "",
                    "",
-                   UsageError("--play writes ansi or ansi256; it takes no --format mc-hex: write the frames with "
-                              "--animate instead"),
+                   UsageError("--play writes ansi, ansi16, ansi256 or auto; it takes no --format mc-hex: write the "
+                              "frames with --animate instead"),
                    2},
         Invocation{"play_rounds",
                    {"--play=101", "a"},
@@ -1026,12 +1088,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid round count '101': give a whole number from 1 to 100"),
                    2},
-        // ROUNDS only ever after '=': the next word is the text.
+        // ROUNDS only ever after '=': the next word is an operand.
         Invocation{"play_rounds_apart",
-                   {"--play", "3", "a"},
+                   {"--list-presets", "--play", "3"},
                    "",
                    "",
-                   UsageError("more than one TEXT given; quote a text that holds spaces"),
+                   UsageError("extra operand '3': --list-presets takes no TEXT"),
                    2},
         Invocation{"quote_document",
                    {"--quote=yaml", "--format=json", "a"},
@@ -1114,7 +1176,7 @@ TEST(MarkupTool, HelpWinsAnywhere) {
     const ToolResult result = RunTool(args);
     EXPECT_EQ(result.status, 0) << args.front();
     EXPECT_EQ(result.err, "") << args.front();
-    EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]\n", 0), 0u) << args.front();
+    EXPECT_EQ(result.out.rfind("Usage: tintwright-markup [OPTION]... [TEXT]...\n", 0), 0u) << args.front();
   }
 }
 
@@ -1145,8 +1207,11 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   std::string decorations;
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LE(line.size(), 79u) << line;
+    // An option with a letter of its own stands after it: "  -b, --bold".
+    const std::string option =
+        line.size() > 6 && line.starts_with("  -") && line.compare(4, 4, ", --") == 0 ? "  " + line.substr(6) : line;
     for (const tintwright::DecorationInfo& decoration : tintwright::DecorationTable()) {
-      if (line.starts_with("  --" + std::string(decoration.name) + " ")) decorations += decoration.name;
+      if (option.starts_with("  --" + std::string(decoration.name) + " ")) decorations += decoration.name;
     }
   }
   EXPECT_EQ(decorations, "bolditalicunderlinestrikethroughobfuscated");
@@ -1163,6 +1228,93 @@ TEST(MarkupTool, HelpListsEveryFormatWithinEightyColumns) {
   }
   EXPECT_NE(flat.find("--custom TEXT write TEXT (at most " + std::to_string(tintwright::kMostCustomBytes) + " bytes)"),
             std::string::npos);
+}
+
+// Each one-letter option is its long option, by getopt's rules: its value in the next word or in
+// the rest of its own, flags together with one that takes a value last; what the tool says of
+// its value names the long option, as the settings' messages do.
+TEST(MarkupTool, ShortOptionsAreTheirLongOnes) {
+  const std::string art = "abcdef\nabcdef\nabcdef\n";
+  const struct {
+    std::vector<std::string> letters, words;
+    std::string input;
+  } rows[] = {
+      {{"-f", "ansi", "ab"}, {"--format", "ansi", "ab"}, ""},
+      {{"-fmc-hex", "ab"}, {"--format=mc-hex", "ab"}, ""},
+      {{"-bf", "mc-hex", "ab"}, {"--bold", "--format", "mc-hex", "ab"}, ""},
+      {{"-bfmc-x", "ab"}, {"--bold", "--format=mc-x", "ab"}, ""},
+      {{"-c", "red,lime 50%,blue", "abcd"}, {"--colours", "red,lime 50%,blue", "abcd"}, ""},
+      {{"-p", "fire", "abcd"}, {"--preset=fire", "abcd"}, ""},
+      {{"-a", "whole", "ab"}, {"--animate", "whole", "ab"}, ""},
+      {{"-r", "3", "-s", "-1", "-g2"}, {"--repeat=3", "--shift=-1", "--group=2"}, art},
+      {{"-r4", "-s2", "-fansi256"}, {"--repeat", "4", "--shift", "2", "--format", "ansi256"}, art},
+      {{"-r", "1", "x"}, {"--repeat", "1", "x"}, ""},
+      {{"-s", "2", "x"}, {"--shift", "2", "x"}, ""},
+      {{"-b", "-f", "discord", "-a", "left", "x"}, {"--bold", "--format=discord", "--animate=left", "x"}, ""},
+      {{"-p", "fir"}, {"--preset", "fir"}, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.letters));
+    const ToolResult letters = RunTool(row.letters, row.input);
+    const ToolResult words = RunTool(row.words, row.input);
+    EXPECT_EQ(letters.out, words.out);
+    EXPECT_EQ(letters.err, words.err);
+    EXPECT_EQ(letters.status, words.status);
+    EXPECT_FALSE(letters.out.empty() && letters.err.empty());
+  }
+}
+
+// In a terminal format each preset shows as a swatch: a row of blocks coloured as the tool
+// colours it with that preset, its space and its decorations, in that format's colours.
+TEST(MarkupTool, ListsPresetsAsSwatchesInATerminalFormat) {
+  std::size_t width = 0;
+  for (const tintwright::Preset& preset : tintwright::Presets()) width = std::max(width, preset.name.size());
+  std::string blocks;
+  for (std::size_t i = 0; i < tintwright::kSwatchBlocks; ++i) blocks += "\u2588";
+  for (const std::vector<std::string>& given : std::vector<std::vector<std::string>>{
+           {"-f", "ansi"}, {"--format=ansi256", "--bold"}, {"-f", "ansi", "--space", "oklch", "--hue=longer"}}) {
+    SCOPED_TRACE(testing::PrintToString(given));
+    std::vector<std::string> args = given;
+    args.push_back("--list-presets");
+    const ToolResult result = RunTool(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    std::string expected;
+    for (const tintwright::Preset& preset : tintwright::Presets()) {
+      std::vector<std::string> colouring = given;
+      colouring.insert(colouring.end(), {"-p", std::string(preset.name), blocks});
+      expected += std::string(preset.name) + std::string(width + 2 - preset.name.size(), ' ') + RunTool(colouring).out;
+    }
+    EXPECT_EQ(result.out, expected);
+  }
+}
+
+// --help ends with its worked examples, each a command line the tool runs as it stands (what
+// figlet would draw given as a line), then where the full manual is.
+TEST(MarkupTool, HelpEndsWithExamplesTheToolRuns) {
+  const std::string help = RunTool({"--help"}).out;
+  const std::size_t at = help.rfind("\nExamples:\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string expected = "\nExamples:\n";
+  for (const tintwright::ToolExample& example : tintwright::ToolExamples()) {
+    expected += "  " + std::string(example.what) + ":\n    " + std::string(example.command) + "\n";
+  }
+  EXPECT_EQ(help.substr(at), expected + "Full manual: man tintwright-markup\n");
+  EXPECT_EQ(tintwright::ToolExamples().size(), 5u);
+  for (const tintwright::ToolExample& example : tintwright::ToolExamples()) {
+    SCOPED_TRACE(example.command);
+    std::string command(example.command);
+    const std::size_t tool = command.find("tintwright-markup ");
+    ASSERT_NE(tool, std::string::npos);
+    command = command.substr(tool + 18, command.find(" >>") - tool - 18);
+    std::vector<std::string> words;
+    std::istringstream split(command);
+    for (std::string word; split >> word;) words.push_back(word);
+    const ToolResult run = RunTool(words, tool == 0 ? "" : "Tintwright\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(run.out.empty());
+  }
 }
 
 // Each preset --list-presets shows gives exactly the colours it lists, on as many letters.
@@ -1383,22 +1535,23 @@ TEST(MarkupTool, LinesLongerThanARamp) {
   EXPECT_EQ(wide.status, 0);
 }
 
-// A fault found in a line after its first letters were written ends its markup there, still
-// valid, and the line is reported; the next lines go on as ever.
-TEST(MarkupTool, LongLineEndsWhereItsFaultIs) {
+// A fault in UTF-8 found in a line after its first letters were written costs it nothing: the
+// line is written whole, U+FFFD in the fault's place, and said once when it ends; the next
+// lines go on as ever.
+TEST(MarkupTool, LongLineKeepsItsLettersPastAFault) {
   const std::string longLine(tintwright::MaxLettersLimit + 3, 'x');
   const ToolResult result = RunTool({"--format=json", "--colours=#000,#FFF"}, longLine + "\xff yyy\nab\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "tintwright-markup: line 1 has more than 100000 letters: the colours run over the first "
-            "100000, and the letters past them take the last stop's colour\n"
-            "tintwright-markup: line 1: not valid UTF-8 past its first 100000 letters; its markup ends "
-            "before that\n");
+            "100000, and the letters past them take the last stop's colour\n" +
+                NotUtf8("line 1"));
   const std::size_t firstEnd = result.out.find('\n');
   ASSERT_NE(firstEnd, std::string::npos);
-  const std::string x = "{\"letter\":\"x\",\"color\":\"#FFFFFF\"}";
-  EXPECT_EQ(result.out.substr(firstEnd - x.size() - 2, x.size() + 2), "," + x + "]");
-  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '{'), tintwright::MaxLettersLimit + 3 + 2);
+  const std::string y = "{\"letter\":\"y\",\"color\":\"#FFFFFF\"}";
+  EXPECT_EQ(result.out.substr(firstEnd - 3 * y.size() - 4, 3 * y.size() + 4), "," + y + "," + y + "," + y + "]");
+  EXPECT_NE(result.out.find("{\"letter\":\"" + kFffd + "\",\"color\":\"#FFFFFF\"}"), std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '{'), tintwright::MaxLettersLimit + 8 + 2);
   EXPECT_EQ(result.out.substr(firstEnd + 1),
             "[{\"letter\":\"a\",\"color\":\"#000000\"},{\"letter\":\"b\",\"color\":\"#FFFFFF\"}]\n");
 }
@@ -1451,19 +1604,19 @@ TEST(MarkupTool, RefusesLettersTooLongToHold) {
 }
 
 // A refused line gives the same verdict whether or not a newline ends the input after it; a
-// line that is not valid UTF-8 is reported as such even when it is also too long.
+// line that is too long is reported as such even when it is not valid UTF-8 either, since it
+// is written empty, and U+FFFD takes its bytes of the bound as any letter.
 TEST(MarkupTool, RefusedLineAtTheEndOfInput) {
   std::string exactlyHeld = "\u00e9";  // its first letters take exactly the 1,061,376 bytes allowed
   for (int i = 0; i < 530687; ++i) exactlyHeld += "\u0301";
   std::string tooLong = "x";
   for (int i = 0; i < 600000; ++i) tooLong += "\u0301";
-  const std::string notUtf8 = "tintwright-markup: line 1: not valid UTF-8\n";
   const std::string overBound =
       "tintwright-markup: line 1: the letters to colour (at most 50) take more than 1061376 bytes\n";
   const struct {
     std::string line;
     std::string err;
-  } cases[] = {{exactlyHeld + "\r\xff", notUtf8}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", notUtf8}};
+  } cases[] = {{exactlyHeld + "\r\xff", overBound}, {tooLong + "\r", overBound}, {tooLong + "\r\xff", overBound}};
   for (const auto& c : cases) {
     for (const std::string ending : {"", "\n"}) {
       SCOPED_TRACE("row " + std::to_string(&c - cases) +
@@ -1839,18 +1992,23 @@ TEST(MarkupTool, StopSignalWhileWaitingForALine) {
   EXPECT_TRUE(out.ends_with("\x1b[0m\r\n\x1b[0m")) << out;
 }
 
-// The tool playing on a terminal of columns by rows, the pty's own; signal, if any, sent after
-// waitMs. Returns what the terminal was sent (the pty's CR before each LF dropped) and the
-// status.
+// The tool playing on a terminal of columns by rows, the pty's own, its standard input a file
+// holding input; signal, if any, sent after waitMs. Returns what the terminal was sent (the
+// pty's CR before each LF dropped) and the status.
 ToolResult Played(const std::vector<std::string>& args, unsigned short columns, unsigned short rows, int signal = 0,
-                  int waitMs = 0) {
+                  int waitMs = 0, const std::string& input = "") {
   int terminal = -1, childEnd = -1;
   winsize size{rows, columns, 0, 0};
   if (openpty(&terminal, &childEnd, nullptr, nullptr, &size) != 0) return {};
+  char inputPath[] = "/tmp/tintwright-played-XXXXXX";
+  const int inputFile = mkstemp(inputPath);
+  if (inputFile < 0 || write(inputFile, input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  unlink(inputPath);
+  lseek(inputFile, 0, SEEK_SET);
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    dup2(open("/dev/null", O_RDONLY), 0);
+    dup2(inputFile, 0);
     dup2(childEnd, 1);
     close(terminal);
     close(childEnd);
@@ -1861,6 +2019,7 @@ ToolResult Played(const std::vector<std::string>& args, unsigned short columns, 
     _exit(127);
   }
   close(childEnd);
+  close(inputFile);
   ToolResult result;
   char buffer[4096];
   if (signal != 0) {
@@ -1920,6 +2079,49 @@ TEST(MarkupTool, PlaysALineInPlace) {
   const ToolResult wide = Played({"--play", "--delay=10", "\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d"}, 9, 24);
   EXPECT_NE(wide.out.find("\r\x1b[1A"), std::string::npos);
   (void)wrapped;
+}
+
+// Lines piped in play as one block: each frame draws every line, the next frame goes back
+// over them all, and each line takes the next frame of its own loop, a shorter loop coming
+// round again sooner. Past a block's lines, each line plays on its own.
+TEST(MarkupTool, PlaysLinesPipedInAsOneBlock) {
+  const std::string hide = "\x1b[?25l", show = "\x1b[?25h";
+  const std::vector<std::string> ab = Lines(RunTool({"--format=ansi", "--animate=left", "ab"}).out);
+  const std::vector<std::string> abcd = Lines(RunTool({"--format=ansi", "--animate=left", "abcd"}).out);
+  ASSERT_EQ(ab.size(), 2u);
+  ASSERT_EQ(abcd.size(), 6u);
+  const std::string still = RunTool({"--format=ansi"}, "ab\n\nabcd\n").out;
+  std::string expected = hide;
+  for (std::size_t f = 0; f < abcd.size(); ++f) {
+    expected += std::string("\r") + (f == 0 ? "" : "\x1b[2A") + ab[f % 2] + "\n\n" + abcd[f];
+  }
+  expected += "\r\x1b[2A" + still + show;
+  const ToolResult block = Played({"--play", "--delay=10"}, 80, 24, 0, 0, "ab\n\nabcd\n");
+  EXPECT_EQ(block.status, 0);
+  EXPECT_EQ(block.out, expected);
+  // Taller than the screen: once, still.
+  EXPECT_EQ(Played({"--play", "--delay=10"}, 80, 2, 0, 0, "ab\n\nabcd\n").out, still);
+  // As many lines as a block holds, the first and the last with a letter, and one more line.
+  const std::string most = "a\n" + std::string(998, '\n') + "a\n";
+  for (const auto& [input, asOne] : {std::pair{most, true}, std::pair{most + "\n", false}}) {
+    SCOPED_TRACE(asOne);
+    const ToolResult result = Played({"--play", "--delay=10"}, 80, 2000, 0, 0, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find("\r\x1b[999A") != std::string::npos, asOne);
+  }
+  // Lines too tall for a screen of one row, each a letter of three bytes again and again, so
+  // that reads cut letters: as a block, and past a block's lines line by line, every letter
+  // written still.
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "\u20ac";
+  for (const int count : {1000, 1500}) {
+    SCOPED_TRACE(count);
+    std::string input;
+    for (int i = 0; i < count; ++i) input += line + "\n";
+    const ToolResult result = Played({"--play", "--delay=10"}, 80, 1, 0, 0, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, RunTool({"--format=ansi"}, input).out);
+  }
 }
 
 // However play ends, the cursor is shown and the colours reset.

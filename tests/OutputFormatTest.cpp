@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{
             "ansi256", kSpecials,
             "\x1b[38;5;196m<\x1b[38;5;161m&\x1b[38;5;89m>\x1b[38;5;54m\"\x1b[38;5;56m'\x1b[38;5;21m\u00e9\x1b[0m"},
+        // Nearest of the 16: FF0000 is bright red (91); CC0033 and 990066 red (31); 660099
+        // magenta (35); 3300CC and 0000FF blue (34), a code for each letter.
+        FormatCase{"ansi16", kSpecials, "\x1b[91m<\x1b[31m&\x1b[31m>\x1b[35m\"\x1b[34m'\x1b[34m\u00e9\x1b[0m"},
+        FormatCase{"plain", kSpecials, kSpecials},
         FormatCase{"json", kSpecials,
                    "[{\"letter\":\"<\",\"color\":\"#FF0000\"},{\"letter\":\"&\",\"color\":\"#CC0033\"},"
                    "{\"letter\":\">\",\"color\":\"#990066\"},{\"letter\":\"\\\"\",\"color\":\"#660099\"},"
@@ -215,6 +219,8 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
        {Decoration::Strikethrough, Decoration::Italic},
        "the discord format cannot show italic; it shows bold, underline"},
       {"discord", kO, "the discord format cannot show obfuscated; it shows bold, underline"},
+      {"plain", {}, ""},
+      {"plain", {Decoration::Italic}, "the plain format cannot show italic; it shows none"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error)
@@ -246,8 +252,9 @@ TEST(OutputFormat, TerminalFormatsSendNoControlCharacter) {
   text += "\u00e9";
   drawn += "\u00e9";
   const std::regex ownSequences("\x1b\\[[0-9;]*m|^```ansi\n|\n```$");
-  for (const char* format : {"ansi", "ansi256", "discord"}) {
+  for (const char* format : {"ansi", "ansi256", "ansi16", "plain", "discord"}) {
     for (const Decorations decorations : {Decorations{}, Decorations{Decoration::Bold}}) {
+      if (!OutputFormatNamed(format)->decorations.Covers(decorations)) continue;
       EXPECT_EQ(std::regex_replace(Markup(text, format, decorations), ownSequences, ""), drawn)
           << format << " " << int{decorations.Bits()};
     }
@@ -354,6 +361,75 @@ TEST(NearestAnsi256, AgreesWithASearchOfThePalette) {
   for (const Components& c : colours) {
     ASSERT_EQ(NearestAnsi256(c), NearestByBruteForce(c)) << int{c.red} << "," << int{c.green} << "," << int{c.blue};
   }
+}
+
+// The 16 standard colours with xterm's defaults, written out here as the terminal documents
+// them, and searched in index order.
+int NearestOf16ByBruteForce(Components c) {
+  static constexpr std::uint32_t kPalette[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                                 0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  int best = -1;
+  long bestDistance = 0;
+  for (int index = 0; index < 16; ++index) {
+    const int r = static_cast<int>(kPalette[index] >> 16), g = static_cast<int>(kPalette[index] >> 8 & 0xFF),
+              b = static_cast<int>(kPalette[index] & 0xFF);
+    const long distance = (c.red - r) * (c.red - r) + (c.green - g) * (c.green - g) + (c.blue - b) * (c.blue - b);
+    if (best < 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// Seeded random colours, and every colour halfway between two entries of the palette (where
+// the halfway point is a colour) with its neighbours a step away on each channel: the ties go
+// to the lower index, and one step decides them.
+TEST(NearestAnsi16, AgreesWithASearchOfThePaletteTiesIncluded) {
+  const std::span<const Components, 16> palette = Ansi16Palette();
+  std::vector<Components> colours;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    ASSERT_EQ(NearestOf16ByBruteForce(palette[i]), static_cast<int>(i)) << "entry " << i;
+    for (std::size_t j = i + 1; j < palette.size(); ++j) {
+      const int sums[3] = {palette[i].red + palette[j].red, palette[i].green + palette[j].green,
+                           palette[i].blue + palette[j].blue};
+      if (sums[0] % 2 != 0 || sums[1] % 2 != 0 || sums[2] % 2 != 0) continue;
+      const int half[3] = {sums[0] / 2, sums[1] / 2, sums[2] / 2};
+      for (int channel = 0; channel < 3; ++channel) {
+        for (const int step : {-1, 0, 1}) {
+          int c[3] = {half[0], half[1], half[2]};
+          c[channel] = std::clamp(c[channel] + step, 0, 255);
+          colours.push_back(
+              {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2])});
+        }
+      }
+    }
+  }
+  std::mt19937 random(16);
+  for (int i = 0; i < 100000; ++i) {
+    colours.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                       static_cast<std::uint8_t>(random())});
+  }
+  for (const Components& c : colours) {
+    ASSERT_EQ(NearestAnsi16(c), NearestOf16ByBruteForce(c)) << int{c.red} << "," << int{c.green} << "," << int{c.blue};
+  }
+  // Halfway between red (CD0000) and bright red (FF0000), and between white (E5E5E5) and bright
+  // white (FFFFFF): the lower index.
+  EXPECT_EQ(NearestAnsi16({230, 0, 0}), 1);
+  EXPECT_EQ(NearestAnsi16({231, 0, 0}), 9);
+  EXPECT_EQ(NearestAnsi16({242, 242, 242}), 7);
+  EXPECT_EQ(NearestAnsi16({243, 242, 242}), 15);
+}
+
+// ansi16 paints behind the letters with 40-47 and 100-107; the preview shows the palette's colour.
+TEST(OutputFormat, Ansi16HighlightsAndShowsItsPalette) {
+  MarkupOptions options;
+  options.format = *OutputFormatNamed("ansi16");
+  options.highlight = true;
+  options.gradient.stops = {{0xFF0000, {}}, {0x0000FF, {}}};  // TColor: blue to red
+  EXPECT_EQ(GenerateMarkup("ab", options).markup, "\x1b[44ma\x1b[101mb\x1b[0m");
+  EXPECT_EQ(options.format.shown({200, 10, 10}), (Components{0xCD, 0, 0}));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,10 +26,13 @@
 #include "markup/frames/GenerateFrames.h"
 #include "markup/frames/LineOutput.h"
 #include "markup/frames/Motion.h"
+#include "markup/line/AutoFormat.h"
+#include "markup/line/Decorations.h"
 #include "markup/line/GenerateMarkup.h"
 #include "markup/line/LengthMeter.h"
 #include "markup/line/MarkupWriter.h"
 #include "markup/line/TextLimits.h"
+#include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 
 using namespace tintwright;
@@ -129,6 +134,7 @@ PageStrings* Catalogue() {
     std::vector<std::pair<Choice, std::string>> choices;
     if (info.choices != nullptr) {
       for (const Choice& choice : info.choices()) {
+        if (choice.toolOnly) continue;
         std::string more;
         if (info.setting == Setting::Format) {
           const Decorations shown = OutputFormatNamed(choice.name)->decorations;
@@ -313,6 +319,8 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   AddNotes(result->notes, page, result->markup, refusal);
   if (refusal) return result;
   result->shown = options.custom ? nullptr : options.format.shown;
+  // A format with nothing before its letters and no tag around them (plain) writes no colour.
+  const bool colourless = !options.custom && !options.format.putBefore && options.format.gradientOpen.empty();
   result->highlight = options.highlight;
   const std::size_t count = generated.letters.size();
   result->letterUnits.reserve(count);
@@ -321,12 +329,115 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   for (std::size_t i = 0; i < count; ++i) {
     result->letterText.append(generated.letters[i]);
     result->letterUnits.push_back(Utf16Length(generated.letters[i]));
-    PutPreviewColour(*result, i, generated.colours[i]);
+    PutPreviewColour(*result, i, colourless ? std::optional<Components>{} : generated.colours[i]);
   }
   for (const std::size_t start : generated.lineStarts) result->lineStarts.push_back(static_cast<std::uint32_t>(start));
   const Motion motion = FrameOptionsOf(page.settings).motion;
-  if (motion != Motion::None) AddLoops(*result, generated, options, motion);
+  if (motion != Motion::None && !colourless) AddLoops(*result, generated, options, motion);
   return result;
+}
+
+// The variables --format auto reads, in the order a program hands their values on.
+constexpr std::string_view kAutoVariables[] = {"NO_COLOR", "FORCE_COLOR", "TERM", "COLORTERM"};
+
+// What --format auto reads, as a program hands it on: four slices, the values of
+// kAutoVariables, each taken where its bit of set is, and whether standard output is a terminal.
+TerminalEnvironment EnvironmentOf(const Slice* values, std::uint32_t set, bool terminal) {
+  const auto value = [&](int i) {
+    return (set >> i & 1) != 0 ? std::optional<std::string_view>(values[i].View()) : std::nullopt;
+  };
+  return {value(0), value(1), value(2), value(3), terminal};
+}
+
+// The settings a program's options give, checked once for all the lines coloured with them.
+struct ProgramSettings {
+  Settings settings;
+  MarkupOptions markup;
+  FrameOptions frames;
+  std::string faulted;  // the option at fault, as the program names it; empty: none
+  std::string error;
+};
+
+// Whether a program gives a setting as an option: every setting that bears on lines. The
+// colours are the program's first argument, and several lines its own call.
+bool ProgramOption(const SettingInfo& info) {
+  constexpr Setting kNot[] = {Setting::Text,       Setting::From,  Setting::To,          Setting::Colours,
+                              Setting::Preset,     Setting::Lines, Setting::ListPresets, Setting::Play,
+                              Setting::Background, Setting::Dark,  Setting::Help,        Setting::Version};
+  return info.tool && std::find(std::begin(kNot), std::end(kNot), info.setting) == std::end(kNot);
+}
+
+// The option a program names for an error: a decoration the format cannot show is named as
+// the program gave it, bold or obfuscated, rather than as the list they are kept in.
+std::string FaultedOption(const Settings& settings, Setting setting) {
+  if (setting == Setting::Decorations && !settings.custom) {
+    for (const DecorationInfo& d : DecorationTable()) {
+      if (settings.decorations.Has(d.decoration) && !settings.format.decorations.Has(d.decoration))
+        return std::string(d.name);
+    }
+  }
+  return CodeName(InfoOf(setting).name);
+}
+
+// The settings a program gives: its options' values, its colours (a list of stops, or a
+// preset's name) and the format it writes unless told. The format the page's menu calls
+// custom is --custom's own.
+ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_view colours, bool preset,
+                                     std::string_view format, const TerminalEnvironment& environment) {
+  auto* read = new ProgramSettings;
+  Settings& s = read->settings;
+  const auto given = [&values](Setting setting) {
+    return std::any_of(values.begin(), values.end(), [setting](const auto& value) { return value.first == setting; });
+  };
+  const bool custom = given(Setting::Custom);
+  std::optional<SettingError> error =
+      ApplySetting(s, preset ? Setting::Preset : Setting::Colours, colours, Wording::Code);
+  if (!error && !custom && !given(Setting::Format)) error = ApplySetting(s, Setting::Format, format, Wording::Code);
+  for (const auto& [setting, value] : values) {
+    if (!error && !(setting == Setting::Format && custom && value == kCustomFormatChoice))
+      error = ApplySetting(s, setting, value, Wording::Code);
+  }
+  if (!error) error = BrokenRule(s, RuleKeeper::Tool, Wording::Code);
+  if (error) {
+    read->faulted = FaultedOption(s, error->setting);
+    read->error = std::move(error->message);
+    return read;
+  }
+  ResolveAutoFormat(s, environment);
+  if (s.random != 0 && !s.seed) s.seed = ClockSeed();
+  read->markup = MarkupOptionsOf(s);
+  read->frames = FrameOptionsOf(s, Wording::Code);
+  return read;
+}
+
+// What a program's call on text gives: the output as the tool writes it for that text as its
+// operand, or with lines for its standard input, without the last line feed; or the option at
+// fault and why.
+PageStrings* ProgramOutput(const ProgramSettings& read, std::string_view text, bool lines) {
+  auto* out = new PageStrings;
+  std::string written;
+  std::optional<LineNotice> refusal;
+  if (read.error.empty()) {
+    StringSink sink(written);
+    LineOutput output(read.markup, read.frames, sink, [&refusal](const LineNotice& notice) {
+      if (notice.Refused() && !refusal) refusal = notice;
+    });
+    if (lines) {
+      output.Lines(text);
+    } else {
+      output.Text(text);
+    }
+    output.End();
+  }
+  if (written.ends_with('\n')) written.pop_back();
+  const bool frames =
+      refusal && (refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames);
+  out->Add(read.error.empty() ? std::move(written) : std::string());
+  out->Add(!read.error.empty() ? read.faulted
+           : refusal           ? CodeName(InfoOf(frames ? Setting::Animate : Setting::Text).name)
+                               : "");
+  out->Add(!read.error.empty() ? read.error : refusal ? refusal->sentence : "");
+  return out;
 }
 
 }  // namespace
@@ -409,15 +520,15 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_command(const Slice* pairs, std::size_t cou
   return out;
 }
 
-// The tool run on count arguments with an empty standard input: its exit status, then what it
-// wrote to standard output and to standard error.
+// The tool run on count arguments with input (input: the last slice) as its standard input:
+// its exit status, then what it wrote to standard output and to standard error.
 EMSCRIPTEN_KEEPALIVE PageStrings* tw_run(const Slice* args, std::size_t count) {
   std::vector<std::string_view> words;
-  for (std::size_t i = 0; i < count; ++i) words.push_back(args[i].View());
+  for (std::size_t i = 0; i + 1 < count; ++i) words.push_back(args[i].View());
   std::string written, said;
   OutputWriter out(written);
   OutputWriter errors(said);
-  const int status = RunTool(words, -1, out, errors);
+  const int status = RunTool(words, count > 0 ? args[count - 1].View() : std::string_view(), out, errors);
   out.Flush();
   errors.Flush();
   auto* result = new PageStrings;
@@ -426,6 +537,110 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_run(const Slice* args, std::size_t count) {
   result->Add(std::move(said));
   return result;
 }
+
+// The options a program gives (ProgramOption), for each its name as a program's option, its
+// name in the catalogue, kind, least, most and the count of its choices, then their names.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_options() {
+  static constexpr std::string_view kKinds[] = {"flag", "count", "name", "names", "stops", "colour", "text"};
+  auto* out = new PageStrings;
+  for (const SettingInfo& info : SettingCatalogue()) {
+    if (!ProgramOption(info)) continue;
+    out->Add(CodeName(info.name));
+    out->Add(info.name);
+    out->Add(kKinds[static_cast<int>(info.kind)]);
+    out->Add(std::to_string(info.least));
+    out->Add(std::to_string(info.most));
+    const std::vector<Choice> choices = info.choices != nullptr ? info.choices() : std::vector<Choice>{};
+    out->Add(std::to_string(choices.size()));
+    for (const Choice& choice : choices) out->Add(choice.name);
+  }
+  return out;
+}
+
+// count pairs of a setting's name in the catalogue and its value, as a program's options give
+// them, then its colours (a preset's name where preset), the format it writes unless told and
+// the environment (EnvironmentOf), read and checked once: the handle to colour lines with and
+// release with tw_program_release.
+EMSCRIPTEN_KEEPALIVE ProgramSettings* tw_program_settings(const Slice* pairs, std::size_t count, bool preset,
+                                                          std::uint32_t set, bool terminal) {
+  const Slice* rest = pairs + 2 * count;
+  return ReadProgramSettings(ValuesOf(pairs, count), rest[0].View(), preset, rest[1].View(),
+                             EnvironmentOf(rest + 2, set, terminal));
+}
+
+// The names a program may choose from beside its options: the count of presets and their
+// names, then the formats'; then the variables --format auto reads.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_names() {
+  auto* out = new PageStrings;
+  for (const std::string_view variable : kAutoVariables) out->Add(variable);
+  for (const Setting setting : {Setting::Preset, Setting::Format}) {
+    const std::vector<Choice> choices = InfoOf(setting).choices();
+    out->Add(std::to_string(choices.size()));
+    for (const Choice& choice : choices) out->Add(choice.name);
+  }
+  return out;
+}
+EMSCRIPTEN_KEEPALIVE void tw_program_release(ProgramSettings* read) { delete read; }
+
+// The output for text (see ProgramOutput): the output, the option at fault or '', why or ''.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_output(const ProgramSettings* read, const char* text, std::size_t size,
+                                                    bool lines) {
+  return ProgramOutput(*read, {text, size}, lines);
+}
+
+// The letters of text with the colours their readers see: for each, the letter and its colour
+// as '#rrggbb', or '' where it is left plain; after the error, as tw_program_output's last two.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_letters(const ProgramSettings* read, const char* text, std::size_t size,
+                                                     bool lines) {
+  auto* out = new PageStrings;
+  out->Add(read->faulted);
+  out->Add(read->error);
+  if (!read->error.empty()) return out;
+  const MarkupLetters letters = GenerateMarkupLetters({text, size}, read->markup, lines);
+  for (std::size_t i = 0; i < letters.letters.size(); ++i) {
+    out->Add(letters.letters[i]);
+    const std::optional<Components>& shown = letters.shown[i];
+    std::string colour;
+    if (shown) {
+      colour = "#000000";
+      PutLowerHex(colour.data() + 1, *shown);
+    }
+    out->Add(std::move(colour));
+  }
+  return out;
+}
+
+// The tool run on input handed on in pieces as a program reads it (ToolSession), and what it
+// has written since it was last asked.
+struct Session {
+  std::string written, said;
+  OutputWriter out{written}, errors{said};
+  ToolSession tool;
+  Session(std::span<const std::string_view> args, const TerminalEnvironment& environment)
+      : tool(args, environment, out, errors) {}
+};
+
+// A run of the tool on count arguments, then the environment (EnvironmentOf): release it with
+// tw_session_release.
+EMSCRIPTEN_KEEPALIVE Session* tw_session_start(const Slice* args, std::size_t count, std::uint32_t set, bool terminal) {
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < count; ++i) words.push_back(args[i].View());
+  return new Session(words, EnvironmentOf(args + count, set, terminal));
+}
+EMSCRIPTEN_KEEPALIVE bool tw_session_reading(const Session* session) { return session->tool.Reading(); }
+EMSCRIPTEN_KEEPALIVE void tw_session_feed(Session* session, const char* bytes, std::size_t size) {
+  session->tool.Feed({bytes, size});
+}
+// What the run wrote to standard output and to standard error since the last call.
+EMSCRIPTEN_KEEPALIVE PageStrings* tw_session_take(Session* session) {
+  auto* out = new PageStrings;
+  out->Add(std::exchange(session->written, {}));
+  out->Add(std::exchange(session->said, {}));
+  return out;
+}
+// Ends the input: the exit status, once tw_session_take has taken the rest.
+EMSCRIPTEN_KEEPALIVE int tw_session_end(Session* session) { return session->tool.End(); }
+EMSCRIPTEN_KEEPALIVE void tw_session_release(Session* session) { delete session; }
 
 // A list of stops as the tool takes it: the address of three words, the stop count, where the
 // stops lie (a colour and a position each) and the error, empty when the list was taken.

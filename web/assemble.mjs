@@ -6,10 +6,10 @@
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 
 import { bundleModules } from './bundle.mjs';
 import { packBytes } from './packing.mjs';
-import { compactScript } from './tokens.mjs';
 
 const [engineJsPath, engineWasmPath, outputPath, version, title] = process.argv.slice(2);
 if (!title) throw new Error('usage: node web/assemble.mjs ENGINE_JS ENGINE_WASM OUTPUT VERSION TITLE');
@@ -19,8 +19,12 @@ const read = (path) => readFileSync(path, 'utf8');
 // zopfli writes gzip that the browser's own DecompressionStream unpacks, 7% smaller than
 // zlib's best: the page carries the engine inside it, so every byte of it counts.
 const wasm = execFileSync('zopfli', ['--gzip', '-c', engineWasmPath], { maxBuffer: 1 << 26 });
-// The modules' comments and indentation are for their readers, not the browser's.
-const page = compactScript(bundleModules('main.mjs', (name) => read(new URL(name, web))));
+// The modules' comments, indentation and long names are for their readers, not the browser's:
+// Debian's terser (found through NODE_PATH, as emscripten's own helpers are) takes them out,
+// a third of the script. Names of properties, element ids and strings stay as they are.
+const { minify } = createRequire(import.meta.url)('terser');
+const bundle = bundleModules('main.mjs', (name) => read(new URL(name, web)));
+const { code: page } = await minify(bundle, { compress: { passes: 2 }, mangle: true, format: { ascii_only: false } });
 const script = `\n${read(engineJsPath)}\n${page}\n`;
 const style = `\n${read(new URL('page.css', web))}`;
 if (/<\/script/i.test(script) || /<\/style/i.test(style)) throw new Error('a closing tag inside the page');

@@ -35,8 +35,9 @@ function readModule(name, source) {
   return { imports, exports, body: lines.join('\n') };
 }
 
-// The script of entry and every module it imports, each read by read(name).
-export function bundleModules(entry, read) {
+// The script of entry and every module it imports, each read by read(name). Where asked, the
+// script is an expression whose value is entry's exports.
+export function bundleModules(entry, read, { exported = false } = {}) {
   const modules = new Map();
   const order = [];
   const visit = (name, path) => {
@@ -53,5 +54,6 @@ export function bundleModules(entry, read) {
     return `// ${name}\n${Registry}[${JSON.stringify(name)}] = (() => {\n${body.trimEnd()}\n`
       + `return { ${exports.join(', ')} };\n})();`;
   });
-  return `(() => {\n'use strict';\nconst ${Registry} = Object.create(null);\n${parts.join('\n')}\n})();`;
+  const value = exported ? `\nreturn ${Registry}[${JSON.stringify(entry)}];` : '';
+  return `(() => {\n'use strict';\nconst ${Registry} = Object.create(null);\n${parts.join('\n')}${value}\n})()${exported ? '' : ';'}`;
 }

@@ -255,10 +255,103 @@ export class Engine {
     return this.withTexts([...settings].flat(), (at, count) => this.takeTexts(this.module._tw_command(at, count / 2)))[0];
   }
 
-  // The tool run on args (strings) with an empty standard input: { status, stdout, stderr }.
-  run(args) {
-    const [status, stdout, stderr] = this.withTexts(args, (at, count) => this.takeTexts(this.module._tw_run(at, count)));
+  // The tool run on args (strings) with input as its standard input: { status, stdout, stderr }.
+  run(args, input = '') {
+    const [status, stdout, stderr] = this.withTexts([...args, input], (at, count) => this.takeTexts(this.module._tw_run(at, count)));
     return { status: Number(status), stdout, stderr };
+  }
+
+  // The options a program gives, in the tool's order: [{ code (the option's name in a program),
+  // name (in the catalogue), kind, least, most, choices: [names] }].
+  programOptions() {
+    const texts = this.takeTexts(this.module._tw_program_options());
+    const options = [];
+    for (let at = 0; at < texts.length;) {
+      const [code, name, kind, least, most, count] = texts.slice(at, at + 6);
+      options.push(Object.freeze({ code, name, kind, least: Number(least), most: Number(most),
+        choices: Object.freeze(texts.slice(at + 6, at + 6 + Number(count))) }));
+      at += 6 + Number(count);
+    }
+    return options;
+  }
+
+  // Settings (a Map of each setting's name in the catalogue to its value), colours (a list of
+  // stops as the tool takes it, or a preset's name) and the format written unless the settings
+  // name one, read and checked once for a program: a handle for programOutput and
+  // programLetters, released with programRelease.
+  // environment: what --format auto reads (environmentOf).
+  programSettings(settings, { stops, preset }, format, environment = {}) {
+    const { values, set, terminal } = environmentOf(this.programNames().variables, environment);
+    const texts = [...[...settings].flat(), stops ?? preset, format, ...values];
+    return this.withTexts(texts, (at, count) => this.module._tw_program_settings(at, (count - 6) / 2, stops === undefined, set, terminal));
+  }
+
+  // The names a program chooses from beside its options: { presets, formats }, and the
+  // variables --format auto reads.
+  programNames() {
+    this.names ??= this.readProgramNames();
+    return this.names;
+  }
+
+  readProgramNames() {
+    const texts = this.takeTexts(this.module._tw_program_names());
+    const variables = texts.slice(0, 4);
+    const presets = texts.slice(5, 5 + Number(texts[4]));
+    return { variables, presets, formats: texts.slice(6 + presets.length) };
+  }
+
+  programRelease(handle) {
+    this.module._tw_program_release(handle);
+  }
+
+  // What the tool writes for text with the settings of handle, as its operand or, with lines, as
+  // its standard input, without the last line feed: { output, setting, error }, the last two
+  // naming the option at fault and why, or ''.
+  programOutput(handle, text, lines) {
+    const [output, setting, error] = this.withText(text,
+      (at, size) => this.takeTexts(this.module._tw_program_output(handle, at, size, lines)));
+    return { output, setting, error };
+  }
+
+  // The letters of text with the colours their readers see: { letters: [{ letter, colour
+  // ('#rrggbb', or null for none) }], setting, error }.
+  programLetters(handle, text, lines) {
+    const [setting, error, ...pairs] = this.withText(text,
+      (at, size) => this.takeTexts(this.module._tw_program_letters(handle, at, size, lines)));
+    const letters = Array.from({ length: pairs.length / 2 }, (_, i) => (
+      { letter: pairs[2 * i], colour: pairs[2 * i + 1] || null }));
+    return { letters, setting, error };
+  }
+
+  // The tool run on args with its standard input handed on in pieces as it comes, in an
+  // environment (environmentOf): { reading (whether it takes input; if not, it has run), feed(bytes),
+  // take() (what it wrote since, { stdout, stderr } as bytes), end() (its exit status, once the
+  // input has ended; what it wrote last is then to be taken) }.
+  session(args, environment) {
+    const m = this.module;
+    const { values, set, terminal } = environmentOf(this.programNames().variables, environment);
+    const handle = this.withTexts([...args, ...values], (at, count) => m._tw_session_start(at, count - 4, set, terminal));
+    const take = () => {
+      const table = m._tw_session_take(handle);
+      try {
+        const [stdout, stderr] = readTexts(m, m._tw_strings_table(table), (bytes) => bytes.slice());
+        return { stdout, stderr };
+      } finally {
+        m._tw_strings_release(table);
+      }
+    };
+    const feed = (bytes) => {
+      const at = m._malloc(bytes.length + 1);
+      try {
+        m.HEAPU8.set(bytes, at);
+        m._tw_session_feed(handle, at, bytes.length);
+      } finally {
+        m._free(at);
+      }
+      return take();
+    };
+    const end = () => m._tw_session_end(handle);
+    return { reading: m._tw_session_reading(handle) !== 0, feed, take, end, release: () => m._tw_session_release(handle) };
   }
 
   // Microseconds per markup of text in the window's two colours, over rounds, timed inside the
@@ -273,18 +366,28 @@ export class Engine {
   }
 }
 
+// What --format auto reads, { variables (an object of environment variables), terminal
+// (whether standard output is one) }, as the engine takes it: the values of the names it reads,
+// a bit for each that is set, and the terminal.
+function environmentOf(names, { variables = {}, terminal = false }) {
+  const values = names.map((name) => (typeof variables[name] === 'string' ? variables[name] : ''));
+  const set = names.reduce((bits, name, i) => (typeof variables[name] === 'string' ? bits | (1 << i) : bits), 0);
+  return { values, set, terminal };
+}
+
 // The NUL-terminated UTF-8 string at pointer.
 function readString(m, pointer) {
   return decoder.decode(m.HEAPU8.subarray(pointer, m.HEAPU8.indexOf(0, pointer)));
 }
 
-// The texts of a table at pointer: their count, then a start and a size for each.
-function readTexts(m, pointer) {
+// The texts of a table at pointer: their count, then a start and a size for each; each read
+// from its bytes, decoded from UTF-8 unless told otherwise.
+function readTexts(m, pointer, read = (bytes) => decoder.decode(bytes)) {
   const words = m.HEAPU32;
   const at = pointer >>> 2;
   return Array.from({ length: words[at] }, (_, i) => {
     const start = words[at + 1 + 2 * i];
-    return decoder.decode(m.HEAPU8.subarray(start, start + words[at + 2 + 2 * i]));
+    return read(m.HEAPU8.subarray(start, start + words[at + 2 + 2 * i]));
   });
 }
 

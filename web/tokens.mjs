@@ -1,5 +1,5 @@
-// The tokens of the page's JavaScript and of Engine.cpp, for the assembly, which leaves out the
-// script's comments and indentation, and for the check of the length of functions. It reads
+// The tokens of the page's JavaScript and of Engine.cpp, for the check of the length of
+// functions. It reads
 // the forms this code uses: strings, template literals with ${} inside them, regular
 // expressions, comments, C++'s raw strings and digit separators. Each token is
 // { kind, text, line }, kind one of blank (white space), comment, string, template, regex,
@@ -116,18 +116,4 @@ export function tokensOf(source, { cpp = false } = {}) {
     }
   }
   return tokens;
-}
-
-// script without its comments and with each run of white space that holds a line break cut
-// to that break: the same program, in fewer bytes. A comment becomes the space it stood for.
-export function compactScript(script) {
-  const out = [];
-  for (const { kind, text } of tokensOf(script)) {
-    const gap = kind === 'blank' || kind === 'comment';
-    const piece = !gap ? text : text.includes('\n') ? '\n' : ' ';
-    const last = out.at(-1);
-    if (gap && (last === '\n' || last === ' ')) out[out.length - 1] = last === '\n' || piece === '\n' ? '\n' : ' ';
-    else out.push(piece);
-  }
-  return out.join('');
 }

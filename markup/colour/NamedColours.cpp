@@ -190,4 +190,10 @@ std::string_view ColourName(TColor color) {
   return found != kNamed.end() ? found->name : std::string_view();
 }
 
+std::vector<std::string_view> ColourNames() {
+  std::vector<std::string_view> names;
+  for (const Named& entry : kNamed) names.push_back(entry.name);
+  return names;
+}
+
 }  // namespace tintwright

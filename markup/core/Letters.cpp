@@ -14,11 +14,44 @@ bool LetterBoundaries::StartsLetterSlow(char32_t codePoint) {
   return starts;
 }
 
+namespace {
+
+// The bytes at the start of bytes that could begin a well-formed sequence: its lead and as many
+// of the continuation bytes Unicode's table 3-7 allows after it as follow.
+std::size_t MaximalSubpart(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  unsigned char low = 0x80, high = 0xBF;  // what the second byte may be
+  std::size_t need = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 1;
+  }
+  std::size_t length = 1;
+  for (; length < need && length < bytes.size(); ++length) {
+    const auto next = static_cast<unsigned char>(bytes[length]);
+    if (next < low || next > high) break;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
+}  // namespace
+
 DecodedCodePoint DecodeMultibyteCodePoint(std::string_view bytes) {
   utf8proc_int32_t codePoint = 0;
   const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(bytes.data()),
                                                    static_cast<utf8proc_ssize_t>(bytes.size()), &codePoint);
-  if (length <= 0) return {U'\uFFFD', 1, false};
+  if (length <= 0) return {U'\uFFFD', MaximalSubpart(bytes), false};
   return {static_cast<char32_t>(codePoint), static_cast<std::size_t>(length), true};
 }
 
@@ -47,6 +80,20 @@ bool IsValidUtf8(std::string_view text) {
     pos += decoded.length;
   }
   return true;
+}
+
+std::string WithReplacementCharacters(std::string_view text) {
+  std::string replaced;
+  replaced.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
+    if (decoded.valid)
+      replaced.append(text.substr(pos, decoded.length));
+    else
+      replaced.append(kReplacementCharacter);
+    pos += decoded.length;
+  }
+  return replaced;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,8 +54,10 @@ struct DecodedCodePoint {
 };
 
 // Decodes the code point at the start of bytes (which must not be empty). An ill-formed
-// sequence gives valid = false and length 1; it is then read as U+FFFD, so such a byte is a
-// letter of its own and its bytes are still kept unchanged.
+// sequence gives valid = false and the length of its maximal subpart: the longest start of a
+// well-formed sequence there, or its first byte where none starts (Unicode's chapter 3). It
+// is then read as U+FFFD, so such a subpart is a letter of its own and its bytes are still
+// kept unchanged.
 DecodedCodePoint DecodeMultibyteCodePoint(std::string_view bytes);
 inline DecodedCodePoint DecodeCodePoint(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes.front());
@@ -92,6 +95,13 @@ std::size_t LetterPrefixLength(std::string_view text, std::size_t maxLetters);
 
 // Whether text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+
+// U+FFFD REPLACEMENT CHARACTER, in UTF-8.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// text with U+FFFD in place of each maximal subpart of an ill-formed sequence, as the Unicode
+// Standard recommends and browsers decode.
+std::string WithReplacementCharacters(std::string_view text);
 
 // Whether a letter is white space: every code point of it Unicode's White_Space (a space, a
 // tab, a no-break space, an ideographic space...). A space with a mark on it is not.

@@ -1,22 +1,17 @@
 #include "markup/frames/LineAssembler.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace tintwright {
 
 namespace {
 
-// Whether bytes are a well-formed beginning of a code point that runs past their end.
-bool IsCutShort(std::string_view bytes) {
+// Whether an ill-formed sequence's maximal subpart, length bytes, is the well-formed beginning
+// of a code point that runs past the end of bytes.
+bool IsCutShort(std::string_view bytes, std::size_t length) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (lead < 0xC2 || lead > 0xF4 || bytes.size() >= need) return false;
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
+  return lead >= 0xC2 && lead <= 0xF4 && length == bytes.size();
 }
 
 }  // namespace
@@ -39,11 +34,6 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
       continue;
     }
     lineHasBytes_ = true;
-    if (notUtf8_) {  // the rest of the line only needs its end found
-      const void* newline = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-      pos = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - bytes.data()) : bytes.size();
-      continue;
-    }
     if (Dropping()) {  // nothing more is held: only check the rest
       while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80 && bytes[pos] != '\n') ++pos;
       pendingCarriageReturn_ = false;
@@ -55,20 +45,16 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
       }
     }
     const DecodedCodePoint decoded = DecodeCodePoint(bytes.substr(pos));
-    if (!decoded.valid) {
-      if (!atEnd && IsCutShort(bytes.substr(pos))) return pos;
-      if (pendingCarriageReturn_) {  // a letter, before the fault
-        pendingCarriageReturn_ = false;
-        AddCodePoint(U'\r', "\r");
-      }
-      notUtf8_ = true;
-      continue;
-    }
+    if (!decoded.valid && !atEnd && IsCutShort(bytes.substr(pos), decoded.length)) return pos;
     if (pendingCarriageReturn_) {
       pendingCarriageReturn_ = false;
       AddCodePoint(U'\r', "\r");
     }
-    if (decoded.codePoint == U'\r') {
+    if (!decoded.valid) {
+      // The line is kept, and said to be faulty: each ill-formed subpart becomes U+FFFD.
+      notUtf8_ = true;
+      AddCodePoint(U'\uFFFD', kReplacementCharacter);
+    } else if (decoded.codePoint == U'\r') {
       pendingCarriageReturn_ = true;
     } else {
       AddCodePoint(decoded.codePoint, bytes.substr(pos, decoded.length));
@@ -145,14 +131,14 @@ void LineAssembler::HandOver() {
 void LineAssembler::EndLine() {
   AssembledLine line;
   line.number = ++lineNumber_;
-  line.verdict = notUtf8_ ? LineVerdict::NotUtf8 : tooLong_ ? LineVerdict::TooLong : LineVerdict::Coloured;
+  line.verdict = tooLong_ ? LineVerdict::TooLong : notUtf8_ ? LineVerdict::NotUtf8 : LineVerdict::Coloured;
   line.part = inParts_ ? LinePart::Last : LinePart::Whole;
   letters_.clear();
-  if (line.verdict == LineVerdict::Coloured) {
+  if (line.verdict != LineVerdict::TooLong) {
     CollectLetters(inParts_ ? starts_.size() : std::min(starts_.size(), maxLetters_));
   } else if (inParts_) {
-    // What was held before the fault, but a letter too long to hold.
-    CollectLetters(starts_.size() - (tooLong_ && !starts_.empty() ? 1 : 0));
+    // What was held before the fault, but the letter too long to hold.
+    CollectLetters(starts_.size() - (starts_.empty() ? 0 : 1));
   }
   line.letters = letters_;
   onLine_(line);

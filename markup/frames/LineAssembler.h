@@ -22,8 +22,9 @@ constexpr std::size_t MaxHeldBytes(std::size_t maxLetters) {
 
 enum class LineVerdict {
   Coloured,  // its letters are handed over
-  NotUtf8,   // somewhere in the line, before or after its first letters
-  TooLong,   // valid, but its first letters (or one letter past them) take more than the bound
+  NotUtf8,   // its letters are handed over, U+FFFD standing for each ill-formed sequence (in its
+             // first letters or past them)
+  TooLong,   // its first letters (or one letter past them) take more than the bound
 };
 
 // Which of a line's letters an AssembledLine hands over.
@@ -37,8 +38,8 @@ enum class LinePart {
 struct AssembledLine {
   unsigned long long number = 0;  // from 1
   LineVerdict verdict = LineVerdict::Coloured;
-  // The line's letters, or those of its part. A refused Whole line hands over none; a Last
-  // part refused for what came after its earlier parts hands over those before the fault.
+  // The line's letters, or those of its part. A Whole line too long hands over none; a Last
+  // part too long for what came after its earlier parts hands over those before the fault.
   std::span<const std::string_view> letters;
   LinePart part = LinePart::Whole;
 };

@@ -25,6 +25,9 @@ std::string TooLongForFrames(const std::string& where) {
          " letters, the most a line in motion takes; nothing is written for it";
 }
 
+// What is said of a line or a text that is not valid UTF-8, after its name.
+std::string NotUtf8Said() { return " is not valid UTF-8; each ill-formed sequence is written as U+FFFD"; }
+
 }  // namespace
 
 std::size_t HeldLetters(const MarkupOptions& options) {
@@ -46,6 +49,18 @@ LineOutput::LineOutput(const MarkupOptions& options, const FrameOptions& frames,
   if (!frames.yamlName.empty()) linePrefix_ = kTabFrameStart;
 }
 
+// A block's letters, copied out of the reader's buffer line by line: each line's letters are
+// its lengths in order, over bytes held together.
+struct LineOutput::HeldBlock {
+  std::string bytes;
+  std::vector<std::size_t> lengths;
+  struct Line {
+    std::uint64_t number;
+    std::size_t letters;  // how many of lengths are its letters
+  };
+  std::vector<Line> lines;
+};
+
 LineOutput::~LineOutput() = default;
 
 void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sentence) {
@@ -57,10 +72,11 @@ void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sen
 
 void LineOutput::Text(std::string_view text) {
   const MarkupOptions& options = Options();
+  std::string replaced;
   if (!IsValidUtf8(text)) {
-    Notice(0, LineNoticeKind::NotUtf8, "TEXT is not valid UTF-8");
-    if (!InFrames() && player_ == nullptr) Line({}, 0);
-    return;
+    Notice(0, LineNoticeKind::NotUtf8, frames_.textName + NotUtf8Said());
+    replaced = WithReplacementCharacters(text);
+    text = replaced;
   }
   const std::string recoloured = options.recolour ? StripCodes(text, options.format) : std::string();
   const std::vector<std::string_view> letters = SplitLetters(options.recolour ? recoloured : text, options.maxLetters);
@@ -103,8 +119,50 @@ void LineOutput::End() {
   if (started_ && !close_.empty()) FrameLine(close_);
 }
 
+void LineOutput::Block(std::string_view text) {
+  if (player_ == nullptr) return Lines(text);
+  held_ = std::make_unique<HeldBlock>();
+  Input().Feed(text, true);
+  PlayHeld();
+}
+
+void LineOutput::Hold(const AssembledLine& line) {
+  if (line.verdict != LineVerdict::Coloured) return Refuse(line);
+  HeldBlock& held = *held_;
+  held.lines.push_back({line.number - 1, line.letters.size()});
+  for (const std::string_view letter : line.letters) {
+    held.bytes.append(letter);
+    held.lengths.push_back(letter.size());
+  }
+}
+
+// The lines held, played as a block, or one by one where there is only one.
+void LineOutput::PlayHeld() {
+  if (!held_) return;
+  const std::unique_ptr<HeldBlock> held = std::move(held_);
+  std::vector<std::string_view> letters;
+  letters.reserve(held->lengths.size());
+  for (std::size_t at = 0; const std::size_t length : held->lengths) {
+    letters.emplace_back(held->bytes.data() + at, length);
+    at += length;
+  }
+  std::vector<PlayedLine> lines;
+  for (std::size_t first = 0; const HeldBlock::Line& line : held->lines) {
+    lines.push_back({std::span(letters).subspan(first, line.letters), line.number});
+    first += line.letters;
+  }
+  if (stopping_ || lines.empty()) return;
+  stopping_ = !(lines.size() == 1 ? player_->Play(lines[0].letters, lines[0].number) : player_->PlayBlock(lines));
+}
+
 void LineOutput::Take(const AssembledLine& line) {
   if (stopping_) return;
+  if (held_) {
+    if (line.part == LinePart::Whole) return Hold(line);
+    // Too long to play whole: what came before it plays, as a block if it is one.
+    PlayHeld();
+    if (stopping_) return;
+  }
   if (player_ != nullptr && line.part == LinePart::Whole) return Play(line);
   if (InFrames() && player_ == nullptr) return LineFrames(line);
   switch (line.part) {
@@ -131,10 +189,8 @@ void LineOutput::Take(const AssembledLine& line) {
 // A line played in place: only whole lines, which a screen can hold; a longer one is written
 // once, still, as it comes.
 void LineOutput::Play(const AssembledLine& line) {
-  if (line.verdict != LineVerdict::Coloured) {
-    Refuse(line);
-    return;
-  }
+  if (line.verdict != LineVerdict::Coloured) Refuse(line);
+  if (line.verdict == LineVerdict::TooLong) return;
   stopping_ = !player_->Play(line.letters, line.number - 1);
 }
 
@@ -143,9 +199,8 @@ void LineOutput::LineFrames(const AssembledLine& line) {
   const std::string where = "line " + std::to_string(line.number);
   switch (line.part) {
     case LinePart::Whole:
-      if (line.verdict != LineVerdict::Coloured) {
-        Refuse(line);
-      } else if (!Frames(line.letters, line.number)) {
+      if (line.verdict != LineVerdict::Coloured) Refuse(line);
+      if (line.verdict != LineVerdict::TooLong && !Frames(line.letters, line.number)) {
         Notice(line.number, LineNoticeKind::TooManyFrames, TooManyFrames(where));
       }
       break;
@@ -158,21 +213,20 @@ void LineOutput::LineFrames(const AssembledLine& line) {
   }
 }
 
-// Says why a line is refused: a whole one is written empty, one in parts ends where its
-// fault was found, what came before written.
+// Says why a line is refused: one not valid UTF-8 is written all the same; one too long is
+// written empty where whole, and where in parts ends where its fault was found, what came
+// before written.
 void LineOutput::Refuse(const AssembledLine& line) {
   const std::string where = "line " + std::to_string(line.number) + ": ";
   const std::size_t held = HeldLetters(Options());
   const std::string past = "past its first " + std::to_string(held) + " letters";
   const std::string bytes = std::to_string(MaxHeldBytes(held)) + " bytes";
-  const bool notUtf8 = line.verdict == LineVerdict::NotUtf8;
-  const LineNoticeKind kind = notUtf8 ? LineNoticeKind::NotUtf8 : LineNoticeKind::TooManyBytes;
-  if (line.part == LinePart::Last) {
+  const LineNoticeKind kind = LineNoticeKind::TooManyBytes;
+  if (line.verdict == LineVerdict::NotUtf8) {
+    Notice(line.number, LineNoticeKind::NotUtf8, "line " + std::to_string(line.number) + NotUtf8Said());
+  } else if (line.part == LinePart::Last) {
     Notice(line.number, kind,
-           where + (notUtf8 ? "not valid UTF-8 " + past : "a letter " + past + " takes more than " + bytes) +
-               "; its markup ends before that");
-  } else if (notUtf8) {
-    Notice(line.number, kind, where + "not valid UTF-8");
+           where + "a letter " + past + " takes more than " + bytes + "; its markup ends before that");
   } else if (Options().maxLetters == kEveryLetter) {
     Notice(line.number, kind, where + "its first " + std::to_string(held) + " letters take more than " + bytes);
   } else {

@@ -55,7 +55,7 @@ class StringSink final : public LineSink {
 // What the output says of a line beside its markup: why it was refused, or, for the last two,
 // what to know of a line written all the same.
 enum class LineNoticeKind : unsigned char {
-  NotUtf8,           // written empty, or its markup ends where the fault was found
+  NotUtf8,           // written with U+FFFD for each ill-formed sequence
   TooManyBytes,      // its letters to colour take more bytes than are held at once
   TooManyFrames,     // in motion: its frames would hold too many letters; nothing written
   TooLongForFrames,  // in motion: more letters than a line in motion takes; nothing written
@@ -71,12 +71,21 @@ struct LineNotice {
   bool Refused() const { return kind != LineNoticeKind::LongLine && kind != LineNoticeKind::MessageLimit; }
 };
 
-// Plays a whole line in place rather than writing it: the terminal's --play.
+// A line among lines played together: its letters and its number from 0.
+struct PlayedLine {
+  std::span<const std::string_view> letters;
+  std::uint64_t number = 0;
+};
+
+// Plays a whole line, or lines that stand one under the other, in place rather than writing
+// them: the terminal's --play.
 class LinePlay {
  public:
   virtual ~LinePlay() = default;
   // Plays a line, line its number from 0. False when the run must stop.
   virtual bool Play(std::span<const std::string_view> letters, std::uint64_t line) = 0;
+  // Plays lines as one block, all of them moving at once. False when the run must stop.
+  virtual bool PlayBlock(std::span<const PlayedLine> lines) = 0;
 };
 
 // The letters of a line held at once: those --letters asks for, or those a ramp runs over.
@@ -87,7 +96,8 @@ std::size_t HeldLetters(const MarkupOptions& options);
 // out as it is, or in quotes; with a motion, as its frames, or as a TAB animation of them; or
 // it is handed to a player. A line refused is noted by its number, and written as the
 // format's empty line where it goes out still, so that output lines stay aligned with input
-// lines. Every notice comes after the output written before it has been flushed.
+// lines; one not valid UTF-8 is noted too, and written with U+FFFD in place of each
+// ill-formed sequence. Every notice comes after the output written before it has been flushed.
 class LineOutput {
  public:
   using OnNotice = std::function<void(const LineNotice&)>;
@@ -109,6 +119,10 @@ class LineOutput {
   ByteSink& Input();
   // Each line of text, as Input takes it.
   void Lines(std::string_view text) { Input().Feed(text, true); }
+  // The lines of a whole input, as Lines takes them, played as one block where whole lines are
+  // played: text art moves as one. A line too long to be played whole ends the block: the
+  // lines before it play, and it is written as Lines would write it.
+  void Block(std::string_view text);
   // Ends the output: closes the message's frame, if a line was written.
   void End();
 
@@ -155,6 +169,8 @@ class LineOutput {
   void SayLong(std::uint64_t line, std::string_view where);
 
   void Play(const AssembledLine& line);
+  void Hold(const AssembledLine& line);
+  void PlayHeld();
   void LineFrames(const AssembledLine& line);
   void Refuse(const AssembledLine& line);
   bool InFrames() const { return inFrames_; }
@@ -164,6 +180,8 @@ class LineOutput {
   LineSink& out_;
   OnNotice onNotice_;
   LinePlay* player_ = nullptr;
+  struct HeldBlock;
+  std::unique_ptr<HeldBlock> held_;  // the lines of a block, while it is read
   std::string_view open_, close_;
   LineQuote quote_ = LineQuote::None;
   std::string_view linePrefix_;

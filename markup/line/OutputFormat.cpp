@@ -34,6 +34,26 @@ Components Ansi256Colour(std::uint8_t index) {
 }
 Components ShownByAnsi256(Components c) { return Ansi256Colour(NearestAnsi256(c)); }
 
+// The 16 standard terminal colours, 0-7 and their bright forms 8-15, with xterm's default
+// values: each terminal may paint them its own way, and these are the ones most start from.
+constexpr std::array<Components, 16> kAnsi16Palette{{{0x00, 0x00, 0x00},
+                                                     {0xCD, 0x00, 0x00},
+                                                     {0x00, 0xCD, 0x00},
+                                                     {0xCD, 0xCD, 0x00},
+                                                     {0x00, 0x00, 0xEE},
+                                                     {0xCD, 0x00, 0xCD},
+                                                     {0x00, 0xCD, 0xCD},
+                                                     {0xE5, 0xE5, 0xE5},
+                                                     {0x7F, 0x7F, 0x7F},
+                                                     {0xFF, 0x00, 0x00},
+                                                     {0x00, 0xFF, 0x00},
+                                                     {0xFF, 0xFF, 0x00},
+                                                     {0x5C, 0x5C, 0xFF},
+                                                     {0xFF, 0x00, 0xFF},
+                                                     {0x00, 0xFF, 0xFF},
+                                                     {0xFF, 0xFF, 0xFF}}};
+Components ShownByAnsi16(Components c) { return kAnsi16Palette[NearestAnsi16(c)]; }
+
 // Minecraft's chat takes at most 256 UTF-16 units in a line typed or sent.
 constexpr std::size_t kChatLine = 256;
 
@@ -129,6 +149,12 @@ char* PutAnsiColour(char* out, Components c, const Components*, Paint p) {
 char* PutAnsi256Colour(char* out, Components c, const Components*, Paint p) {
   out = Put(PutSgrDecorations(out, p.decorations), p.highlight ? "48;5;" : "38;5;");
   return Put(PutDecimal(out, NearestAnsi256(c)), "m");
+}
+// The standard colours' SGR codes: 30-37 and the bright 90-97, 40-47 and 100-107 behind the letters.
+char* PutAnsi16Colour(char* out, Components c, const Components*, Paint p) {
+  const unsigned index = NearestAnsi16(c);
+  const unsigned base = (index < 8 ? 30u : 90u - 8u) + (p.highlight ? 10u : 0u);
+  return Put(PutDecimal(PutSgrDecorations(out, p.decorations), base + index), "m");
 }
 char* PutSgrReset(char* out, Paint) { return Put(out, "\x1b[0m"); }
 // A plain letter shows the terminal's own colour (or background) with the decorations on;
@@ -272,6 +298,24 @@ constexpr OutputFormat kFormats[] = {
      .shown = ShownByAnsi256,
      .family = CodeFamily::Terminal,
      .look = Look::Terminal},
+    {.name = "ansi16",
+     .description = "the nearest of the 16 standard terminal colours, ESC[3Nm",
+     .escape = LetterEscape::Terminal,
+     .decorations = kWebDecorations,
+     .putBefore = PutAnsi16Colour,
+     .putLineClose = PutSgrReset,
+     .putPlainOpen = PutSgrPlainOpen,
+     .highlights = true,
+     .shown = ShownByAnsi16,
+     .family = CodeFamily::Terminal,
+     .look = Look::Terminal},
+    // The letters alone, for a terminal or a reader that takes no colour: --recolour still
+    // takes the terminal's codes out.
+    {.name = "plain",
+     .description = "the letters alone, no codes; control characters drawn",
+     .escape = LetterEscape::Terminal,
+     .family = CodeFamily::Terminal,
+     .look = Look::Terminal},
     {.name = "json",
      .description = "a JSON array a line: [{\"letter\":\"a\",\"color\":\"#RRGGBB\"},...]",
      .escape = LetterEscape::Json,
@@ -363,9 +407,40 @@ constexpr OutputFormat kFormats[] = {
      .look = Look::CodeBlock},
 };
 
+// What --format auto stands for until it is resolved (AutoFormat.h): what every terminal
+// format with colours can do, so that what is refused beside it does not hang on where the
+// output goes.
+constexpr OutputFormat kAutoFormat{.name = kAutoFormatName,
+                                   .description = "what the terminal shows: plain, ansi16, ansi256 or ansi",
+                                   .escape = LetterEscape::Terminal,
+                                   .decorations = kWebDecorations,
+                                   .highlights = true,
+                                   .family = CodeFamily::Terminal,
+                                   .look = Look::Terminal};
+
 }  // namespace
 
 std::span<const OutputFormat> OutputFormats() { return kFormats; }
+
+const OutputFormat& AutoFormat() { return kAutoFormat; }
+bool IsAuto(const OutputFormat& format) { return format.name == kAutoFormatName; }
+
+std::span<const Components, 16> Ansi16Palette() { return kAnsi16Palette; }
+
+std::uint8_t NearestAnsi16(Components c) {
+  std::uint8_t best = 0;
+  int bestDistance = 0;
+  for (std::uint8_t i = 0; i < kAnsi16Palette.size(); ++i) {
+    const Components p = kAnsi16Palette[i];
+    const int dr = c.red - p.red, dg = c.green - p.green, db = c.blue - p.blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (i == 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name) {
   for (const OutputFormat& format : kFormats) {
@@ -385,7 +460,8 @@ std::string UnshownDecorationError(const OutputFormat& format, Decorations asked
     }
   }
   if (unshown.empty()) return {};
-  return "the " + std::string(format.name) + " format cannot show " + unshown + "; it shows " + shown;
+  return "the " + std::string(format.name) + " format cannot show " + unshown + "; it shows " +
+         (shown.empty() ? "none" : shown);
 }
 
 std::string WhereShown(Decoration decoration) {

@@ -113,6 +113,13 @@ struct OutputFormat {
 std::span<const OutputFormat> OutputFormats();
 inline const OutputFormat& DefaultOutputFormat() { return OutputFormats().front(); }
 
+// What --format auto stands for in the settings until the tool resolves it from where its
+// output goes (AutoFormat.h): a format of no table's, with no writer of its own, which shows the
+// decorations and highlights as every terminal format with colours does.
+inline constexpr std::string_view kAutoFormatName = "auto";
+const OutputFormat& AutoFormat();
+bool IsAuto(const OutputFormat& format);
+
 // The format called name, in any case, if any.
 std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
 
@@ -129,6 +136,13 @@ std::string WhereShown(Decoration decoration);
 // lower index on a tie. The 16 system colours (0-15) are left out: each terminal paints them
 // its own way.
 std::uint8_t NearestAnsi256(Components c);
+
+// The 16 standard terminal colours (0-7, then their bright forms 8-15) as ansi16 takes them:
+// xterm's default values.
+std::span<const Components, 16> Ansi16Palette();
+// The index (0-15) of the colour of Ansi16Palette nearest to c, by the sum of squared channel
+// differences, the lower index on a tie.
+std::uint8_t NearestAnsi16(Components c);
 
 // The colours a reader of a gradient tag (OutputFormat::gradientOpen) shows for the letters of
 // a line tagged with stops, as MiniMessage mixes them: with n the line's code points and N the

@@ -11,7 +11,7 @@ namespace tintwright {
 
 // Coloured text read back to plain text, so that it can be coloured anew: each line loses the
 // codes its format's family writes among the letters (OutputFormat::family).
-// - Terminal (ansi, ansi256, discord): SGR sequences, ESC [ then digits, ';' and ':', then m.
+// - Terminal (ansi, ansi256, ansi16, plain, discord): SGR sequences, ESC [ then digits, ';' and ':', then m.
 //   Any other escape stays, to be shown as its picture. discord's also: the lines of its frame,
 //   dropped whole, and each U+200B that stands after two backticks and before a third.
 // - Web (font, span, bbcode): <font color=...>, <b>, <i>, <u>, <s>, <span style="..."> and

@@ -18,8 +18,11 @@ std::vector<Choice> ChoicesOf(const Table& table, Describe describe) {
   return choices;
 }
 
+// auto first, for the terminal; the page has none to look at.
 std::vector<Choice> FormatChoices() {
-  return ChoicesOf(OutputFormats(), [](const OutputFormat& f) { return f.description; });
+  std::vector<Choice> choices = ChoicesOf(OutputFormats(), [](const OutputFormat& f) { return f.description; });
+  choices.insert(choices.begin(), {AutoFormat().name, AutoFormat().description, true});
+  return choices;
 }
 std::vector<Choice> PresetChoices() {
   return ChoicesOf(Presets(), [](const Preset& p) { return p.stops; });
@@ -68,14 +71,16 @@ const SettingInfo kCatalogue[] = {
     {.setting = Setting::Colours,
      .name = "colours",
      .spelling = "colors",
+     .shortOption = 'c',
      .key = "c",
      .kind = K::Stops,
      .metavar = "C1,C2[,C3...]",
-     .help = "two or more colour stops spread over the letters, each with a position from 0% to 100% if wanted "
-             "('red,lime 25%,blue'); --from and --to replace the colours of the first and the last",
+     .help = "two or more colour stops, each at a position from 0% to 100% if wanted ('red,lime 25%,blue'); --from "
+             "and --to replace the first and the last",
      .label = "Colours"},
     {.setting = Setting::Preset,
      .name = "preset",
+     .shortOption = 'p',
      .kind = K::Name,
      .metavar = "NAME",
      .choices = PresetChoices,
@@ -85,9 +90,11 @@ const SettingInfo kCatalogue[] = {
     {.setting = Setting::ListPresets,
      .name = "list-presets",
      .kind = K::Flag,
-     .help = "list the presets with their colours and exit; with --format json, as one JSON object"},
+     .help = "list the presets' colours and exit: as swatches in a terminal format, one JSON object with --format "
+             "json"},
     {.setting = Setting::Format,
      .name = "format",
+     .shortOption = 'f',
      .key = "f",
      .kind = K::Name,
      .metavar = "NAME",
@@ -110,6 +117,8 @@ const SettingInfo kCatalogue[] = {
      .listed = true},
     {.setting = Setting::Decorations,
      .name = "decorations",
+     .shortOption = 'b',
+     .shortChoice = "bold",
      .key = "d",
      .kind = K::Names,
      .choices = DecorationChoices,
@@ -141,10 +150,7 @@ const SettingInfo kCatalogue[] = {
      .least = 1,
      .most = kMostLetters,
      .noun = "letter count",
-     .help =
-         "write only the first N letters of each line, {least} to {most}, coloured as a line of N letters; without it "
-         "every letter is written, the colours running over a line's first {most} and the letters past them taking the "
-         "last stop's colour"},
+     .help = "write only the first N letters of each line, {least} to {most}, coloured as a line of N letters"},
     {.setting = Setting::Width,
      .name = "width",
      .kind = K::Count,
@@ -152,10 +158,10 @@ const SettingInfo kCatalogue[] = {
      .least = 1,
      .most = kMostLetters,
      .noun = "width",
-     .help = "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up: "
-             "a letter in column k of any line takes colour k, and letters past N the last stop's"},
+     .help = "run the colours over N columns whatever each line's length, {least} to {most}, so that columns line up"},
     {.setting = Setting::Repeat,
      .name = "repeat",
+     .shortOption = 'r',
      .key = "r",
      .kind = K::Count,
      .metavar = "N",
@@ -166,6 +172,7 @@ const SettingInfo kCatalogue[] = {
      .label = "Repeat every"},
     {.setting = Setting::Shift,
      .name = "shift",
+     .shortOption = 's',
      .key = "k",
      .kind = K::Count,
      .metavar = "K",
@@ -177,6 +184,7 @@ const SettingInfo kCatalogue[] = {
      .label = "Shift each line by"},
     {.setting = Setting::Group,
      .name = "group",
+     .shortOption = 'g',
      .key = "g",
      .kind = K::Count,
      .metavar = "N",
@@ -205,9 +213,8 @@ const SettingInfo kCatalogue[] = {
      .metavar = "S",
      .most = 4294967295,
      .noun = "seed",
-     .help =
-         "draw --random's colours from seed S, {least} to {most}, to have the same ones again; without it the clock "
-         "gives one, which the tool names"},
+     .help = "draw --random's colours from seed S, {least} to {most}; without it the clock gives one, which the tool "
+             "names"},
     {.setting = Setting::Recolour,
      .name = "recolour",
      .spelling = "recolor",
@@ -227,11 +234,12 @@ const SettingInfo kCatalogue[] = {
      .name = "skip-spaces",
      .key = "w",
      .kind = K::Flag,
-     .help = "leave white space uncoloured, as each format writes a letter without colour; it takes no step of the "
-             "colours (with --width or --repeat it still takes its column)",
+     .help = "leave white space uncoloured; it takes no step of the colours, but with --width or --repeat still its "
+             "column",
      .label = "Leave spaces uncoloured"},
     {.setting = Setting::Animate,
      .name = "animate",
+     .shortOption = 'a',
      .key = "a",
      .kind = K::Name,
      .metavar = "MOTION",
@@ -262,7 +270,8 @@ const SettingInfo kCatalogue[] = {
      .noun = "round count",
      .help =
          "play each line in place on a terminal, ROUNDS times round its frames ({least} to {most}; 1 without ROUNDS), "
-         "then leave it still; in ansi (the default) or ansi256, moving left unless --animate says otherwise",
+         "then leave it still, lines piped in that end all at once as one block; in ansi (the default) or ansi256, "
+         "moving left unless --animate says otherwise",
      .valueOptional = true},
     {.setting = Setting::Yaml,
      .name = "yaml",
@@ -270,10 +279,8 @@ const SettingInfo kCatalogue[] = {
      .kind = K::Text,
      .metavar = "NAME",
      .most = kMostTabName,
-     .help =
-         "write each line's frames as an animation of the TAB plugin's animations.yml named NAME, the next lines' "
-         "NAME-2, NAME-3...: 1 to {most} letters, digits, _ or -; in mc-hex (the default) or mc-x, moving left unless "
-         "--animate says otherwise",
+     .help = "write each line's frames as a TAB animation named NAME (1 to {most} letters, digits, _ or -), the next "
+             "lines' NAME-2, NAME-3...; in mc-hex (the default) or mc-x, moving left unless --animate says otherwise",
      .label = "TAB animation name"},
     {.setting = Setting::Quote,
      .name = "quote",

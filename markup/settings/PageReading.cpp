@@ -150,6 +150,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
   }
   page.error = refused ? std::move(refused) : BrokenRule(settings, RuleKeeper::Page, words.wording());
   if (page.error) return page;
+  // Only the console's command line takes auto; a page has no terminal, so it gives what the
+  // tool gives on a pipe, which shows no decorations.
+  if (IsAuto(settings.format)) {
+    ResolveAutoFormat(settings, TerminalEnvironment{});
+    page.shownDecorations.clear();
+  }
   if (derivedGiven) {
     SettingValues own;
     std::copy_if(values.begin(), values.end(), std::back_inserter(own),

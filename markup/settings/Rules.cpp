@@ -22,6 +22,7 @@ std::string Words::operator()(Setting setting) const {
   const SettingInfo& info = InfoOf(setting);
   // A setting the page has no control for is named by its name, never as an option.
   if (wording_ == Wording::Page) return InQuotes(info.label.empty() ? Sentence(std::string(info.name)) : info.label);
+  if (wording_ == Wording::Code) return CodeName(info.name);
   // The text is the tool's operand, which has no option to name.
   return info.tool && setting != Setting::Text ? "--" + std::string(info.name) : std::string(info.name);
 }
@@ -32,15 +33,16 @@ std::string Words::operator()(Setting setting, std::string_view value) const {
 
 std::string Words::Decoration(std::string_view name) const {
   if (wording_ == Wording::Tool) return "--" + std::string(name);
+  if (wording_ == Wording::Code) return std::string(name);
   return InQuotes(Sentence(std::string(name)));
 }
 
 std::string Words::With(std::string_view named) const {
-  return (wording_ == Wording::Tool ? "give it with " : "it needs ") + std::string(named);
+  return (wording_ != Wording::Page ? "give it with " : "it needs ") + std::string(named);
 }
 
 std::string Words::TakesNo(std::string_view named) const {
-  return (wording_ == Wording::Tool ? "give it no " : "it takes no ") + std::string(named);
+  return (wording_ != Wording::Page ? "give it no " : "it takes no ") + std::string(named);
 }
 
 std::string Words::Sentence(std::string sentence) const {
@@ -53,7 +55,7 @@ std::string Words::Sentence(std::string sentence) const {
 namespace {
 
 constexpr std::string_view kYamlFormats[] = {"mc-hex", "mc-x"};
-constexpr std::string_view kPlayFormats[] = {"ansi", "ansi256"};
+constexpr std::string_view kPlayFormats[] = {"ansi", "ansi16", "ansi256", kAutoFormatName};
 
 template <std::size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -76,8 +78,12 @@ bool WritesDocuments(const OutputFormat& format) {
   return format.escape == LetterEscape::Json || !format.outputOpen.empty();
 }
 
-// The presets are listed as text, or as JSON for --format json.
+// The presets are listed as text, as JSON for --format json, or as swatches in the colours of a
+// terminal format that writes colours; in a terminal format without them (plain, or auto where
+// it gives plain) as text.
 constexpr std::string_view kPresetsJsonFormat = "json";
+bool ListsPresets(const OutputFormat& format) { return format.escape == LetterEscape::Terminal; }
+bool ShowsSwatches(const OutputFormat& format) { return ListsPresets(format) && format.putBefore != nullptr; }
 
 bool Has(const Settings& s, Setting setting) { return s.Given(setting); }
 bool Yaml(const Settings& s) { return !s.yamlName.empty(); }
@@ -431,11 +437,11 @@ std::vector<Rule> MakeRules() {
       {.at = S::Format,
        .others = {S::ListPresets},
        .set = [](const Settings& s) { return s.action == ToolAction::ListPresets && Has(s, S::Format); },
-       .blocks = [](const Settings& s) { return s.format.name != kPresetsJsonFormat; },
+       .blocks = [](const Settings& s) { return s.format.name != kPresetsJsonFormat && !ListsPresets(s.format); },
        .says =
            [](const Settings& s, const Words& w) {
-             return w(S::ListPresets) + " writes text, or JSON with " + w(S::Format, kPresetsJsonFormat) +
-                    "; it takes no " + w(S::Format, s.format.name);
+             return w(S::ListPresets) + " writes text, JSON with " + w(S::Format, kPresetsJsonFormat) +
+                    ", or swatches in " + FormatsWhere(ShowsSwatches) + "; it takes no " + w(S::Format, s.format.name);
            },
        .example = {{S::ListPresets, ""}, {S::Format, "span"}}},
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "markup/frames/GenerateFrames.h"
+#include "markup/line/AutoFormat.h"
 #include "markup/line/GenerateMarkup.h"
 
 namespace tintwright {
@@ -67,15 +68,17 @@ enum class SettingKind : std::uint8_t {
 struct Choice {
   std::string_view name;
   std::string_view description;  // one line
+  bool toolOnly = false;         // the tool's and programs' alone: the page neither offers nor takes it
 };
 
 // One setting: everything every surface says of it.
 struct SettingInfo {
   Setting setting{};
-  std::string_view name{};      // the tool's long option, without "--"; the page's name for it
-  std::string_view spelling{};  // another spelling of the same option ("colors"), or empty
-  char shortOption = 0;         // its one-letter option, or 0
-  std::string_view key{};       // its key in the page's address; empty: not kept there
+  std::string_view name{};         // the tool's long option, without "--"; the page's name for it
+  std::string_view spelling{};     // another spelling of the same option ("colors"), or empty
+  char shortOption = 0;            // its one-letter option, or 0: the tool's alone, apart from key
+  std::string_view shortChoice{};  // Names: the one choice its one-letter option gives ("bold")
+  std::string_view key{};          // its key in the page's address; empty: not kept there
   SettingKind kind = SettingKind::Flag;
   std::string_view metavar{};  // what help calls its value ("COLOUR", "N")
   std::int64_t least = 0;      // a count's bounds; a text's most bytes
@@ -142,8 +145,12 @@ struct Settings {
   bool Given(Setting setting) const { return given.test(static_cast<std::size_t>(setting)); }
 };
 
-// Whose words a message names settings in: the tool's options, or the page's controls.
-enum class Wording : std::uint8_t { Tool, Page };
+// Whose words a message names settings in: the tool's options, the page's controls, or the
+// names a program's options go by (CodeName).
+enum class Wording : std::uint8_t { Tool, Page, Code };
+
+// A setting's name as a program's option: its long option in camelCase ("skipSpaces").
+std::string CodeName(std::string_view option);
 
 // Why a setting, or a set of them, cannot be had: the setting at fault and one sentence that
 // says what is wrong, naming settings as the tool's options or as the page's controls.
@@ -161,6 +168,13 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
 
 // Whether the settings keep the rules between them, the first they break otherwise.
 std::optional<SettingError> CheckSettings(const Settings& settings);
+
+// Puts the format --format auto gives where the output goes (AutoFormatFor) in place of auto,
+// once CheckSettings has checked the settings with auto as it stands. Where that is plain,
+// what plain cannot do is left out rather than refused, since whoever asks for auto asks for
+// what the output can show: the decorations, the highlight, and the play, whose lines are then
+// written once. Settings without auto are left as they are.
+void ResolveAutoFormat(Settings& settings, const TerminalEnvironment& environment);
 
 // The markup's options the settings give. Precondition: CheckSettings(settings) found nothing.
 MarkupOptions MarkupOptionsOf(const Settings& settings);

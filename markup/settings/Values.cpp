@@ -21,20 +21,23 @@ using K = SettingKind;
 // page has it; or as the page's control.
 std::string OptionText(const SettingInfo& info, Wording wording) {
   if (wording == Wording::Page) return Words(wording)(info.setting);
+  if (wording == Wording::Code) return "'" + CodeName(info.name) + "'";
   return info.tool ? "'--" + std::string(info.name) + "'" : std::string(info.name);
 }
 
-// "a, b, c", as messages list names.
-std::string NamesList(const std::vector<Choice>& choices) {
+// "a, b, c", as messages list names: on the page, those it takes.
+std::string NamesList(const std::vector<Choice>& choices, Wording wording = Wording::Tool) {
   std::string names;
-  for (const Choice& choice : choices) names.append(names.empty() ? "" : ", ").append(choice.name);
+  for (const Choice& choice : choices) {
+    if (!choice.toolOnly || wording != Wording::Page) names.append(names.empty() ? "" : ", ").append(choice.name);
+  }
   return names;
 }
 
 // The tool's refusals speak of arguments and values of options; the page's, of what its
 // controls take.
 SettingError InvalidName(const SettingInfo& info, std::string_view text, Wording wording) {
-  const std::string names = std::string(info.noun) + " are " + NamesList(info.choices());
+  const std::string names = std::string(info.noun) + " are " + NamesList(info.choices(), wording);
   if (wording == Wording::Page)
     return {info.setting, OptionText(info, wording) + " has no " + Quoted(text) + "; its " + names};
   return {info.setting, "invalid argument " + Quoted(text) + " for " + OptionText(info, wording) + "; valid " + names};
@@ -145,6 +148,11 @@ std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std:
       }
       break;
     case Setting::Format:
+      // auto waits for the tool to say where the output goes (ResolveAutoFormat).
+      if (wording != Wording::Page && IsNamed(value, kAutoFormatName)) {
+        s.format = AutoFormat();
+        return std::nullopt;
+      }
       if (const std::optional<OutputFormat> format = OutputFormatNamed(value)) {
         s.format = *format;
         return std::nullopt;
@@ -287,6 +295,20 @@ std::string PresetOf(const Settings& s) {
   return {};
 }
 
+std::string CodeName(std::string_view option) {
+  std::string name;
+  for (std::size_t i = 0; i < option.size(); ++i) {
+    if (option[i] != '-' || i + 1 == option.size()) {
+      name += option[i];
+    } else if (const char next = option[++i]; next >= 'a' && next <= 'z') {
+      name += static_cast<char>(next - 'a' + 'A');
+    } else {
+      name += next;
+    }
+  }
+  return name;
+}
+
 std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, std::string_view value, Wording wording) {
   const SettingInfo& info = InfoOf(setting);
   std::optional<SettingError> error;
@@ -320,6 +342,19 @@ std::optional<SettingError> ApplySetting(Settings& settings, Setting setting, st
   if (!error) settings.given.set(static_cast<std::size_t>(setting));
   if (error) error->message = Words(wording).Sentence(std::move(error->message));
   return error;
+}
+
+void ResolveAutoFormat(Settings& s, const TerminalEnvironment& environment) {
+  if (!IsAuto(s.format)) return;
+  s.format = AutoFormatFor(environment);
+  if (!s.format.decorations.Empty() || s.format.highlights) return;
+  s.decorations = {};
+  s.highlight = false;
+  if (s.playRounds != 0) {
+    // The motion was the play's: without it, no frames, which would all be alike.
+    s.playRounds = 0;
+    s.motion = Motion::None;
+  }
 }
 
 MarkupOptions MarkupOptionsOf(const Settings& s) {

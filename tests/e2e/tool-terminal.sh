@@ -5,7 +5,8 @@
 # colours the still line has; Ctrl+C ends it with status 130 and SIGTERM with 143, the cursor
 # shown again both times; Ctrl+Z shows it before the tool stops and fg hides it again. A run
 # streaming ansi stopped by Ctrl+C leaves the shell's next line uncoloured. A text's own control
-# characters, coloured in any format, neither set the title nor clear the screen.
+# characters, coloured in any format, neither set the title nor clear the screen. --format auto
+# follows TERM and NO_COLOR, and writes the letters alone to a pipe.
 # Usage: tool-terminal.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
@@ -146,7 +147,31 @@ hostile() {
   echo "ok: $format: a text's OSC and clear sequences leave the title and the screen as they were"
 }
 
+# --format auto reads the shell's environment: its TERM=xterm-256color gives 256 colours,
+# NO_COLOR the letters alone, and a pipe the letters alone too, --bold and all.
+automatic() {
+  local coloured plain uncoloured
+  type_line "'$tool' --format auto --bold auto-word"
+  eventually shows 'auto-word' || { fail "auto: no line"; return; }
+  coloured=$(coloured_line 'auto-word')
+  [[ "$coloured" == *'38;5;196'* ]] || { fail "auto: not the 256 colours of TERM=xterm-256color:
+  $(printf '%s' "$coloured" | cat -v)"; return; }
+  type_line "echo auto-none"
+  eventually shows 'auto-none' || { fail "auto: no line from echo"; return; }
+  plain=$(coloured_line 'auto-none')
+  type_line "NO_COLOR=1 '$tool' --format auto --bold auto-none"
+  eventually starts 'auto-none' || { fail "auto: no line with NO_COLOR"; return; }
+  uncoloured=$(coloured_line 'auto-none')
+  [ -n "$plain" ] && [ "$uncoloured" = "$plain" ] || { fail "auto: NO_COLOR's line is not plain:
+  $(printf '%s' "$uncoloured" | cat -v)"; return; }
+  type_line "echo \"bytes=\$('$tool' --format auto --bold xy | wc -c) rc=\$?\""
+  eventually starts 'bytes=' || { fail "auto: nothing through the pipe"; return; }
+  starts 'bytes=3 rc=0' || { fail "auto: a pipe took codes or refused --bold"; return; }
+  echo "ok: --format auto gives TERM's colours, and the letters alone with NO_COLOR and to a pipe"
+}
+
 eventually shows '$' || fail "no prompt"
+automatic
 hostile font
 hostile minimessage-gradient
 played_still

@@ -111,9 +111,9 @@ tool=$root_dir/usr/bin/tintwright-markup
 formats=$({ "$tool" --format '' 2>&1 || true; } | sed -n "s/.*; valid formats are //p" | sed 's/, / /g')
 [ -n "$formats" ] || fail "tintwright-markup names no formats in its error message"
 # A name too long for its column stands on a line of its own, its description under it.
-help_formats=$("$tool" --help | sed -n '/^  --format/,/^  --/{s/^    \([^ ]\{1,\}\).*/\1/p}' | paste -sd ' ')
+help_formats=$("$tool" --help | sed -n '/^  \(-f, \)\{0,1\}--format/,/^  -/{s/^    \([^ ]\{1,\}\).*/\1/p}' | paste -sd ' ')
 man_formats=$(zcat "$share/man/man1/tintwright-markup.1.gz" |
-  awk '/^\.BI \\-\\-format/ { on = 1 } on && /^\.RE/ { exit } on && previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }' |
+  awk '/^\.BI .*\\-\\-format/ { on = 1 } on && /^\.RE/ { exit } on && previous == ".TP" && $1 == ".B" { print $2 } { previous = $0 }' |
   sed 's/\\-/-/g' | paste -sd ' ')  # roff writes a name's hyphens as \-
 [ "$help_formats" = "$formats" ] && [ "$man_formats" = "$formats" ] &&
   pass "--help and the manual page list the formats of the error message: $formats" ||
@@ -178,7 +178,12 @@ completes tintwright-markup --format '' "$formats"
 completes tintwright-markup --format ansi "$ansi_formats"
 completes tintwright-markup --format = b 'bbcode'
 completes tintwright-markup --format = "$formats"
-completes tintwright-markup --from '' ''
+completes tintwright-markup --from hotp 'hotpink'
+completes tintwright-markup -c red,blue,gr 'red,blue,gray red,blue,green red,blue,greenyellow red,blue,grey'
+completes tintwright-markup --colo = 'red,lime 50%,oli' 'red,lime 50%,olive red,lime 50%,olivedrab'
+completes tintwright-markup -f mc- 'mc-hex mc-x mc-section mc-json'
+completes tintwright-markup -p f 'fire forest'
+completes tintwright-markup -r '' ''
 completes tintwright-markup ab '' ''
 completes tintwright-markup --fo '' "$formats"
 completes tintwright-markup --form = j 'json'
@@ -187,16 +192,17 @@ completes tintwright-markup --preset '' "$presets"
 completes tintwright-markup --space = okl 'oklab oklch'
 completes tintwright-markup --hu '' "$hues"
 completes tintwright-markup --sp '' "$spaces"
-# Every option --help shows, in its order, and -h last.
+# Every option --help shows, in its order, then the one-letter ones in theirs.
 help_options=$("$tool" --help | grep -E '^  -' | sed -E 's/^  (([^ ]| [^ ])*).*/\1/' | grep -oE -- '--[a-z][a-z-]*' | paste -sd ' ')
-completes tintwright-markup - "$help_options -h"
+help_letters=$("$tool" --help | grep -oE '^  -[a-z],' | tr -d ' ,' | paste -sd ' ')
+completes tintwright-markup - "$help_options $help_letters"
 completes tintwright-markup --wi '' ''
 completes tintwright-markup --cu '' ''
 completes tintwright-markup --c '--colours --colors --custom'
 # Abbreviations of several options, which the tool refuses, take no values.
 completes tintwright-markup --s '' ''
 completes tintwright-markup --h = '' ''
-[ "$failures" -eq "$before" ] && pass "bash completion: options, and the names after --format, --preset, --space and --hue"
+[ "$failures" -eq "$before" ] && pass "bash completion: options, the names after --format, --preset, --space and --hue, colours"
 
 # The window from the unpacked package, started as the menu starts it: the desktop entry's
 # Exec line, found on PATH.

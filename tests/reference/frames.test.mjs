@@ -67,15 +67,16 @@ test('TAB animations read back as their names, intervals and frames', () => {
   }
 });
 
-test('a refused line is left out of the animations, the next keeping its number', () => {
+test('a line not valid UTF-8 moves with U+FFFD in its place; a refused line is left out, the next keeping its number', () => {
   let read;
   try {
-    run(['--yaml=x'], Buffer.from('ab\n\xff\nc\n', 'latin1'));
+    run(['--yaml=x'], Buffer.concat([Buffer.from('ab\n\xff\n', 'latin1'), Buffer.from(`${'y'.repeat(100001)}\nc\n`)]));
   } catch (error) {
     assert.equal(error.status, 1);
     read = readYaml(error.stdout);
   }
-  assert.deepEqual(Object.keys(read), ['x', 'x-3']);
+  assert.deepEqual(Object.keys(read), ['x', 'x-2', 'x-4']);
+  assert.deepEqual(read['x-2'].texts, ['&#ff0000\ufffd']);
 });
 
 // Every format whose lines are not documents of their own, and a custom format.

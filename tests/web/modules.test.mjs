@@ -8,7 +8,7 @@ import vm from 'node:vm';
 import { bundleModules } from '../../web/bundle.mjs';
 import { readFragment, writeFragment } from '../../web/fragment.mjs';
 import { packBytes, unpackBytes } from '../../web/packing.mjs';
-import { compactScript, tokensOf } from '../../web/tokens.mjs';
+import { tokensOf } from '../../web/tokens.mjs';
 import { writeUtf8 } from '../../web/utf8.mjs';
 import { seededRandom } from './random.mjs';
 
@@ -77,19 +77,11 @@ const tricky = [
   'globalThis.result = [a, b, c, d, e];',
 ].join('\n');
 
-test('a compacted script keeps every token but comments, and runs as before', () => {
-  const run = (script) => {
-    const context = vm.createContext({});
-    vm.runInContext(script, context);
-    return JSON.stringify(context.result);
-  };
-  const compact = compactScript(tricky);
-  assert.equal(run(compact), run(tricky));
-  // The comments gone, each with the space about it cut to the one line break it held.
-  assert.equal(compact, tricky.replace('  // a comment', '').replace('/* a comment\n   of two lines */ ', ''));
-  const kept = (script) => tokensOf(script).filter(({ kind }) => kind !== 'blank' && kind !== 'comment').map(({ text }) => text);
-  assert.deepEqual(kept(compact), kept(tricky));
-  assert.deepEqual(tokensOf(tricky).filter(({ kind }) => kind === 'comment').map(({ line }) => line), [5, 6]);
+test('a script read as tokens gives its source back, comments found on their lines', () => {
+  const tokens = tokensOf(tricky);
+  assert.equal(tokens.map(({ text }) => text).join(''), tricky);
+  assert.deepEqual(tokens.filter(({ kind }) => kind === 'comment').map(({ line }) => line), [5, 6]);
+  assert.deepEqual(tokens.filter(({ kind }) => kind === 'regex').map(({ text }) => text), ['/\\/\\/[/*]/g', '/x/']);
 });
 
 // The keys of these tests: the reader knows only those it is given, and keeps the commas of lists.

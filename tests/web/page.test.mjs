@@ -71,14 +71,17 @@ const bytes = (text) => Buffer.from(text, 'utf8');
 
 // The colours a reader is shown in formats that have fewer: Discord's nearest of its eight, or
 // the nearest of the 256-colour palette (its 6x6x6 cube from 0, 95, 135, 175, 215, 255 and its
-// greys 8, 18, ... 238), by the sum of squared channel differences, the first on a tie. Other
+// greys 8, 18, ... 238), or of the 16 standard colours at xterm's defaults, by the sum of
+// squared channel differences, the first on a tie. plain shows no colour at all. Other
 // formats show the colours themselves; a letter without colour keeps none.
 const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
   .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
 const levels = [0, 95, 135, 175, 215, 255];
 const palette256 = [...levels.flatMap((r) => levels.flatMap((g) => levels.map((b) => [r, g, b]))),
   ...Array.from({ length: 24 }, (_, i) => [8 + 10 * i, 8 + 10 * i, 8 + 10 * i])];
-const palettes = { discord: discordPalette, ansi256: palette256 };
+const palette16 = ['000000', 'CD0000', '00CD00', 'CDCD00', '0000EE', 'CD00CD', '00CDCD', 'E5E5E5', '7F7F7F', 'FF0000',
+  '00FF00', 'FFFF00', '5C5CFF', 'FF00FF', '00FFFF', 'FFFFFF'].map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
+const palettes = { discord: discordPalette, ansi256: palette256, ansi16: palette16 };
 
 // The colours MiniMessage's gradient tag gives the code points of a line of n of them, through
 // stops (RRGGBB each), as the server mixes them: code point i at x = i (N - 1) / (n - 1) in
@@ -97,8 +100,8 @@ function gradientTagColours(n, stops) {
 }
 
 // What a reader is shown of the letters of font markup in format (stops: the line's, for a
-// format whose reader mixes the colours).
-function shownLetters(fontMarkup, format, stops = []) {
+// format whose reader mixes the colours; own: the colour a letter without one shows in).
+function shownLetters(fontMarkup, format, stops = [], own = null) {
   const letters = fontLetters(fontMarkup);
   if (format === 'minimessage-gradient') {
     const colours = gradientTagColours(letters.reduce((n, { letter }) => n + [...letter].length, 0), stops);
@@ -109,6 +112,7 @@ function shownLetters(fontMarkup, format, stops = []) {
       return { letter, colour: `rgb(${colour.join(', ')})` };
     });
   }
+  if (format === 'plain') return letters.map(({ letter }) => ({ letter, colour: own }));
   const palette = palettes[format];
   if (!palette) return letters;
   return letters.map(({ letter, colour }) => {
@@ -280,6 +284,7 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
           markup: byId('markup').value,
           preview: [...document.querySelectorAll('#preview .preview-row span')]
             .map((span) => ({ letter: span.textContent, colour: getComputedStyle(span).color })),
+          own: getComputedStyle(byId('preview')).color,
         };
       });
     }, [{ format, space, hue }, texts]));
@@ -293,7 +298,7 @@ test('seeded random texts, stops, spaces and formats equal the tool\'s', async (
     texts.forEach((text, k) => {
       const what = `text ${i}: ${JSON.stringify({ text, stops, format, space, hue })}`;
       assert.deepEqual(bytes(results[i].markup), expected[k], what);
-      assert.deepEqual(results[i].preview, shownLetters(font[k].toString('utf8'), format, stops), what);
+      assert.deepEqual(results[i].preview, shownLetters(font[k].toString('utf8'), format, stops, results[i].own), what);
       ++i;
     });
   }
@@ -877,11 +882,14 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
   const { page } = session;
   const text = 'Tint ``` <&>\\\u00a7 \u00e9\x1b';
   const stops = ['FF0000', '00FF00', '0000FF'];
-  const rows = formats.flatMap((format) => [{ format }, { format, decorations: ['bold', 'underline'] },
+  const decorated = (format) => toolTakes(['--format', format, '--bold', '--underline']);
+  const rows = formats.flatMap((format) => [{ format },
+    ...(decorated(format) ? [{ format, decorations: ['bold', 'underline'] }] : []),
     ...(mixedByReader(format) ? [] : [{ format, skipSpaces: true }])]);
   rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
     { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
     { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
+    { format: 'plain', decorations: ['bold'], error: 'the plain format cannot show bold; it shows none' },
     { decorations: ['blink'], error: "unknown decoration 'blink'; the decorations are bold, italic" },
     { format: 'custom', custom: '{x}', error: "unknown placeholder '{x}' in the custom format" },
     { format: 'custom', custom: 'a', decorations: ['bold'], error: '--custom shows no decorations: leave out --bold' },
@@ -1326,7 +1334,7 @@ test('Copy command gives the tool\'s command line, which writes the page\'s mark
 test('the preview looks like each format\'s destination, and the meter counts the markup as the destination does', async () => {
   const { page } = session;
   const looks = { 'mc-hex': 'chat', 'mc-x': 'chat', 'mc-section': 'chat', minimessage: 'chat', 'minimessage-gradient': 'chat',
-    'mc-json': 'chat', discord: 'code', ansi: 'terminal', ansi256: 'terminal' };
+    'mc-json': 'chat', discord: 'code', ansi: 'terminal', ansi256: 'terminal', ansi16: 'terminal', plain: 'terminal' };
   const text = 'Tintwright <&> \u00e9 \u{1F44D}\u{1F3FD} end';
   await textBox(page).fill(text);
   for (const format of [...formats, 'custom']) {

@@ -118,8 +118,9 @@ export function toolRefusal(options, text = 'x') {
   return status === 2 ? stderr.split('\n')[0].replace(/^tintwright-markup: /, '') : '';
 }
 
-// The tool's formats, in its order.
-export const toolFormats = () => toolNames('--format', 'formats');
+// The tool's formats the page offers, in its order: all but auto, which reads a terminal's
+// environment, and a page has none.
+export const toolFormats = () => toolNames('--format', 'formats').filter((name) => name !== 'auto');
 
 // The tool's presets: [{ name, stops }], in its order.
 export function toolPresets() {
