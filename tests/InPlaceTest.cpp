@@ -114,7 +114,7 @@ TEST(InPlace, KeepsTheLayoutAndDrawsEveryOtherSequence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sequence.substr(1));
-    for (const char* format : {"ansi", "ansi256"}) {
+    for (const char* format : {"ansi", "ansi256", "ansi16", "plain"}) {
       const std::string out = InPlace("a" + c.sequence + "b\n", Recolouring(format));
       EXPECT_EQ(out.find(c.sequence) != std::string::npos, c.kept) << format;
       EXPECT_EQ(out.find(kEscapePicture) != std::string::npos, !c.kept && c.sequence[0] == '\x1b') << format;
@@ -137,14 +137,15 @@ TEST(InPlace, SequencesCutAnywhereReadAsWhole) {
   for (std::size_t piece = 1; piece < 9; ++piece) EXPECT_EQ(InPlace(input, Recolouring("ansi"), {}, piece), whole);
 }
 
-// Lines with no layout, shorter than the screen, come out as the ordinary path writes them,
+// Lines with no layout, shorter than the screen, come out as the ordinary path writes them, in
+// every format for a terminal's screen,
 // whatever the shapes and paints; a TAB too, that stops before the screen's edge.
 TEST(InPlace, APlainLineComesOutAsTheOrdinaryPathWritesIt) {
   static constexpr std::string_view kLetters[] = {"a",      "Z",          " ", "\t", "<", "&",    "e\u0301",
                                                   "\u65e5", "\U0001F44D", "1", ";",  "m", "\x7f", "\x01"};
   std::mt19937 random(30);
   for (int round = 0; round < 200; ++round) {
-    for (const char* format : {"ansi", "ansi256"}) {
+    for (const char* format : {"ansi", "ansi256", "ansi16", "plain"}) {
       MarkupOptions options = Options(format);
       const auto colour = [&random] { return static_cast<TColor>(random() & 0xFFFFFF); };
       options.gradient = GradientThrough(std::vector<TColor>{colour(), colour(), colour()});
@@ -155,7 +156,7 @@ TEST(InPlace, APlainLineComesOutAsTheOrdinaryPathWritesIt) {
       if (random() % 2 == 0)
         options.repeat = 2 + random() % 5, options.shift = static_cast<std::int64_t>(random() % 7) - 3;
       if (random() % 3 == 0) options.width = 1 + random() % 30;
-      options.highlight = random() % 2 == 0;
+      options.highlight = options.format.highlights && random() % 2 == 0;
       std::string input, coloured;
       MarkupWriter writer(options);
       for (std::uint64_t line = 0, lines = 1 + random() % 4; line < lines; ++line) {

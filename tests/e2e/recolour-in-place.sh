@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Terminal programs' output recoloured in place, read back off a real terminal: tmux shows each
-# input directly, then recoloured by --recolour in ansi and in ansi256, and every cell of the
-# screen holds the same character all three times; only the colours differ. The inputs: a
+# input directly, then recoloured by --recolour in ansi, ansi256, ansi16 and plain, and every
+# cell of the screen holds the same character each time; only the colours differ. The inputs: a
 # system summary that moves its cursor up to write beside its logo (recorded once, since it
 # differs from machine to machine), a rainbow banner, a banner coloured by a colouriser, ls in
 # columns and grep's matches. With --repeat 30 --shift 2 one diagonal runs across the logo and
@@ -55,7 +55,7 @@ RUN
 
 for input in summary rainbow colourised ls grep; do
   shown=$(show "" cat "$work/$input")
-  for format in ansi ansi256; do
+  for format in ansi ansi256 ansi16 plain; do
     recoloured=$(show "" "--format $format" "$work/$input")
     if [ "$recoloured" != "$shown" ]; then
       fail "$input in $format: the cells differ"
