@@ -247,10 +247,13 @@ TEST(InPlace, LeavesTheTerminalAsFound) {
   EXPECT_NE(InPlace("ab\x1b[Kc\n", highlight).find("\x1b[0m\x1b[K"), std::string::npos);
 }
 
-TEST(InPlace, AnInvalidByteIsDrawnAndItsLineNamed) {
+TEST(InPlace, IllFormedUtf8IsReplacedAndItsLineNamed) {
   std::vector<LineNotice> notices;
   const std::string out = InPlace("ok\nb\xffx\xe2\x82\n", Recolouring("ansi"), {}, 0, &notices);
-  EXPECT_NE(out.find("\uFFFD"), std::string::npos);
+  // One U+FFFD for each maximal subpart: the lone byte, and the start of a code point cut short.
+  std::size_t replaced = 0;
+  for (std::size_t at = out.find("\uFFFD"); at != std::string::npos; at = out.find("\uFFFD", at + 1)) ++replaced;
+  EXPECT_EQ(replaced, 2u);
   EXPECT_EQ(out.find('\xff'), std::string::npos);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].line, 2u);

@@ -198,14 +198,11 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
         pos += decoded.length;
         continue;
       }
-      // A code point cut by the feed's end waits for the rest of it.
-      const std::size_t need = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-      bool cut = !atEnd && byte >= 0xC2 && byte <= 0xF4 && rest.size() < need;
-      for (std::size_t i = 1; cut && i < rest.size(); ++i) cut = (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80;
-      if (cut) return void(held_.assign(rest));
-      faulty_ = true;
-      AddCodePoint(0xFFFD, "\xEF\xBF\xBD");
-      ++pos;
+      // A code point cut by the feed's end waits for the rest of it: what starts one runs to the end.
+      if (!atEnd && decoded.length == rest.size()) return void(held_.assign(rest));
+      faulty_ = true;  // each maximal subpart of an ill-formed sequence stands for one U+FFFD
+      AddCodePoint(0xFFFD, kReplacementCharacter);
+      pos += decoded.length;
     }
   }
 }

@@ -57,8 +57,8 @@ struct Cursor {
 // line (for --shift); without them from its count among its input line's letters, the ramp
 // spanning that line, so that a line with no layout in it comes out as the ordinary path writes
 // it. A line is held until it ends, within the bounds a line is held in; a sequence or a code
-// point may be cut anywhere between two feeds. An invalid byte is written as U+FFFD, and its
-// line named once.
+// point may be cut anywhere between two feeds. Each maximal subpart of ill-formed UTF-8 is
+// written as U+FFFD, and its line named once.
 class InPlaceRecolourer final : public ByteSink {
  public:
   // notices: where a line not valid UTF-8 is named (none: nowhere).

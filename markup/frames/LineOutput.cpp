@@ -70,6 +70,10 @@ void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sen
   if (onNotice_) onNotice_(notice);
 }
 
+void LineOutput::NotUtf8(std::uint64_t line) {
+  Notice(line, LineNoticeKind::NotUtf8, "line " + std::to_string(line) + NotUtf8Said());
+}
+
 void LineOutput::Text(std::string_view text) {
   const MarkupOptions& options = Options();
   std::string replaced;

@@ -128,9 +128,7 @@ class LineOutput {
 
   bool AnyRefused() const { return anyRefused_; }
   // Notes a line of input that is not valid UTF-8, numbered from 1.
-  void NotUtf8(std::uint64_t line) {
-    Notice(line, LineNoticeKind::NotUtf8, "line " + std::to_string(line) + ": not valid UTF-8");
-  }
+  void NotUtf8(std::uint64_t line);
   // What leaves a terminal as the input recoloured in place found it (InPlaceRecolourer).
   std::string LeaveAsFound() const { return inPlace_ ? inPlace_->LeaveAsFound() : std::string(); }
 
