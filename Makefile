@@ -4,6 +4,7 @@
 # make deb    builds the Debian packages tintwright and tintwright-markup into dist/
 # make fuzz   builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS
 # make web    builds dist/tintwright.html, the page with the engine inside
+# make npm    builds dist/tintwright-VERSION.tgz, the npm package with the same engine
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -12,7 +13,7 @@ FUZZ_SECONDS ?= 60
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deb fuzz packages build sanitize-test package-test web web-test web-tools reference-test
+.PHONY: run test bench deb fuzz packages build sanitize-test package-test web web-test web-tools reference-test npm npm-test
 
 packages:
 	@tools/ensure-packages
@@ -29,6 +30,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory reference-test
 	$(MAKE) --no-print-directory -j $(JOBS) web-test
+	$(MAKE) --no-print-directory npm-test
 	$(MAKE) --no-print-directory sanitize-test
 	$(MAKE) --no-print-directory package-test
 
@@ -89,6 +91,15 @@ reference-test: build $(WEB_NODE_MODULES)/.package-lock.json
 
 web-test: build web-tools
 	$(WEB_ENV) node --test tests/web/
+
+# The page's build makes the package's folder; npm packs it as it would for the registry.
+npm: web
+	@rm -f dist/tintwright-*.tgz
+	@cd $(WEB_BUILD)/npm-package && npm pack --pack-destination $(CURDIR)/dist > /dev/null
+	@echo "$$(ls dist/tintwright-*.tgz): $$(stat -c %s dist/tintwright-*.tgz) bytes"
+
+npm-test: build npm $(WEB_NODE_MODULES)/.package-lock.json
+	$(WEB_ENV) TINTWRIGHT_PACKAGE=$$(ls $(CURDIR)/dist/tintwright-*.tgz) node --test tests/npm/
 
 
 # New inputs go to $(FUZZ_BUILD)/found/TARGET, faults to $(FUZZ_BUILD)/found/TARGET-crash-*;

@@ -781,14 +781,15 @@ bool IsWhiteSpaceCode(char32_t c) {
   return false;
 }
 
-// Whether a letter of well-formed UTF-8 is white space in every code point.
+// Whether a letter of well-formed UTF-8 is white space in every code point, none of them a
+// control but TAB: the letters --skip-spaces leaves plain.
 bool IsSpaceLetter(std::string_view letter) {
   for (std::size_t i = 0; i < letter.size();) {
     const auto lead = static_cast<unsigned char>(letter[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(letter[i + k]) & 0x3F);
-    if (!IsWhiteSpaceCode(code)) return false;
+    if (!IsWhiteSpaceCode(code) || ((code < 0x20 || code == 0x85) && code != '\t')) return false;
     i += length;
   }
   return !letter.empty();
@@ -910,17 +911,6 @@ std::string ShownText(const OutputFormat& format, std::span<const std::string_vi
     text += drawn ? TerminalSafe(letter) : std::string(letter);
   }
   return text;
-}
-
-// The format of the same family that reads back the same codes, but no escapes.
-const OutputFormat& CodesOnly(const OutputFormat& format) {
-  const std::string_view twin = format.family == CodeFamily::Web         ? "font"
-                                : format.family == CodeFamily::Minecraft ? "mc-hex"
-                                                                         : format.name;
-  for (const OutputFormat& other : OutputFormats()) {
-    if (other.name == twin) return other;
-  }
-  return format;
 }
 
 // --- Lines in motion.
@@ -1317,13 +1307,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
 
-    // Read back out of its markup, a line gives the text it was written from, unless the text
-    // holds its family's codes itself; and written again with the same settings, the same line
-    // (where every letter is shown as it is: a control's picture may join the letter after it).
+    // Read back out of its markup, a line gives the text it was written from: any text where
+    // codes stand by each letter, one that holds no code of any family, nor the format's own
+    // escapes, where letters stand side by side; and written again with the same settings, the
+    // same line (where every letter is shown as it is: a control's picture may join the letter
+    // after it).
     if (Recolours(format)) {
       const std::string shown = ShownText(format, letters);
-      if (StripCodes(shown, CodesOnly(format)) == shown &&
-          (format.escape != LetterEscape::Discord || StripCodes(shown, format) == shown)) {
+      const bool sideBySide = LettersSideBySide(format);
+      if (!sideBySide || (!HoldsCodes(shown) && StripCodes(shown, format) == shown)) {
         const std::string read = StripCodes(line, format);
         Check(read == shown, "a line read back out of its markup is not its text");
         std::string inPieces;

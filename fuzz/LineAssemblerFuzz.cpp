@@ -4,9 +4,13 @@
 // hold too many bytes refused, with their number. With whole lines, a line past its first
 // letters comes in parts, joined here: the reference has every letter of it, or those before a
 // letter too long found once parts were handed over.
+// With --recolour, the same chunks through the reader in front of the assembler, in a format
+// the seed picks, against each line read whole: every family's codes out, the format's frame
+// lines dropped, a CR before an LF that of the line's end but after a code that opens.
 // Input: byte 0 the letter count and (its top bit) whole lines, byte 1 the byte bound, byte 2
 // the chunks' seed; then the text.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,8 @@
 
 #include "markup/core/Letters.h"
 #include "markup/frames/LineAssembler.h"
+#include "markup/frames/Recolourer.h"
+#include "markup/line/Recolour.h"
 
 namespace {
 
@@ -80,6 +86,55 @@ std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std:
   return lines;
 }
 
+// The input's lines read whole, as the page reads them, with their codes out.
+std::vector<std::string> RecolouredReference(std::string_view input, const OutputFormat& format) {
+  std::vector<std::string> lines;
+  while (!input.empty()) {
+    const std::size_t newline = input.find('\n');
+    std::string_view content = input.substr(0, newline);
+    const bool carriageReturn = newline != std::string_view::npos && content.ends_with('\r');
+    if (carriageReturn) content.remove_suffix(1);
+    input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+    if (!IsFrameLine(content, format)) lines.push_back(StripCodes(content, format, carriageReturn));
+  }
+  return lines;
+}
+
+void CheckRecoloured(std::string_view input, std::uint32_t seed) {
+  std::vector<const OutputFormat*> formats;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (Recolours(format)) formats.push_back(&format);
+  }
+  const OutputFormat& format = *formats[seed % formats.size()];
+  constexpr std::size_t kLetters = 1 << 12;
+  std::vector<Line> got;
+  LineAssembler assembler(kLetters, MaxHeldBytes(kLetters), [&got](const AssembledLine& line) {
+    got.push_back({line.number, line.verdict, {}});
+    for (std::string_view letter : line.letters) got.back().letters.emplace_back(letter);
+  });
+  Recolourer recolourer(format, assembler);
+  for (std::size_t pos = 0; pos < input.size();) {
+    seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+    const std::size_t chunk = 1 + seed % 9;
+    Check(recolourer.Feed(input.substr(pos, chunk), false) == std::min(chunk, input.size() - pos),
+          "recolouring kept bytes back");
+    pos += chunk;
+  }
+  recolourer.Feed({}, true);
+  const std::vector<std::string> reference = RecolouredReference(input, format);
+  Check(got.size() == reference.size(), "recoloured lines other than the lines read whole");
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    Check(got[i].number == i + 1, "recoloured lines numbered otherwise");
+    std::string text;
+    for (const std::string& letter : got[i].letters) text += letter;
+    if (got[i].verdict == LineVerdict::Coloured) {
+      Check(text == reference[i], "a recoloured line other than the line read whole");
+    } else {
+      Check(got[i].verdict != LineVerdict::NotUtf8 || !IsValidUtf8(reference[i]), "a recoloured line refused");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,5 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   assembler.Feed(pending, true);
   Check(!inLine, "a line in parts never ended");
   Check(got == Reference(input, maxLetters, maxBytes, wholeLines), "lines differ from the reference");
+  CheckRecoloured(input, data[2] | 0x100u);
   return 0;
 }

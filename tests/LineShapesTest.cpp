@@ -108,8 +108,16 @@ TEST(SkipSpaces, AtTheEdges) {
       // A space without colour keeps the colour before it on a terminal; so does Discord's code.
       {"discord", {}, nullptr, "a b", "```ansi\n\x1b[0;31ma \x1b[0;34mb\x1b[0m\n```"},
       {"discord", {}, nullptr, "ab b", "```ansi\n\x1b[0;31ma\x1b[0;35mb \x1b[0;34mb\x1b[0m\n```"},
-      // Vertical tab and NEL are white space, and controls: drawn, never sent, and plain.
-      {"ansi", {}, nullptr, "a\t\v\u0085b", "\x1b[38;2;255;0;0ma\x1b[39m\t\u240b\ufffd\x1b[38;2;0;0;255mb\x1b[0m"},
+      // Vertical tab and NEL are white space, but controls: drawn as pictures, coloured as
+      // letters; TAB alone of the controls is left plain.
+      {"ansi",
+       {},
+       nullptr,
+       "a\t\v\u0085b",
+       "\x1b[38;2;255;0;0ma\x1b[39m\t\x1b[38;2;170;0;85m\u240b\x1b[38;2;85;0;170m\ufffd\x1b[38;2;0;0;255mb\x1b[0m"},
+      // A CR is coloured too, so that, written bare before the line's end, it is not read
+      // back as part of it.
+      {"font", {}, nullptr, "a \r", "<font color=FF0000>a</font> <font color=0000FF>\r</font>"},
       {"font",
        {},
        nullptr,

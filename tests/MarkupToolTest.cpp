@@ -827,12 +827,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"),
                    2},
-        // Coloured text coloured anew: codes out, frames dropped, other escapes kept; in a
-        // terminal format the layout stays in place.
+        // Coloured text coloured anew: every family's codes out, frames dropped, other escapes kept;
+        // in a terminal format the layout stays in place.
         Invocation{"recolour",
                    {"--recolour", "--format=mc-hex"},
-                   "\x1b[1m&#123456a<b>&lb\n",
-                   "&#ff0000\x1b&#cc0033[&#9900661&#660099m&#3300cca&#0000ffb\n",
+                   "\x1b[1m&#123456a<b>&lb[/color]\x1b[2J\n",
+                   "&#ff0000a&#cc0033b&#990066\x1b&#660099[&#3300cc2&#0000ffJ\n",
                    "",
                    0},
         Invocation{"recolour_ansi",
@@ -1141,9 +1141,11 @@ TEST(MarkupTool, SaysTheSeedItDrew) {
 }
 
 // Any text a format of a family that --recolour reads writes, run through the tool again with
-// --recolour, comes out as it went in: whole lines from standard input, frames and all.
+// --recolour, comes out as it went in: whole lines from standard input, frames and all, and a
+// CR that ends a line's letters, before its LF or at the input's end.
 TEST(MarkupTool, RecolouredOutputIsTheOutput) {
-  const std::string input = "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\n";
+  const std::string input =
+      "  /\\_/\\  (o.o)\n\n\t\u65e5\u672c \U0001F44D\U0001F3FD a`b``c```d\n&x <\\ x\nx \r\r\nend\r";
   for (const tintwright::OutputFormat& format : tintwright::OutputFormats()) {
     if (format.family == tintwright::CodeFamily::None) continue;
     for (const std::vector<std::string>& settings : {std::vector<std::string>{},

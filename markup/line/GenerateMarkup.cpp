@@ -42,9 +42,11 @@ void AddLine(MarkupLetters& result, MarkupWriter& writer, std::string_view line,
 }
 
 // The line as it is coloured: with recolour, its codes taken out, kept in result.
-std::string_view Recoloured(MarkupLetters& result, std::string_view line, const MarkupOptions& options) {
+// carriageReturn: a CR stood between the line and its LF.
+std::string_view Recoloured(MarkupLetters& result, std::string_view line, const MarkupOptions& options,
+                            bool carriageReturn = false) {
   if (!options.recolour) return line;
-  return result.recoloured.emplace_back(StripCodes(line, options.format));
+  return result.recoloured.emplace_back(StripCodes(line, options.format, carriageReturn));
 }
 
 // The letters' paint as the window and the tool's tests take it: each letter's own bytes.
@@ -82,11 +84,12 @@ MarkupLetters GenerateMarkupLetters(std::string_view text, const MarkupOptions& 
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    if (line.ends_with('\r') && end < text.size()) line.remove_suffix(1);
+    const bool carriageReturn = line.ends_with('\r') && end < text.size();
+    if (carriageReturn) line.remove_suffix(1);
     if (options.recolour && IsFrameLine(line, format)) continue;
     if (framed && number == 0) result.markup.append(format.outputOpen).append("\n");
     if (number > 0) result.markup.append("\n");
-    AddLine(result, writer, Recoloured(result, line, options), number++);
+    AddLine(result, writer, Recoloured(result, line, options, carriageReturn), number++);
   }
   if (framed && number > 0) result.markup.append("\n").append(format.outputClose);
   return result;

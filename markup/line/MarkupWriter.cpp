@@ -13,6 +13,19 @@ namespace tintwright {
 
 namespace {
 
+// Whether --skip-spaces leaves a letter plain: white space, but a control character other than
+// TAB (CR, VT, FF, NEL). Those show as pictures where the format draws them, and a CR written
+// bare before the line's end would be read back as part of it; coloured, each comes back as
+// the letter it was.
+bool IsSkippedSpaceLetter(std::string_view letter) {
+  // A control is a letter alone, but for CR LF.
+  return letter != "\r\n" && letter != "\u0085" && IsWhiteSpaceLetter(letter);
+}
+inline bool IsSkippedSpace(std::string_view letter) {
+  if (letter.size() != 1) return IsSkippedSpaceLetter(letter);
+  return letter.front() == ' ' || letter.front() == '\t';
+}
+
 // Rendered colours kept for all letter counts together; past this the cache starts afresh.
 constexpr std::size_t kCacheBudget = std::size_t{16} << 20;
 
@@ -485,7 +498,7 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
     coloured = std::min(rampLetters.size(), MaxLettersLimit);
     if (options_.skipSpaces) {
       std::size_t spaces = 0;
-      for (std::size_t i = 0; i < coloured; ++i) spaces += IsWhiteSpace(rampLetters[i]) ? 1 : 0;
+      for (std::size_t i = 0; i < coloured; ++i) spaces += IsSkippedSpace(rampLetters[i]) ? 1 : 0;
       coloured -= spaces;
     }
   }
@@ -506,7 +519,7 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
 }
 
 std::size_t MarkupWriter::NextEntry(std::string_view letter) {
-  const bool plain = options_.skipSpaces && IsWhiteSpace(letter);
+  const bool plain = options_.skipSpaces && IsSkippedSpace(letter);
   std::uint64_t place = parts_.coloured;
   if (placing_.CountsColumns()) {
     place = parts_.column;
@@ -565,7 +578,7 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     const std::uint64_t place = columns ? column : coloured;
     if (columns) column = NextColumn(column, letter);
     std::size_t entry = kPlain;
-    if (!skipSpaces || !IsWhiteSpace(letter)) {
+    if (!skipSpaces || !IsSkippedSpace(letter)) {
       ++coloured;
       entry = std::min(entries.EntryAt(place), rampLength);
     }
@@ -598,7 +611,7 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     if (!counted || entry == kPlain) continue;
     for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
       const std::string_view next = letters[i + 1];
-      if (skipSpaces && IsWhiteSpace(next)) break;
+      if (skipSpaces && IsSkippedSpace(next)) break;
       copy(pieces.Up(coloured));
       putLetter(next);
       previous = coloured++;
@@ -813,7 +826,7 @@ MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::str
   std::size_t coloured = 0;
   if (!placing_.CountsColumns()) {
     const std::size_t counted = std::min(letters.size(), MaxLettersLimit);
-    for (std::size_t i = 0; i < counted; ++i) coloured += options_.skipSpaces && IsWhiteSpace(letters[i]) ? 0 : 1;
+    for (std::size_t i = 0; i < counted; ++i) coloured += options_.skipSpaces && IsSkippedSpace(letters[i]) ? 0 : 1;
   }
   MotionPlaces motion;
   // A line without a letter to colour has no colours to move.
@@ -826,7 +839,7 @@ MarkupWriter::MotionPlaces MarkupWriter::MotionPlacesOf(std::span<const std::str
   for (const std::string_view letter : letters) {
     const std::uint64_t place = placing_.CountsColumns() ? column : count;
     column = NextColumn(column, letter);
-    if (options_.skipSpaces && IsWhiteSpace(letter)) {
+    if (options_.skipSpaces && IsSkippedSpace(letter)) {
       motion.places.emplace_back();
       continue;
     }

@@ -17,7 +17,8 @@ namespace tintwright {
 inline constexpr std::string_view kFontOpen = "<font color=";
 inline constexpr std::string_view kFontClose = "</font>";
 
-// The codes a family of formats writes among the letters, which --recolour reads back out.
+// The codes a family of formats writes among the letters. --recolour reads every family's back
+// out, whatever the format; one of None cannot be read back.
 enum class CodeFamily : std::uint8_t {
   None,       // none it can tell from letters: JSON
   Web,        // HTML and BBCode tags
@@ -100,7 +101,7 @@ struct OutputFormat {
   // itself, as GradientTagColours says. It writes no piece around each letter.
   std::string_view gradientOpen = {};
   std::string_view gradientClose = {};
-  // Which codes --recolour takes out of a line for this format (see Recolour.h).
+  // Which codes it writes among the letters (see Recolour.h for those --recolour reads).
   CodeFamily family = CodeFamily::None;
   // The most UTF-16 units one line may take where it is most often pasted, and that place
   // ("chat"); 0: no such limit.

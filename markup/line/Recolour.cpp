@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -48,20 +49,20 @@ class CodeReader {
         ++at_;
         return true;
       }
-      if (stop.find(c) != std::string_view::npos || c == '\n' || c == '\r') return false;
+      if (std::find(stop.begin(), stop.end(), c) != stop.end() || c == '\n' || c == '\r') return false;
       ++at_;
     }
     return false;
   }
   // One byte of set, letters in any case.
   bool OneOf(std::string_view set) {
-    if (!Has() || set.find(Lower(text_[at_])) == std::string_view::npos) return false;
+    if (!Has() || std::find(set.begin(), set.end(), Lower(text_[at_])) == set.end()) return false;
     ++at_;
     return true;
   }
   // The run of bytes that are in set.
   void While(std::string_view set) {
-    while (Has() && set.find(text_[at_]) != std::string_view::npos) ++at_;
+    while (Has() && std::find(set.begin(), set.end(), text_[at_]) != set.end()) ++at_;
   }
   // The run of bytes that are ASCII letters, digits, '_' or '#' (a MiniMessage tag's name), in lower case.
   std::string Name() {
@@ -94,6 +95,7 @@ struct Found {
   enum class Kind { Code, Text, More } kind = Kind::Text;
   std::size_t length = 1;
   char replacement = 0;  // a code that stands for this character, when not 0
+  bool opens = false;    // a code that colours or decorates what follows
 };
 
 // Tries each way a code may be read; the first that reads one wins.
@@ -101,15 +103,17 @@ class Alternatives {
  public:
   explicit Alternatives(std::string_view text) : text_(text) {}
   CodeReader Start() const { return CodeReader(text_); }
-  // Call with a reader and whether it read a code.
-  bool Try(const CodeReader& reader, bool read, char replacement = 0) {
-    if (read && !found_) found_ = Found{Found::Kind::Code, reader.At(), replacement};
+  // Call with a reader and whether it read a code, and whether that code opens.
+  bool Try(const CodeReader& reader, bool read, bool opens = false, char replacement = 0) {
+    if (read && !found_) found_ = Found{Found::Kind::Code, reader.At(), replacement, opens};
     ranOut_ = ranOut_ || (!read && reader.RanOut());
     return read;
   }
+  // Whether a code has been read, so that no other way need be tried.
+  bool Read() const { return found_.has_value(); }
   Found Result(bool lineEnds) const {
     if (found_) return *found_;
-    return {ranOut_ && !lineEnds ? Found::Kind::More : Found::Kind::Text, 1, 0};
+    return {ranOut_ && !lineEnds ? Found::Kind::More : Found::Kind::Text, 1, 0, false};
   }
 
  private:
@@ -155,11 +159,12 @@ constexpr std::string_view kMiniMessageNames[] = {"color",
                                                   "white"};
 
 // MiniMessage's tag: < then / for a closing one, a name of the list or #rrggbb, any arguments
-// after a colon, then >.
-bool ReadMiniMessageTag(CodeReader& r) {
+// after a colon, then >. opens: it is an opening tag, but <reset>.
+bool ReadMiniMessageTag(CodeReader& r, bool& opens) {
   if (!r.Literal("<")) return false;
-  r.Literal("/");
+  const bool closing = r.Literal("/");
   const std::string name = r.Name();
+  opens = !closing && name != "reset";
   bool known = name.size() == 7 && name[0] == '#';
   for (std::size_t i = 1; known && i < 7; ++i) known = IsHexDigit(name[i]);
   for (const std::string_view listed : kMiniMessageNames) known = known || name == listed;
@@ -173,7 +178,7 @@ bool ReadMiniMessageTag(CodeReader& r) {
 }
 
 // & or the section sign, then #rrggbb, x and six digits each behind the sign again, or one
-// code character.
+// code character; every one but r opens.
 bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
   if (!r.Literal(sign)) return false;
   const CodeReader afterSign = r;
@@ -189,12 +194,20 @@ bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
   return r.OneOf("0123456789abcdefklmnor");
 }
 
-Found FindTerminalCode(std::string_view text, bool lineEnds) {
-  Alternatives ways(text);
-  CodeReader r = ways.Start();
-  const bool read = r.Literal("\x1b[") && (r.While("0123456789;:"), r.Literal("m"));
-  ways.Try(r, read);
-  return ways.Result(lineEnds);
+// ESC [, parameters, m; every one but a reset opens. Read byte by byte, as CodeReader would:
+// the commonest code of all, in every terminal colouriser's output.
+Found FindSgr(std::string_view text, bool lineEnds) {
+  const std::size_t end = std::min(text.size(), kMostCodeBytes);
+  std::size_t at = 1;
+  if (at < end && text[at] == '[') {
+    for (++at; at < end && ((text[at] >= '0' && text[at] <= '9') || text[at] == ';' || text[at] == ':');) ++at;
+    if (at < end && text[at] == 'm') {
+      const std::string_view parameters = text.substr(2, at - 2);
+      return {Found::Kind::Code, at + 1, 0, parameters != "" && parameters != "0"};
+    }
+  }
+  // Cut short by the bytes' end, not by a byte that is no part of it: more may follow.
+  return {at >= text.size() && !lineEnds ? Found::Kind::More : Found::Kind::Text, 1, 0, false};
 }
 
 // Discord's U+200B between backticks: two before it (between), one after it.
@@ -211,50 +224,91 @@ Found FindZeroWidthSpace(std::string_view text, bool lineEnds, bool between) {
   return ways.Result(lineEnds);
 }
 
-Found FindWebCode(std::string_view text, bool lineEnds, bool entities) {
+// What starts with <: the tool's HTML tags and MiniMessage's.
+Found FindTag(std::string_view text, bool lineEnds) {
   Alternatives ways(text);
-  for (const std::string_view tag : {"<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "<s>", "</s>", "</font>", "</span>",
-                                     "[b]", "[/b]", "[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[/color]"}) {
+  for (const auto& [tag, opens] : {std::pair{std::string_view("<b>"), true},
+                                   {"<i>", true},
+                                   {"<u>", true},
+                                   {"<s>", true},
+                                   {"</b>", false},
+                                   {"</i>", false},
+                                   {"</u>", false},
+                                   {"</s>", false},
+                                   {"</font>", false},
+                                   {"</span>", false}}) {
     CodeReader r = ways.Start();
-    ways.Try(r, r.Literal(tag, true));
+    ways.Try(r, r.Literal(tag, true), opens);
+  }
+  if (!ways.Read()) {
+    CodeReader r = ways.Start();
+    ways.Try(r, r.Literal("<font color=", true) && r.Until('>', "<"), true);
   }
   {
     CodeReader r = ways.Start();
-    ways.Try(r, r.Literal("<font color=", true) && r.Until('>', "<"));
+    ways.Try(r, r.Literal("<span style=\"", true) && r.Until('"', "<>") && r.Literal(">"), true);
   }
-  {
+  if (!ways.Read()) {
     CodeReader r = ways.Start();
-    ways.Try(r, r.Literal("<span style=\"", true) && r.Until('"', "<>") && r.Literal(">"));
-  }
-  {
-    CodeReader r = ways.Start();
-    ways.Try(r, r.Literal("[color=", true) && r.Until(']', "["));
-  }
-  if (entities) {
-    for (const auto& [entity, character] :
-         {std::pair{std::string_view("&amp;"), '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}}) {
-      CodeReader r = ways.Start();
-      ways.Try(r, r.Literal(entity), character);
-    }
+    bool opens = false;
+    const bool read = ReadMiniMessageTag(r, opens);
+    ways.Try(r, read, opens);
   }
   return ways.Result(lineEnds);
 }
 
-Found FindMinecraftCode(std::string_view text, bool lineEnds, bool escapes) {
+Found FindBBCode(std::string_view text, bool lineEnds) {
   Alternatives ways(text);
-  for (const std::string_view sign : {std::string_view("&"), kSectionSign}) {
+  for (const auto& [tag, opens] : {std::pair{std::string_view("[b]"), true},
+                                   {"[i]", true},
+                                   {"[u]", true},
+                                   {"[s]", true},
+                                   {"[/b]", false},
+                                   {"[/i]", false},
+                                   {"[/u]", false},
+                                   {"[/s]", false},
+                                   {"[/color]", false}}) {
     CodeReader r = ways.Start();
-    ways.Try(r, ReadLegacyCode(r, sign));
+    ways.Try(r, r.Literal(tag, true), opens);
   }
-  {
-    CodeReader r = ways.Start();
-    ways.Try(r, ReadMiniMessageTag(r));
-  }
-  if (escapes) {
-    for (const char escaped : {'<', '\\'}) {
-      CodeReader r = ways.Start();
-      ways.Try(r, r.Literal("\\") && r.Literal(std::string(1, escaped)), escaped);
+  CodeReader r = ways.Start();
+  ways.Try(r, r.Literal("[color=", true) && r.Until(']', "["), true);
+  return ways.Result(lineEnds);
+}
+
+// The character references that stand in HTML for letters, and the letter each is in span, or
+// 0 for one span does not write.
+constexpr std::pair<std::string_view, char> kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'}, {"&gt;", '>'},
+                                                           {"&quot;", '"'}, {"&apos;", 0}, {"&nbsp;", 0}};
+
+// & or the section sign and a code. An & that starts one of the character references is none:
+// with entities (span) it is read back as its letter, else it stays, so that HTML's text keeps
+// its &lt; and &amp; (whose &l and &a would be Minecraft's codes).
+Found FindLegacy(std::string_view text, bool lineEnds, std::string_view sign, bool entities) {
+  // Each reference's name starts with a lower-case letter, none of the codes written most.
+  if (sign == "&" && (text.size() < 2 || (text[1] >= 'a' && text[1] <= 'z'))) {
+    for (const auto& [entity, character] : kEntities) {
+      CodeReader r(text);
+      if (r.Literal(entity)) {
+        if (entities && character != 0) return {Found::Kind::Code, r.At(), character, false};
+        return {};
+      }
+      if (r.RanOut() && !lineEnds) return {Found::Kind::More, 1, 0, false};
     }
+  }
+  Alternatives ways(text);
+  CodeReader r = ways.Start();
+  const bool read = ReadLegacyCode(r, sign);
+  ways.Try(r, read, read && Lower(text[r.At() - 1]) != 'r');
+  return ways.Result(lineEnds);
+}
+
+// MiniMessage's escapes of its own letters.
+Found FindEscaped(std::string_view text, bool lineEnds) {
+  Alternatives ways(text);
+  for (const char escaped : {'<', '\\'}) {
+    CodeReader r = ways.Start();
+    ways.Try(r, r.Literal("\\") && r.Literal(std::string_view(&escaped, 1)), false, escaped);
   }
   return ways.Result(lineEnds);
 }
@@ -265,26 +319,10 @@ bool IsFrameLine(std::string_view line, const OutputFormat& format) {
   return !format.outputOpen.empty() && (line == format.outputOpen || line == format.outputClose);
 }
 
-CodeStripper::CodeStripper(const OutputFormat& format) : family_(format.family), escape_(format.escape) {
-  const auto mark = [this](std::initializer_list<unsigned char> bytes) {
-    for (const unsigned char byte : bytes) starts_[byte] = true;
-  };
-  switch (format.family) {
-    case CodeFamily::None:
-      break;
-    case CodeFamily::Terminal:
-      mark({0x1B});
-      if (format.escape == LetterEscape::Discord) mark({static_cast<unsigned char>(kZeroWidthSpace[0])});
-      break;
-    case CodeFamily::Web:
-      mark({'<', '['});
-      if (format.escape == LetterEscape::Html) mark({'&'});
-      break;
-    case CodeFamily::Minecraft:
-      mark({'&', '<', static_cast<unsigned char>(kSectionSign[0])});
-      if (format.escape == LetterEscape::MiniMessage) mark({'\\'});
-      break;
-  }
+CodeStripper::CodeStripper(LetterEscape escape) : escape_(escape) {
+  for (const char byte : {'\x1b', '<', '[', '&', kSectionSign[0]}) starts_[static_cast<unsigned char>(byte)] = true;
+  if (escape == LetterEscape::MiniMessage) starts_['\\'] = true;
+  if (escape == LetterEscape::Discord) starts_[static_cast<unsigned char>(kZeroWidthSpace[0])] = true;
 }
 
 void CodeStripper::Feed(std::string_view bytes, bool lineEnds, std::string& out) {
@@ -305,24 +343,32 @@ void CodeStripper::Strip(std::string_view text, bool lineEnds, std::string& out)
     while (next < text.size() && !starts_[static_cast<unsigned char>(text[next])]) ++next;
     out.append(text.substr(pos, next - pos));
     take(text.substr(pos, next - pos));
+    if (next > pos) opened_ = false;
     if (next == text.size()) return;
     const std::string_view rest = text.substr(next);
     Found found;
-    switch (family_) {
-      case CodeFamily::Terminal:
-        if (rest.front() == kZeroWidthSpace[0]) {
+    switch (rest.front()) {
+      case '\x1b':
+        found = FindSgr(rest, lineEnds);
+        break;
+      case '<':
+        found = FindTag(rest, lineEnds);
+        break;
+      case '[':
+        found = FindBBCode(rest, lineEnds);
+        break;
+      case '&':
+        found = FindLegacy(rest, lineEnds, "&", escape_ == LetterEscape::Html);
+        break;
+      case '\\':
+        found = FindEscaped(rest, lineEnds);
+        break;
+      default:
+        if (rest.front() == kSectionSign[0]) {
+          found = FindLegacy(rest, lineEnds, kSectionSign, false);
+        } else {  // the lead byte of U+200B, read only in discord
           found = FindZeroWidthSpace(rest, lineEnds, recent_[0] == '`' && recent_[1] == '`');
-        } else {
-          found = FindTerminalCode(rest, lineEnds);
         }
-        break;
-      case CodeFamily::Web:
-        found = FindWebCode(rest, lineEnds, escape_ == LetterEscape::Html);
-        break;
-      case CodeFamily::Minecraft:
-        found = FindMinecraftCode(rest, lineEnds, escape_ == LetterEscape::MiniMessage);
-        break;
-      case CodeFamily::None:
         break;
     }
     if (found.kind == Found::Kind::More) {
@@ -334,16 +380,31 @@ void CodeStripper::Strip(std::string_view text, bool lineEnds, std::string& out)
     } else if (found.replacement != 0) {
       out += found.replacement;
     }
+    opened_ = found.kind == Found::Kind::Code && found.opens;
     take(rest.substr(0, found.length));
     pos = next + found.length;
   }
 }
 
-std::string StripCodes(std::string_view line, const OutputFormat& format) {
+std::string StripCodes(std::string_view line, const OutputFormat& format, bool carriageReturn) {
   std::string out;
   CodeStripper stripper(format);
   stripper.Feed(line, true, out);
+  if (carriageReturn && stripper.Opened()) out += '\r';
   return out;
+}
+
+bool HoldsCodes(std::string_view text) {
+  std::string out;
+  CodeStripper(LetterEscape::None).Feed(text, true, out);
+  if (out != text) return true;
+  // A character reference that a colour's code may cut after its first letter: what is left of
+  // it is then one of Minecraft's codes.
+  return std::any_of(std::begin(kEntities), std::end(kEntities), [text](const auto& entity) {
+    std::string left;
+    CodeStripper(LetterEscape::None).Feed(entity.first.substr(0, 2), true, left);
+    return left.empty() && text.find(entity.first) != std::string_view::npos;
+  });
 }
 
 }  // namespace tintwright

@@ -220,8 +220,8 @@ const SettingInfo kCatalogue[] = {
      .spelling = "recolor",
      .key = "o",
      .kind = K::Flag,
-     .help = "take the colour and decoration codes that the format's family writes out of each line first, so that "
-             "coloured text is coloured anew",
+     .help = "take every family's colour and decoration codes (SGR, Minecraft's, MiniMessage's, the tool's HTML and "
+             "BBCode tags) out of each line first, so that coloured text is coloured anew",
      .label = "Recolour coloured text"},
     {.setting = Setting::Lines,
      .name = "lines",

@@ -858,10 +858,11 @@ test('the console takes stops and formats as the tool does', async () => {
     { colours: ['red', 'lime 30%', 'blue'], format: 'span', stops: ['FF0000', '00FF00 30%', '0000FF'] },
     { colours: ['#AbC', '#123456', 'fedcba'], format: 'json', stops: ['AABBCC', '123456', 'FEDCBA'] },
     { colours: ['reddish', 'blue'], error: "unknown colour name 'reddish'" },
-    { colours: ['#ff0000', 255], error: '255 is not one colour stop' },
+    { colours: ['#ff0000', 255], error: 'a colour is a string or { colour, position } with position from 0 to 1, not 255' },
     { colours: ['#ff0000'], error: 'two or more colours' },
     { colours: '#ff0000,#0000ff', error: 'two or more colours' },
-    { colours: ['#ff0000', '#0000ff'], format: 'html', error: "invalid argument 'html' for '--format'; valid formats are" },
+    // Options are named as a program names them, never as the tool's.
+    { colours: ['#ff0000', '#0000ff'], format: 'html', error: "invalid argument 'html' for 'format'; valid formats are" },
   ];
   for (const { colours, format = 'font', stops, error } of rows) {
     const result = await page.evaluate(([t, c, f]) => {
@@ -892,7 +893,7 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
     { format: 'plain', decorations: ['bold'], error: 'the plain format cannot show bold; it shows none' },
     { decorations: ['blink'], error: "unknown decoration 'blink'; the decorations are bold, italic" },
     { format: 'custom', custom: '{x}', error: "unknown placeholder '{x}' in the custom format" },
-    { format: 'custom', custom: 'a', decorations: ['bold'], error: '--custom shows no decorations: leave out --bold' },
+    { format: 'custom', custom: 'a', decorations: ['bold'], error: 'custom shows no decorations: leave out bold' },
     { format: 'custom', custom: '<{letter}>', skipSpaces: true });
   for (const { format = 'font', decorations = [], custom, skipSpaces = false, error } of rows) {
     const result = await page.evaluate(([t, f, options]) => {
@@ -901,7 +902,7 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
       } catch (thrown) {
         return { error: thrown.message };
       }
-    }, [text, format, { decorations, custom: custom ?? '', skipSpaces }]);
+    }, [text, format, { decorations, custom, skipSpaces }]);
     const what = JSON.stringify({ format, decorations, custom, skipSpaces });
     if (error) assert.ok(result.error?.includes(error), `${what}: ${JSON.stringify(result)}`);
     else assert.deepEqual(bytes(result.markup ?? ''), toolMarkup(text, { stops, format, decorations, custom, skipSpaces }), what);
