@@ -11,6 +11,7 @@
 
 #include "markup/frames/InPlace.h"
 #include "markup/frames/LineOutput.h"
+#include "markup/line/Recolour.h"
 #include "tests/ShapesSupport.h"
 
 namespace tintwright {
@@ -137,12 +138,21 @@ TEST(InPlace, SequencesCutAnywhereReadAsWhole) {
   for (std::size_t piece = 1; piece < 9; ++piece) EXPECT_EQ(InPlace(input, Recolouring("ansi"), {}, piece), whole);
 }
 
+// Every family's codes come out between the layout, whole or cut anywhere; a code cut by a
+// sequence is none.
+TEST(InPlace, TakesOutEveryFamilysCodes) {
+  const std::string plain = InPlace("abc\x1b[2Ad&#1\x1b[K2\n", Recolouring("ansi"));
+  const std::string coloured = "&#ff0000a<red>b</red>[b]\u00a7lc\x1b[2A&x&1&2&3&4&5&6d&#1\x1b[K2\n";
+  for (std::size_t piece = 0; piece < 5; ++piece)
+    EXPECT_EQ(InPlace(coloured, Recolouring("ansi"), {}, piece), plain) << piece;
+}
+
 // Lines with no layout, shorter than the screen, come out as the ordinary path writes them, in
 // every format for a terminal's screen,
 // whatever the shapes and paints; a TAB too, that stops before the screen's edge.
 TEST(InPlace, APlainLineComesOutAsTheOrdinaryPathWritesIt) {
-  static constexpr std::string_view kLetters[] = {"a",      "Z",          " ", "\t", "<", "&",    "e\u0301",
-                                                  "\u65e5", "\U0001F44D", "1", ";",  "m", "\x7f", "\x01"};
+  static constexpr std::string_view kLetters[] = {"a", "Z", " ", "\t",   "<",    "&", "e\u0301", "\u65e5", "\U0001F44D",
+                                                  "1", ";", "m", "\x7f", "\x01", "[", "b]",      "\u00a7", "r"};
   std::mt19937 random(30);
   for (int round = 0; round < 200; ++round) {
     for (const char* format : {"ansi", "ansi256", "ansi16", "plain"}) {
@@ -157,11 +167,13 @@ TEST(InPlace, APlainLineComesOutAsTheOrdinaryPathWritesIt) {
         options.repeat = 2 + random() % 5, options.shift = static_cast<std::int64_t>(random() % 7) - 3;
       if (random() % 3 == 0) options.width = 1 + random() % 30;
       options.highlight = options.format.highlights && random() % 2 == 0;
-      std::string input, coloured;
+      std::string coloured;
       MarkupWriter writer(options);
       for (std::uint64_t line = 0, lines = 1 + random() % 4; line < lines; ++line) {
         std::string text;
         for (std::size_t i = random() % 25; i > 0; --i) text += kLetters[random() % std::size(kLetters)];
+        // Where letters stand side by side, a code in the text is read as one.
+        if (LettersSideBySide(options.format) && HoldsCodes(text)) text.clear();
         writer.AppendLine(coloured, SplitLetters(text), line);
         coloured += '\n';
       }

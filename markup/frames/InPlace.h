@@ -9,6 +9,7 @@
 
 #include "markup/frames/LineAssembler.h"
 #include "markup/line/MarkupWriter.h"
+#include "markup/line/Recolour.h"
 
 namespace tintwright {
 
@@ -90,6 +91,8 @@ class InPlaceRecolourer final : public ByteSink {
     if (!ramp_.empty()) places_.push_back({cursor_.row, column});
   }
   void AddCodePoint(char32_t codePoint, std::string_view bytes);
+  void AddText(std::string_view text);
+  void EndStripping();
   void Keep(std::string_view bytes, bool erase);
   void Layout(std::string_view sequence);
   void Down(std::uint64_t rows);
@@ -103,6 +106,8 @@ class InPlaceRecolourer final : public ByteSink {
   ScreenSize screen_;
   LineOutput* notices_;
   LetterPlacing placing_;
+  CodeStripper stripper_;  // the other families' codes, in the text between sequences
+  std::string stripped_;
   std::vector<Components> ramp_;  // with --width or --repeat: each entry's colour
   Components tail_;
   std::string held_;  // a sequence or code point cut short
@@ -124,7 +129,8 @@ class InPlaceRecolourer final : public ByteSink {
   bool overflowed_ = false;  // the line was written in part before its end
   bool begun_ = false;       // the writer is in the line
   bool faulty_ = false;
-  bool ended_ = false;  // the input has ended
+  bool ended_ = false;      // the input has ended
+  bool stripping_ = false;  // the text goes through stripper_, which may hold a code's start
   bool hidden_ = false, noWrap_ = false, restored_ = false;
 };
 
