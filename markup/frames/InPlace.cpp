@@ -1,6 +1,7 @@
 #include "markup/frames/InPlace.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -46,7 +47,15 @@ bool EightParameterBytes(const char* p) {
 
 // Whether a code of another family may start at byte: Minecraft's & and section sign (whose
 // lead byte starts other letters too), MiniMessage's and HTML's <, BBCode's [.
-bool MayStartCode(unsigned char byte) { return byte == '&' || byte == '<' || byte == '[' || byte == 0xC2; }
+constexpr bool MayStartCode(unsigned char byte) { return byte == '&' || byte == '<' || byte == '[' || byte == 0xC2; }
+
+// The bytes that are letters of their own, one column each, and start no code: a table, since
+// every byte of a line's text is asked.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned byte = 0x20; byte < 0x7F; ++byte) plain[byte] = !MayStartCode(static_cast<unsigned char>(byte));
+  return plain;
+}();
 
 }  // namespace
 
@@ -157,9 +166,7 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
     if (byte >= 0x20 && byte < 0x7F && boundaries_.AtAsciiBoundary()) {
       // A run of ASCII letters, each its own; the last may still take a mark.
       std::size_t end = pos;
-      while (end < in.size() && static_cast<unsigned char>(in[end] - 0x20) < 0x5F &&
-             !MayStartCode(static_cast<unsigned char>(in[end])))
-        ++end;
+      while (end < in.size() && kPlainBytes[static_cast<unsigned char>(in[end])]) ++end;
       // The letter before, a plain one most often, placed with them.
       std::size_t first = text_.size();
       if (open_ && *open_ + 1 == first && static_cast<unsigned char>(text_.back() - 0x20) < 0x5F)
