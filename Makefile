@@ -50,11 +50,12 @@ package-test: packages
 	@DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) tools/build-debs
 	tests/packaging/check-packages.sh dist
 
-bench: build web-tools
+bench: build web-tools npm
 	$(BUILD)/bench/markup_bench
 	$(BUILD)/bench/window_bench
 	bench/tool-throughput $(BUILD)/tintwright-markup
 	$(WEB_ENV) node bench/web-bench.mjs $(BUILD)/bench/markup_bench
+	$(WEB_ENV) TINTWRIGHT_PACKAGE=$$(ls $(CURDIR)/dist/tintwright-*.tgz) node bench/npm-bench.mjs
 
 # The page: CMake builds the engine's own sources with Debian's emscripten, as it builds the
 # programs, and Debian's utf8proc source. Emscripten's JavaScript helpers live in Debian's node

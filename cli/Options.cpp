@@ -39,6 +39,7 @@ const OptionTable& ToolOptionTable() {
                              : info.valueOptional           ? HasValue::Optional
                                                             : HasValue::Required;
       add(built.longOptions, info.name, value, info.setting, {});
+      if (!info.negation.empty()) add(built.longOptions, info.negation, HasValue::No, info.setting, "0");
       // Another spelling is the same option: the id of the one before it.
       if (!info.spelling.empty()) built.longOptions.push_back({info.spelling, value, built.longOptions.back().id});
       // The catalogue lives as long as the program, and its letter with it.
@@ -189,6 +190,7 @@ std::string SettingHelp(const SettingInfo& info) {
                                                  : " " + std::string(info.metavar);
   std::string option = "--" + std::string(info.name) + value;
   if (!info.spelling.empty()) option += ", --" + std::string(info.spelling) + value;
+  if (!info.negation.empty()) option += ", --" + std::string(info.negation);
   if (info.shortOption != 0) option = "-" + std::string(1, info.shortOption) + ", " + option;
   std::string help = HelpOf(info) + DefaultNote(info);
   if (info.listed && help.back() != ':') help += ":";

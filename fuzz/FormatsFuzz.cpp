@@ -21,8 +21,9 @@
 //   and right is the still line where the line has no more letters than colours. Each frame
 //   quoted for YAML (nothing raw that YAML 1.1 would read otherwise) and JSON reads back to it.
 // - The tool's own --yaml, on the text's first lines, is each line's head and then the frames
-//   --animate writes, each reading back to its frame; each line --quote json writes reads back
-//   to the line unquoted. A line whose frames would pass 10,000,000 letters gives none.
+//   --animate writes with placeholders kept whole, each reading back to its frame; each line --quote json writes reads
+//   back to the line unquoted. A line whose frames would pass 10,000,000 letters gives none.
+// - With placeholders kept whole, each is one letter of the line, and reads back as one.
 // Input: byte 0 the stop count, three bytes per stop, the space and hue mode (bit 4: skip
 // spaces, bit 5: a width byte follows, bits 6 and 7: the motion), the letter bound, the
 // decorations (top three bits: the letters in each part), then the text (ill-formed bytes read
@@ -1124,6 +1125,7 @@ void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool ski
   args.push_back("--animate=" + std::string(NameOf(motion)));
   std::vector<std::string> mcHex = args;
   mcHex.emplace_back("--format=mc-x");
+  mcHex.emplace_back("--placeholders");  // as --yaml keeps them unless told otherwise
   const std::vector<std::string> frames = OutputLines(RunOn(mcHex, text));
   std::vector<std::string> yaml = mcHex;
   yaml.emplace_back("--yaml=fuzz");
@@ -1151,7 +1153,7 @@ void CheckToolFrames(const Gradient& gradient, Decorations decorations, bool ski
   // before anything of it is written. (A longer first line keeps the width, whose ramp the
   // tool works out, small enough for the fuzzer's pace.)
   const std::string first = text.substr(0, text.find('\n'));
-  const std::size_t count = SplitLetters(first).size();
+  const std::size_t count = SplitLetters(first, kEveryLetter, true).size();
   const std::size_t wide = kMostFrameLetters / std::max<std::size_t>(count, 1) / 2 + 2;
   if (count >= 400 && wide <= MaxLettersLimit && count * LoopPeriod(wide) > kMostFrameLetters) {
     std::vector<std::string> refused = mcHex;
@@ -1189,8 +1191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shape.skipSpaces = (mode & 0x10) != 0;
   shape.width = (mode & 0x20) != 0 ? 1 + input.Byte() % 64 : 0;
   bool highlight = false;
+  bool placeholders = false;
   if ((mode & 0x40) != 0) {
-    // A fold (in place of the width), a shift over it, runs, a highlight, the line's number.
+    // A fold (in place of the width), a shift over it, runs, a highlight, the line's number,
+    // placeholders kept whole.
     const std::uint8_t shapeBits = input.Byte();
     if ((shapeBits & 1) != 0) {
       shape.repeat = 2 + input.Byte() % 40;
@@ -1199,6 +1203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if ((shapeBits & 4) != 0) shape.group = 1 + input.Byte() % 8;
     highlight = (shapeBits & 8) != 0;
+    placeholders = (shapeBits & 32) != 0;
     shape.line = (shapeBits & 16) != 0 ? input.Byte() * 997u : input.Byte() % 4u;
   }
   // Mostly bounds near the line's letters, now and then the whole range or every letter.
@@ -1210,7 +1215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t partSize = 1 + decorationBits / 32;
   const std::string text = fuzz::ValidUtf8(input.Rest());
 
-  const std::vector<std::string_view> letters = SplitLetters(text, bound);
+  const std::vector<std::string_view> letters = SplitLetters(text, bound, placeholders);
   const std::vector<std::string_view> prefix(letters.begin(),
                                              letters.begin() + static_cast<std::ptrdiff_t>(letters.size() / 2));
   const std::vector<std::optional<Components>> shaped = ExpectedColours(gradient, letters, shape);
@@ -1225,6 +1230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.format = format;
     options.decorations = Decorations::FromBits(decorationBits & format.decorations.Bits());
     options.maxLetters = bound;
+    options.placeholders = placeholders;
     if (tag) {
       options.gradient.space = ColourSpace::Srgb;  // the reader mixes its own colours
     } else {
@@ -1326,7 +1332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stripper.Feed({}, true, inPieces);
         Check(inPieces == read, "a line read back in pieces is not the line read whole");
         if (shown == ShownText(OutputFormats().front(), letters)) {
-          const std::vector<std::string_view> again = SplitLetters(read, bound);
+          const std::vector<std::string_view> again = SplitLetters(read, bound, placeholders);
           MarkupWriter recolouring(options);
           Check(fuzz::Written(recolouring, again, partSize, shape.line, "formats") == line,
                 "a line recoloured is not the line first written");

@@ -7,8 +7,9 @@
 // With --recolour, the same chunks through the reader in front of the assembler, in a format
 // the seed picks, against each line read whole: every family's codes out, the format's frame
 // lines dropped, a CR before an LF that of the line's end but after a code that opens.
-// Input: byte 0 the letter count and (its top bit) whole lines, byte 1 the byte bound, byte 2
-// the chunks' seed; then the text.
+// With placeholders, each is one letter, as the splitter finds them in the whole line.
+// Input: byte 0 the letter count and (its top bit) whole lines, byte 1 the byte bound and (its
+// top bit) placeholders, byte 2 the chunks' seed; then the text.
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +28,8 @@ namespace {
 
 using namespace tintwright;
 
+constexpr std::size_t kEvery = static_cast<std::size_t>(-1);
+
 struct Line {
   unsigned long long number;
   LineVerdict verdict;
@@ -44,11 +47,19 @@ void Check(bool holds, const char* what) {
 
 // A line of whole lines: past its first maxLetters letters it is handed over in parts, and a
 // letter of more than maxBytes found then ends its letters there.
-Line WholeLine(unsigned long long number, std::string_view content, std::size_t maxLetters, std::size_t maxBytes) {
+// The bytes the first maxLetters letters of text take.
+std::size_t PrefixLength(std::string_view text, std::size_t maxLetters, bool placeholders) {
+  std::size_t length = 0;
+  for (const std::string_view letter : SplitLetters(text, maxLetters, placeholders)) length += letter.size();
+  return length;
+}
+
+Line WholeLine(unsigned long long number, std::string_view content, std::size_t maxLetters, std::size_t maxBytes,
+               bool placeholders) {
   const std::string replaced = WithReplacementCharacters(content);
   Line line{number, IsValidUtf8(content) ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
-  const std::vector<std::string_view> letters = SplitLetters(replaced);
-  if (LetterPrefixLength(replaced, maxLetters) > maxBytes) {
+  const std::vector<std::string_view> letters = SplitLetters(replaced, kEvery, placeholders);
+  if (PrefixLength(replaced, maxLetters, placeholders) > maxBytes) {
     line.verdict = LineVerdict::TooLong;
     return line;
   }
@@ -63,7 +74,8 @@ Line WholeLine(unsigned long long number, std::string_view content, std::size_t 
   return line;
 }
 
-std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std::size_t maxBytes, bool wholeLines) {
+std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std::size_t maxBytes, bool wholeLines,
+                            bool placeholders) {
   std::vector<Line> lines;
   while (!input.empty()) {
     const std::size_t newline = input.find('\n');
@@ -71,15 +83,16 @@ std::vector<Line> Reference(std::string_view input, std::size_t maxLetters, std:
     if (newline != std::string_view::npos && !content.empty() && content.back() == '\r') content.remove_suffix(1);
     input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
     if (wholeLines) {
-      lines.push_back(WholeLine(lines.size() + 1, content, maxLetters, maxBytes));
+      lines.push_back(WholeLine(lines.size() + 1, content, maxLetters, maxBytes, placeholders));
       continue;
     }
     const std::string replaced = WithReplacementCharacters(content);
     Line line{lines.size() + 1, IsValidUtf8(content) ? LineVerdict::Coloured : LineVerdict::NotUtf8, {}};
-    if (LetterPrefixLength(replaced, maxLetters) > maxBytes) {
+    if (PrefixLength(replaced, maxLetters, placeholders) > maxBytes) {
       line.verdict = LineVerdict::TooLong;
     } else {
-      for (std::string_view letter : SplitLetters(replaced, maxLetters)) line.letters.emplace_back(letter);
+      for (std::string_view letter : SplitLetters(replaced, maxLetters, placeholders))
+        line.letters.emplace_back(letter);
     }
     lines.push_back(line);
   }
@@ -141,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const std::size_t maxLetters = 1 + (data[0] & 0x7F) % 12;
   const bool wholeLines = (data[0] & 0x80) != 0;
-  const std::size_t maxBytes = 1 + data[1] % 40;
+  const std::size_t maxBytes = 1 + (data[1] & 0x7F) % 40;
+  const bool placeholders = (data[1] & 0x80) != 0;
   std::uint32_t seed = data[2] | 0x100u;
   const std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
 
@@ -160,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view letter : line.letters) got.back().letters.emplace_back(letter);
     inLine = line.part == LinePart::First || line.part == LinePart::More;
   };
-  LineAssembler assembler(maxLetters, maxBytes, onLine, wholeLines);
+  LineAssembler assembler(maxLetters, maxBytes, onLine, wholeLines, placeholders);
   std::string pending;
   for (std::size_t pos = 0; pos < input.size();) {
     seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
@@ -172,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   assembler.Feed(pending, true);
   Check(!inLine, "a line in parts never ended");
-  Check(got == Reference(input, maxLetters, maxBytes, wholeLines), "lines differ from the reference");
+  Check(got == Reference(input, maxLetters, maxBytes, wholeLines, placeholders), "lines differ from the reference");
   CheckRecoloured(input, data[2] | 0x100u);
   return 0;
 }

@@ -96,6 +96,7 @@ std::string ManualOption(const SettingInfo& info) {
     entry += head(info.name);
   }
   if (!info.spelling.empty()) entry += ".TQ\n" + head(info.spelling);
+  if (!info.negation.empty()) entry += ".TQ\n" + head(info.negation);
   std::string help = Capitalised(HelpOf(info));
   if (const std::string value = DefaultOf(info); !value.empty()) help += " (the default is " + value + ")";
   const bool listed = info.choices != nullptr;

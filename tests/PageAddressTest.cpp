@@ -60,9 +60,11 @@ TEST(ReadAddress, AnEmptyAddressIsEveryDefaultAndNoText) {
       {Setting::Recolour, "0"},
       {Setting::Lines, "0"},
       {Setting::SkipSpaces, "0"},
+      {Setting::Placeholders, "0"},
       {Setting::Animate, "none"},
       {Setting::Delay, "100"},
       {Setting::Yaml, ""},
+      {Setting::Motd, "0"},
       {Setting::Background, "#808080"},
       {Setting::Dark, "0"},
   };
@@ -513,20 +515,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {Setting::Group, "3"},
                      {Setting::SkipSpaces, "1"}},
                     "tintwright-markup --group 3 --skip-spaces --animate right -- ab"},
-        CommandCase{"delay_of_a_tab_animation_given",
-                    {{Setting::Text, "ab"},
-                     {Setting::Format, "mc-hex"},
-                     {Setting::Animate, "left"},
-                     {Setting::Delay, "200"},
-                     {Setting::Yaml, "wave-1"}},
-                    "tintwright-markup --format mc-hex --animate left --delay 200 --yaml wave-1 -- ab"},
+        CommandCase{
+            "delay_of_a_tab_animation_given",
+            {{Setting::Text, "ab"},
+             {Setting::Format, "mc-hex"},
+             {Setting::Animate, "left"},
+             {Setting::Delay, "200"},
+             {Setting::Yaml, "wave-1"}},
+            "tintwright-markup --format mc-hex --no-placeholders --animate left --delay 200 --yaml wave-1 -- ab"},
         // Without a motion of its own, --yaml would move the frames left.
         CommandCase{"still_tab_animation_told_so",
                     {{Setting::Text, "abc"},
                      {Setting::Format, "mc-hex"},
                      {Setting::Animate, "none"},
                      {Setting::Yaml, "rainbow"}},
-                    "tintwright-markup --format mc-hex --animate none --yaml rainbow -- abc"}),
+                    "tintwright-markup --format mc-hex --no-placeholders --animate none --yaml rainbow -- abc"},
+        // The tool's TAB animation keeps placeholders whole unless told not to; the page's box
+        // says which.
+        CommandCase{
+            "tab_animation_with_placeholders",
+            {{Setting::Text, "%a%"}, {Setting::Placeholders, "1"}, {Setting::Animate, "left"}, {Setting::Yaml, "wave"}},
+            "tintwright-markup --placeholders --animate left --yaml wave -- '%a%'"},
+        CommandCase{"placeholders_kept",
+                    {{Setting::Text, "%a%"}, {Setting::Placeholders, "1"}},
+                    "tintwright-markup --placeholders -- '%a%'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text the tool cannot take as an operand goes in on standard input, however the settings

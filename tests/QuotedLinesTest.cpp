@@ -1,9 +1,10 @@
-// Lines quoted for YAML and JSON files: each character that needs it written as its escape,
+// Lines quoted for YAML, JSON and properties files: each character that needs it written as its escape,
 // and nothing else touched.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "markup/frames/QuotedLines.h"
 
@@ -37,6 +38,31 @@ TEST(QuotedLines, EscapesWhatEachReaderNeeds) {
     EXPECT_EQ(QuotedLine(c.text, LineQuote::Yaml), c.yaml);
     EXPECT_EQ(QuotedLine(c.text, LineQuote::Json), c.json);
   }
+}
+
+// A properties file is read as Latin-1, a backslash starting an escape, and a value's leading
+// white space skipped; a key's ':' and '=', and a line's first '#' or '!', mean something too.
+TEST(QuotedLines, PropertiesValues) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"&#ff0000a", "&\\#ff0000a"},
+      {"\\:=#!", "\\\\\\:\\=\\#\\!"},
+      {" a b ", "\\ a b "},  // only the value's first space
+      {"\u00a7la", "\\u00A7la"},
+      {std::string("\0\t\n\r\x1b\x7f", 6), "\\u0000\\u0009\\u000A\\u000D\\u001B\\u007F"},
+      {"\u0085\u00e9\u4e2d\uffff", "\\u0085\\u00E9\\u4E2D\\uFFFF"},
+      // Past the Basic Multilingual Plane, two UTF-16 units: a surrogate pair.
+      {"\U0001F600\U00010000\U0010FFFF", "\\uD83D\\uDE00\\uD800\\uDC00\\uDBFF\\uDFFF"},
+      {"~\"'", "~\"'"},
+      {"", ""},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(QuotedLine(text, LineQuote::Properties), value);
+  }
+  // A piece of a line past its start keeps its first space.
+  std::string out(16, '\0');
+  out.resize(static_cast<std::size_t>(tintwright::PutQuotedText(out.data(), " a", LineQuote::Properties) - out.data()));
+  EXPECT_EQ(out, " a");
 }
 
 TEST(QuotedLines, TabAnimations) {

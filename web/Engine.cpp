@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -224,6 +225,8 @@ std::string_view LookName(Look look) {
       return "code";
     case Look::Terminal:
       return "terminal";
+    case Look::Motd:
+      return "motd";
   }
   return "paper";
 }
@@ -260,7 +263,7 @@ void AddNotes(Notes& notes, const PageSettings& page, std::string_view markup,
   if (page.error || refusal) return;
   // A TAB animation's frames go into a file, not into chat: its lines are no chat lines.
   const Settings& s = page.settings;
-  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None;
+  const bool unlimited = s.custom.has_value() || !s.yamlName.empty() || s.quote != LineQuote::None || s.motd;
   const LengthMeasure measure = MeasureMarkup(markup, s.format, unlimited);
   for (const MeterLine& line : measure.lines) note(line.passed ? "meter-passed" : "meter", {}, line.text);
   if (!measure.warning.empty()) note("warning", {}, measure.warning);
@@ -349,13 +352,21 @@ TerminalEnvironment EnvironmentOf(const Slice* values, std::uint32_t set, bool t
   return {value(0), value(1), value(2), value(3), terminal};
 }
 
-// The settings a program's options give, checked once for all the lines coloured with them.
+// The settings a program's options give, checked once for all the lines coloured with them,
+// and the output they are written through, kept from one text to the next for the colours it
+// has worked out.
 struct ProgramSettings {
   Settings settings;
   MarkupOptions markup;
   FrameOptions frames;
   std::string faulted;  // the option at fault, as the program names it; empty: none
   std::string error;
+  std::string written;
+  StringSink sink{written};
+  std::optional<LineNotice> refusal;
+  std::unique_ptr<LineOutput> output;
+  std::string refusedOption;
+  std::uint32_t view[6] = {};  // where the last result's three texts lie, and their sizes
 };
 
 // Whether a program gives a setting as an option: every setting that bears on lines. The
@@ -412,32 +423,41 @@ ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_vi
 
 // What a program's call on text gives: the output as the tool writes it for that text as its
 // operand, or with lines for its standard input, without the last line feed; or the option at
-// fault and why.
-PageStrings* ProgramOutput(const ProgramSettings& read, std::string_view text, bool lines) {
-  auto* out = new PageStrings;
-  std::string written;
-  std::optional<LineNotice> refusal;
+// fault and why. Three texts, where view says.
+const std::uint32_t* ProgramOutput(ProgramSettings& read, std::string_view text, bool lines) {
+  read.written.clear();
+  read.refusal.reset();
   if (read.error.empty()) {
-    StringSink sink(written);
-    LineOutput output(read.markup, read.frames, sink, [&refusal](const LineNotice& notice) {
-      if (notice.Refused() && !refusal) refusal = notice;
-    });
-    if (lines) {
-      output.Lines(text);
-    } else {
-      output.Text(text);
+    if (read.output == nullptr) {
+      read.output =
+          std::make_unique<LineOutput>(read.markup, read.frames, read.sink, [&read](const LineNotice& notice) {
+            if (notice.Refused() && !read.refusal) read.refusal = notice;
+          });
     }
-    output.End();
+    read.output->Restart();
+    if (lines) {
+      read.output->Lines(text);
+    } else {
+      read.output->Text(text);
+    }
+    read.output->End();
+    if (read.written.ends_with('\n')) read.written.pop_back();
   }
-  if (written.ends_with('\n')) written.pop_back();
+  const std::optional<LineNotice>& refusal = read.refusal;
   const bool frames =
       refusal && (refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames);
-  out->Add(read.error.empty() ? std::move(written) : std::string());
-  out->Add(!read.error.empty() ? read.faulted
-           : refusal           ? CodeName(InfoOf(frames ? Setting::Animate : Setting::Text).name)
-                               : "");
-  out->Add(!read.error.empty() ? read.error : refusal ? refusal->sentence : "");
-  return out;
+  read.refusedOption = refusal ? CodeName(InfoOf(frames ? Setting::Animate : Setting::Text).name) : std::string();
+  const std::string_view faulted = !read.error.empty() ? std::string_view(read.faulted) : read.refusedOption;
+  const std::string_view why = !read.error.empty() ? std::string_view(read.error)
+                               : refusal           ? std::string_view(refusal->sentence)
+                                                   : std::string_view();
+  const std::string_view written = read.error.empty() && !refusal ? std::string_view(read.written) : std::string_view();
+  std::uint32_t* view = read.view;
+  for (const std::string_view part : {written, faulted, why}) {
+    *view++ = AddressOf(part.data());
+    *view++ = static_cast<std::uint32_t>(part.size());
+  }
+  return read.view;
 }
 
 }  // namespace
@@ -582,9 +602,10 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_names() {
 }
 EMSCRIPTEN_KEEPALIVE void tw_program_release(ProgramSettings* read) { delete read; }
 
-// The output for text (see ProgramOutput): the output, the option at fault or '', why or ''.
-EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_output(const ProgramSettings* read, const char* text, std::size_t size,
-                                                    bool lines) {
+// The output for text (see ProgramOutput): six words, where the output, the option at fault
+// (or none) and why (or none) lie and their sizes; valid until the next call with read.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_program_output(ProgramSettings* read, const char* text, std::size_t size,
+                                                            bool lines) {
   return ProgramOutput(*read, {text, size}, lines);
 }
 

@@ -308,9 +308,14 @@ export class Engine {
   // its standard input, without the last line feed: { output, setting, error }, the last two
   // naming the option at fault and why, or ''.
   programOutput(handle, text, lines) {
-    const [output, setting, error] = this.withText(text,
-      (at, size) => this.takeTexts(this.module._tw_program_output(handle, at, size, lines)));
-    return { output, setting, error };
+    const m = this.module;
+    return this.withText(text, (at, size) => {
+      const view = m._tw_program_output(handle, at, size, lines) >>> 2;
+      const words = m.HEAPU32;
+      const read = (i) => (words[view + 2 * i + 1] === 0 ? ''
+        : decoder.decode(m.HEAPU8.subarray(words[view + 2 * i], words[view + 2 * i] + words[view + 2 * i + 1])));
+      return { output: read(0), setting: read(1), error: read(2) };
+    });
   }
 
   // The letters of text with the colours their readers see: { letters: [{ letter, colour

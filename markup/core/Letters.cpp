@@ -61,6 +61,33 @@ std::vector<std::string_view> SplitLetters(std::string_view text, std::size_t ma
   return letters;
 }
 
+std::vector<std::string_view> SplitLetters(std::string_view text, std::size_t maxLetters, bool placeholders) {
+  if (!placeholders || maxLetters == 0) return SplitLetters(text, maxLetters);
+  LetterBoundaries boundaries;
+  PlaceholderGrouping grouping;
+  std::vector<std::size_t> starts;
+  // A letter is whole once the next starts and no placeholder open before it can still join it.
+  const auto settled = [&] { return starts.size() - std::max<std::size_t>(grouping.Open(), 1); };
+  std::size_t pos = 0;
+  while (pos < text.size() && (starts.empty() || settled() < maxLetters)) {
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(pos));
+    const bool begins = boundaries.StartsLetter(decoded.codePoint);
+    if (const std::size_t joins = grouping.Feed(decoded.codePoint, begins); joins > 0) {
+      starts.resize(starts.size() - joins);
+    } else if (begins) {
+      starts.push_back(pos);
+    }
+    pos += decoded.length;
+  }
+  const std::size_t count = std::min(starts.size(), maxLetters);
+  std::vector<std::string_view> letters(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : pos;
+    letters[i] = text.substr(starts[i], end - starts[i]);
+  }
+  return letters;
+}
+
 std::size_t CountLetters(std::string_view text, std::size_t stopAt) {
   std::size_t count = 0;
   ForEachLetter(text, stopAt, [&](std::string_view) { ++count; });

@@ -47,6 +47,59 @@ class LetterBoundaries {
   bool started_ = false;
 };
 
+// Placeholders kept whole, as the plugins that fill them in find them: %name% and {name}, a
+// name 1 to kMostPlaceholderName ASCII letters, digits, '_', ':', '.' or '-'. Each is one letter
+// of its own, so that nothing is ever written inside it: the letter that ends in its opening
+// sign, each of its name's letters (one byte each) and the letter that starts with its closing
+// sign are joined into one.
+inline constexpr std::size_t kMostPlaceholderName = 64;
+
+// Finds placeholders in a line's code points, fed one at a time with whether each starts a
+// letter, as LetterBoundaries says.
+class PlaceholderGrouping {
+ public:
+  // How many of the letters before this code point's it joins into one with its own: 0, or
+  // for the closing sign of a placeholder, its name's letters, which then belong to its opening
+  // sign's letter together with this one, which starts none.
+  std::size_t Feed(char32_t codePoint, bool startsLetter) {
+    if (!startsLetter) {  // an opening sign or a name's letter that does not end its letter
+      state_ = State::None;
+    } else if (state_ == State::Name && codePoint == closing_) {
+      state_ = State::None;
+      return names_;
+    } else if (state_ != State::None && names_ < kMostPlaceholderName && IsNameByte(codePoint)) {
+      state_ = State::Name;
+      ++names_;
+      return 0;
+    } else {
+      state_ = State::None;
+    }
+    if (codePoint == U'%' || codePoint == U'{') {
+      state_ = State::Opened;
+      closing_ = codePoint == U'%' ? U'%' : U'}';
+      names_ = 0;
+    }
+    return 0;
+  }
+  // The letters at the end of those fed that a placeholder may still join: its opening sign's
+  // and its name's so far; 0 where none is open.
+  std::size_t Open() const { return state_ == State::None ? 0 : names_ + 1; }
+  // Whether a code point can change what is open: an ASCII one stays none of a placeholder
+  // while nothing is open and it opens none.
+  bool Idle() const { return state_ == State::None; }
+  static bool Opens(char ch) { return ch == '%' || ch == '{'; }
+
+ private:
+  static bool IsNameByte(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_' || c == U':' ||
+           c == U'.' || c == U'-';
+  }
+  enum class State : unsigned char { None, Opened, Name };
+  State state_ = State::None;
+  char32_t closing_ = 0;
+  std::size_t names_ = 0;
+};
+
 struct DecodedCodePoint {
   char32_t codePoint;
   std::size_t length;  // bytes taken; at least 1
@@ -86,6 +139,9 @@ void ForEachLetter(std::string_view text, std::size_t maxLetters, OnLetter onLet
 // The first maxLetters letters of text, each as the bytes it takes in text.
 std::vector<std::string_view> SplitLetters(std::string_view text,
                                            std::size_t maxLetters = std::numeric_limits<std::size_t>::max());
+
+// The same with each placeholder one letter (PlaceholderGrouping), where placeholders is true.
+std::vector<std::string_view> SplitLetters(std::string_view text, std::size_t maxLetters, bool placeholders);
 
 // How many letters text has, counting no further than stopAt.
 std::size_t CountLetters(std::string_view text, std::size_t stopAt);

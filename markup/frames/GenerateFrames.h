@@ -26,6 +26,7 @@ struct FrameOptions {
   std::size_t delay = kDefaultDelay;  // the animation's change-interval, a terminal's pause
   LineQuote quote = LineQuote::None;  // each line of output in quotes
   std::string textName;               // what a notice calls a text given whole, in its reader's words
+  bool motd = false;                  // the first two lines one line motd=..., quoted as properties
   // The screen the output is shown on, for --recolour in place: its columns and rows.
   std::size_t screenColumns = 80, screenRows = 24;
 };

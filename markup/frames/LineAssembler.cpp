@@ -16,11 +16,17 @@ bool IsCutShort(std::string_view bytes, std::size_t length) {
 
 }  // namespace
 
-LineAssembler::LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines)
-    : maxLetters_(maxLetters), maxHeldBytes_(maxHeldBytes), onLine_(std::move(onLine)), wholeLines_(wholeLines) {}
+LineAssembler::LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines,
+                             bool placeholders)
+    : maxLetters_(maxLetters),
+      maxHeldBytes_(maxHeldBytes),
+      onLine_(std::move(onLine)),
+      wholeLines_(wholeLines),
+      placeholders_(placeholders) {}
 
 bool LineAssembler::Full() const {
-  if (!wholeLines_) return false;
+  // Letters a placeholder still open may join are handed over together, once it is settled.
+  if (!wholeLines_ || grouping_.Open() > 1) return false;
   return inParts_ ? starts_.size() >= kPartLetters || held_.size() >= kPartBytes : starts_.size() >= maxLetters_;
 }
 
@@ -38,7 +44,7 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
       while (pos < bytes.size() && static_cast<unsigned char>(bytes[pos]) < 0x80 && bytes[pos] != '\n') ++pos;
       pendingCarriageReturn_ = false;
       if (pos == bytes.size() || bytes[pos] == '\n') continue;
-    } else if (!pendingCarriageReturn_ && boundaries_.AtAsciiBoundary()) {
+    } else if (!pendingCarriageReturn_ && boundaries_.AtAsciiBoundary() && grouping_.Idle()) {
       if (const std::size_t run = TakeAsciiLetters(bytes.substr(pos)); run > 0) {
         pos += run;
         continue;
@@ -72,7 +78,12 @@ std::size_t LineAssembler::Feed(std::string_view bytes, bool atEnd) {
 }
 
 std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
-  const auto plain = [](char ch) { return static_cast<unsigned char>(ch) < 0x80 && ch != '\n' && ch != '\r'; };
+  // A placeholder's opening sign is left to AddCodePoint, which finds what it opens.
+  const bool placeholders = placeholders_;
+  const auto plain = [placeholders](char ch) {
+    return static_cast<unsigned char>(ch) < 0x80 && ch != '\n' && ch != '\r' &&
+           !(placeholders && PlaceholderGrouping::Opens(ch));
+  };
   if (!plain(bytes.front())) return 0;
   if (Full()) HandOver();  // a letter starts here, so every held one is whole
   // Past the first letters the bound is on each letter, which here takes one byte.
@@ -93,13 +104,18 @@ std::size_t LineAssembler::TakeAsciiLetters(std::string_view bytes) {
 
 void LineAssembler::AddCodePoint(char32_t codePoint, std::string_view bytes) {
   if (Dropping()) return;  // nothing more of this line is held
-  if (boundaries_.StartsLetter(codePoint)) {
+  const bool begins = boundaries_.StartsLetter(codePoint);
+  if (const std::size_t joins = placeholders_ ? grouping_.Feed(codePoint, begins) : 0; joins > 0) {
+    starts_.resize(starts_.size() - joins);  // a placeholder closed: one letter from its opening sign on
+  } else if (begins) {
     if (Full()) HandOver();
     starts_.push_back(held_.size());
     if (Dropping()) return;
   }
-  // The first letters are bounded together, each letter past them alone.
-  const std::size_t bounded = inParts_ ? held_.size() - starts_.back() : held_.size();
+  // The first letters are bounded together, each letter past them alone. Letters held past the
+  // first ones while a placeholder might join them into one count among them once joined.
+  const bool past = inParts_ || starts_.size() > maxLetters_;
+  const std::size_t bounded = past ? held_.size() - starts_.back() : held_.size();
   if (bounded + bytes.size() > maxHeldBytes_) {
     tooLong_ = true;
     return;
@@ -120,15 +136,21 @@ void LineAssembler::HandOver() {
   AssembledLine part;
   part.number = lineNumber_ + 1;
   part.part = inParts_ ? LinePart::More : LinePart::First;
-  CollectLetters(starts_.size());
+  const std::size_t count = inParts_ ? starts_.size() : std::min(starts_.size(), maxLetters_);
+  CollectLetters(count);
   part.letters = letters_;
   onLine_(part);
-  held_.clear();
-  starts_.clear();
+  // Letters past the first ones, held while a placeholder might still have joined them, go on
+  // in the next part.
+  const std::size_t kept = count < starts_.size() ? starts_[count] : held_.size();
+  held_.erase(0, kept);
+  starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t& start : starts_) start -= kept;
   inParts_ = true;
 }
 
 void LineAssembler::EndLine() {
+  if (wholeLines_ && !inParts_ && starts_.size() > maxLetters_) HandOver();  // past a placeholder that stayed open
   AssembledLine line;
   line.number = ++lineNumber_;
   line.verdict = tooLong_ ? LineVerdict::TooLong : notUtf8_ ? LineVerdict::NotUtf8 : LineVerdict::Coloured;
@@ -145,6 +167,7 @@ void LineAssembler::EndLine() {
   held_.clear();
   starts_.clear();
   boundaries_ = LetterBoundaries{};
+  grouping_ = PlaceholderGrouping{};
   inParts_ = notUtf8_ = tooLong_ = lineHasBytes_ = pendingCarriageReturn_ = false;
 }
 

@@ -59,12 +59,14 @@ class ByteSink {
 // line is only checked, or, with wholeLines, handed over in parts of a few thousand letters, the
 // line's first maxLetters letters first, each letter past them taking at most maxHeldBytes. A line ends at LF; a CR
 // just before the LF belongs to the line's end, any other CR is a letter (so is one that ends the input). A last line
-// without a newline is still a line; an empty input has no lines. Does not read or write anything itself.
+// without a newline is still a line; an empty input has no lines. With placeholders, each placeholder is one
+// letter (PlaceholderGrouping). Does not read or write anything itself.
 class LineAssembler : public ByteSink {
  public:
   using OnLine = std::function<void(const AssembledLine&)>;
 
-  LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines = false);
+  LineAssembler(std::size_t maxLetters, std::size_t maxHeldBytes, OnLine onLine, bool wholeLines = false,
+                bool placeholders = false);
 
   // Consumes bytes, calling onLine for each line (or part of one) they finish, and returns how
   // many it used: all of them, except for the start of a code point cut by their end, which
@@ -80,7 +82,11 @@ class LineAssembler : public ByteSink {
   // Whether held letters must be handed over before another letter starts.
   bool Full() const;
   // Whether the rest of the line is only checked, nothing more of it held.
-  bool Dropping() const { return tooLong_ || (!wholeLines_ && starts_.size() > maxLetters_); }
+  // A placeholder still open may yet join the letters after its opening sign into one.
+  bool Dropping() const {
+    const std::size_t open = grouping_.Open();
+    return tooLong_ || (!wholeLines_ && starts_.size() > maxLetters_ + (open > 0 ? open - 1 : 0));
+  }
   // Holds the ASCII letters at the start of bytes, up to a CR or LF, the line's letter count or
   // its byte bound; returns how many bytes it took.
   std::size_t TakeAsciiLetters(std::string_view bytes);
@@ -94,6 +100,8 @@ class LineAssembler : public ByteSink {
   std::size_t maxHeldBytes_;
   OnLine onLine_;
   bool wholeLines_;
+  bool placeholders_;
+  PlaceholderGrouping grouping_;
   std::string held_;                 // the bytes of the letters held
   std::vector<std::size_t> starts_;  // where each of them begins in held_
   std::vector<std::string_view> letters_;

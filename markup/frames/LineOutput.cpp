@@ -83,7 +83,8 @@ void LineOutput::Text(std::string_view text) {
     text = replaced;
   }
   const std::string recoloured = options.recolour ? StripCodes(text, options.format) : std::string();
-  const std::vector<std::string_view> letters = SplitLetters(options.recolour ? recoloured : text, options.maxLetters);
+  const std::vector<std::string_view> letters =
+      SplitLetters(options.recolour ? recoloured : text, options.maxLetters, options.placeholders);
   if (player_ != nullptr && letters.size() <= MaxLettersLimit) {
     player_->Play(letters, 0);
   } else if (InFrames() && player_ == nullptr) {
@@ -111,8 +112,8 @@ ByteSink& LineOutput::Input() {
   if (!lines_) {
     const std::size_t held = HeldLetters(options);
     lines_ = std::make_unique<LineAssembler>(
-        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); },
-        options.maxLetters == kEveryLetter);
+        held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); }, options.maxLetters == kEveryLetter,
+        options.placeholders);
     // With --recolour, each line's codes are taken out before it is cut into letters.
     if (options.recolour) recolourer_.emplace(options.format, *lines_);
   }
@@ -120,7 +121,15 @@ ByteSink& LineOutput::Input() {
 }
 
 void LineOutput::End() {
+  if (motdLines_ > 0) out_.Write("\n");
   if (started_ && !close_.empty()) FrameLine(close_);
+}
+
+void LineOutput::Restart() {
+  lines_.reset();
+  recolourer_.reset();
+  characters_ = 0;
+  started_ = warned_ = saidLong_ = anyRefused_ = stopping_ = false;
 }
 
 void LineOutput::Block(std::string_view text) {
@@ -161,6 +170,13 @@ void LineOutput::PlayHeld() {
 
 void LineOutput::Take(const AssembledLine& line) {
   if (stopping_) return;
+  if (frames_.motd && line.number > 2) {
+    if (line.part == LinePart::Whole || line.part == LinePart::First) {
+      Notice(line.number, LineNoticeKind::PastMotd,
+             "line " + std::to_string(line.number) + ": a MOTD has two lines; nothing is written for it");
+    }
+    return;
+  }
   if (held_) {
     if (line.part == LinePart::Whole) return Hold(line);
     // Too long to play whole: what came before it plays, as a block if it is one.
@@ -319,9 +335,10 @@ char* LineOutput::QuoteRoom(std::size_t size) {
 void LineOutput::QuotedDone(char* begin, char* end, bool endsLine) {
   const std::string_view markup(begin, static_cast<std::size_t>(end - begin));
   begin = out_.Reserve(markup.size() * kMostQuotedBytes + 2);
-  end = PutQuotedText(begin, markup, quote_);
-  if (endsLine) *end++ = '"';
-  if (endsLine) *end++ = '\n';
+  end = PutQuotedText(begin, markup, quote_, valueStart_);
+  valueStart_ = valueStart_ && markup.empty();
+  if (endsLine && InQuotes(quote_)) *end++ = '"';
+  if (endsLine && !frames_.motd) *end++ = '\n';
   Count({begin, static_cast<std::size_t>(end - begin)});
   out_.Commit(end);
 }
@@ -335,7 +352,10 @@ void LineOutput::Start() {
 // What comes before each line of output's markup: a TAB frame's dash, and the opening quote.
 void LineOutput::StartLine() {
   if (quote_ == LineQuote::None) return;
-  const std::string start = std::string(linePrefix_) + "\"";
+  valueStart_ = true;
+  const std::string start = frames_.motd       ? std::string(motdLines_++ == 0 ? kMotdKey : kMotdLineBreak)
+                            : InQuotes(quote_) ? std::string(linePrefix_) + "\""
+                                               : std::string();
   out_.Write(start);
   Count(start);
 }

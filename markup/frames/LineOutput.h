@@ -59,6 +59,7 @@ enum class LineNoticeKind : unsigned char {
   TooManyBytes,      // its letters to colour take more bytes than are held at once
   TooManyFrames,     // in motion: its frames would hold too many letters; nothing written
   TooLongForFrames,  // in motion: more letters than a line in motion takes; nothing written
+  PastMotd,          // a MOTD's third line or later: nothing written
   LongLine,          // more letters than a ramp runs over: the rest take the last colour
   MessageLimit,      // the output passed the most characters one message of the format takes
 };
@@ -97,7 +98,9 @@ std::size_t HeldLetters(const MarkupOptions& options);
 // it is handed to a player. A line refused is noted by its number, and written as the
 // format's empty line where it goes out still, so that output lines stay aligned with input
 // lines; one not valid UTF-8 is noted too, and written with U+FFFD in place of each
-// ill-formed sequence. Every notice comes after the output written before it has been flushed.
+// ill-formed sequence. As a MOTD, the first two lines are one line of output, motd= and their
+// values joined by kMotdLineBreak, and a later line is refused. Every notice comes after the
+// output written before it has been flushed.
 class LineOutput {
  public:
   using OnNotice = std::function<void(const LineNotice&)>;
@@ -125,6 +128,9 @@ class LineOutput {
   void Block(std::string_view text);
   // Ends the output: closes the message's frame, if a line was written.
   void End();
+  // Begins a new output to the same sink, as a new LineOutput would, keeping only the colours
+  // the writer has worked out: many texts, each an output of its own, at the pace of lines.
+  void Restart();
 
   bool AnyRefused() const { return anyRefused_; }
   // Notes a line of input that is not valid UTF-8, numbered from 1.
@@ -183,6 +189,8 @@ class LineOutput {
   std::string_view open_, close_;
   LineQuote quote_ = LineQuote::None;
   std::string_view linePrefix_;
+  bool valueStart_ = false;      // the next markup quoted as properties begins a value (or a MOTD's line)
+  std::uint64_t motdLines_ = 0;  // lines of the MOTD begun
   std::unique_ptr<char[]> scratch_;
   std::size_t scratchSize_ = 0;
   std::size_t limit_ = 0;

@@ -12,6 +12,7 @@ namespace {
 constexpr LineQuoteName kQuotes[] = {
     {"yaml", "each line one YAML double-quoted scalar", LineQuote::Yaml},
     {"json", "each line one JSON string", LineQuote::Json},
+    {"properties", "each line a value of a Java properties file", LineQuote::Properties},
 };
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -84,6 +85,29 @@ char* PutJsonQuoted(char* out, std::string_view text) {
   return out;
 }
 
+char* PutPropertiesQuoted(char* out, std::string_view text, bool atStart) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      const bool special = byte == '\\' || byte == ':' || byte == '=' || byte == '#' || byte == '!';
+      if (special || (byte == ' ' && atStart && i == 0)) *out++ = '\\';
+      *out++ = static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    const DecodedCodePoint decoded = DecodeCodePoint(text.substr(i));
+    const char32_t code = decoded.valid ? decoded.codePoint : U'\uFFFD';
+    if (code >= 0x10000) {
+      out = PutHexEscape(out, 'u', 0xD800 + ((code - 0x10000) >> 10), 4);
+      out = PutHexEscape(out, 'u', 0xDC00 + ((code - 0x10000) & 0x3FF), 4);
+    } else {
+      out = PutHexEscape(out, 'u', code, 4);
+    }
+    i += decoded.length;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::span<const LineQuoteName> LineQuoteNames() { return kQuotes; }
@@ -94,8 +118,10 @@ std::optional<LineQuote> LineQuoteNamed(std::string_view name) {
 
 std::string_view NameOf(LineQuote quote) { return NameHolding<LineQuoteName>(kQuotes, &LineQuoteName::quote, quote); }
 
-char* PutQuotedText(char* out, std::string_view text, LineQuote quote) {
+char* PutQuotedText(char* out, std::string_view text, LineQuote quote, bool atStart) {
   switch (quote) {
+    case LineQuote::Properties:
+      return PutPropertiesQuoted(out, text, atStart);
     case LineQuote::Yaml:
       return PutYamlQuoted(out, text);
     case LineQuote::Json:
@@ -108,9 +134,10 @@ char* PutQuotedText(char* out, std::string_view text, LineQuote quote) {
 
 std::string QuotedLine(std::string_view text, LineQuote quote) {
   std::string quoted(text.size() * kMostQuotedBytes + 2, '\0');
-  quoted[0] = '"';
-  char* end = PutQuotedText(quoted.data() + 1, text, quote);
-  *end++ = '"';
+  const bool inQuotes = InQuotes(quote);
+  if (inQuotes) quoted[0] = '"';
+  char* end = PutQuotedText(quoted.data() + (inQuotes ? 1 : 0), text, quote, true);
+  if (inQuotes) *end++ = '"';
   quoted.resize(static_cast<std::size_t>(end - quoted.data()));
   return quoted;
 }

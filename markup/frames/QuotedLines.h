@@ -10,11 +10,12 @@ namespace tintwright {
 
 // Lines of markup put in quotes for the configuration files they go into: Minecraft's servers
 // read YAML and JSON, where a bare `&` starts an anchor, `: ` a mapping, and `"` or `\` ends
-// or breaks a string.
+// or breaks a string, and server.properties, a Java properties file read as Latin-1.
 enum class LineQuote : unsigned char {
   None,
-  Yaml,  // one YAML double-quoted scalar
-  Json,  // one JSON string
+  Yaml,        // one YAML double-quoted scalar
+  Json,        // one JSON string
+  Properties,  // the value of a Java properties file's line, without quotes
 };
 
 struct LineQuoteName {
@@ -35,8 +36,17 @@ inline constexpr std::size_t kMostQuotedBytes = 6;
 // of it cut between code points. YAML: \ and " behind a backslash, and every character a YAML
 // 1.2 document may not hold raw, or that a YAML 1.1 reader takes for a line break or a
 // byte-order mark, as its escape (\t, \n, \e, \x85 as \N, \u2028 as \L, \uFEFF...); JSON: ",
-// \ and the control characters as JSON escapes them.
-char* PutQuotedText(char* out, std::string_view text, LineQuote quote);
+// \ and the control characters as JSON escapes them; Properties: \ : = # ! behind a backslash,
+// every character but printable ASCII as \uXXXX in UTF-16 units (U+1F600 as \uD83D\uDE00),
+// and, where atStart (text begins the value), a space first as "\ ", which a reader would skip.
+char* PutQuotedText(char* out, std::string_view text, LineQuote quote, bool atStart = false);
+
+// Whether quote's lines stand in quotes of their own ("..."); a properties value has none.
+inline bool InQuotes(LineQuote quote) { return quote == LineQuote::Yaml || quote == LineQuote::Json; }
+
+// server.properties' key of the MOTD, and what stands between its two lines in the value.
+inline constexpr std::string_view kMotdKey = "motd=";
+inline constexpr std::string_view kMotdLineBreak = "\\n";
 
 // text as one quoted scalar or string, quotes and all.
 std::string QuotedLine(std::string_view text, LineQuote quote);

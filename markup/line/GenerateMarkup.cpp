@@ -27,7 +27,7 @@ namespace {
 // Appends one line's markup and letters to result.
 void AddLine(MarkupLetters& result, MarkupWriter& writer, std::string_view line, std::uint64_t number) {
   const MarkupOptions& options = writer.Options();
-  const std::vector<std::string_view> letters = SplitLetters(line, options.maxLetters);
+  const std::vector<std::string_view> letters = SplitLetters(line, options.maxLetters, options.placeholders);
   writer.AppendLine(result.markup, letters, number);
   const std::vector<std::optional<Components>> colours = writer.LetterColoursOf(letters, number);
   result.lineStarts.push_back(result.letters.size());

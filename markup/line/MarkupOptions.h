@@ -33,6 +33,8 @@ struct MarkupOptions {
   // Letters that are White_Space take no colour and no step of the ramp (where places count
   // columns, they still take theirs).
   bool skipSpaces = false;
+  // Each placeholder (%name%, {name}) is one letter, written whole (PlaceholderGrouping).
+  bool placeholders = false;
   // The ramp's length, its colours run forth and back again and again over every letter of a
   // line: 2 .. MaxLettersLimit, or 0 for none. Places then count display columns.
   std::size_t repeat = 0;

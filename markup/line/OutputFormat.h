@@ -40,8 +40,9 @@ enum class LetterEscape {
 
 // How a format's destination shows its letters, which the page's preview copies: on a page of
 // the reader's own colour; in a game's chat, on its dark translucent backdrop in a blocky face;
-// in a chat app's code block, on its dark grey; on a terminal's black.
-enum class Look { Paper, Chat, CodeBlock, Terminal };
+// in a chat app's code block, on its dark grey; on a terminal's black. A MOTD shows as a server
+// list shows it, its two lines on the list's dark.
+enum class Look { Paper, Chat, CodeBlock, Terminal, Motd };
 
 // The most bytes a format's pieces take around one letter: what putBefore, putAfter and the
 // separator write together, and each of putLineOpen and putLineClose.

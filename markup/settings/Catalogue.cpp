@@ -237,6 +237,14 @@ const SettingInfo kCatalogue[] = {
      .help = "leave white space uncoloured; it takes no step of the colours, but with --width or --repeat still its "
              "column",
      .label = "Leave spaces uncoloured"},
+    {.setting = Setting::Placeholders,
+     .name = "placeholders",
+     .negation = "no-placeholders",
+     .key = "e",
+     .kind = K::Flag,
+     .help = "keep each placeholder, %name% or {name} (a name of 1 to 64 letters, digits, _, :, . or -), whole: one "
+             "letter, written as it stands, that takes one colour step; on with --yaml unless --no-placeholders",
+     .label = "Keep placeholders (%player%)"},
     {.setting = Setting::Animate,
      .name = "animate",
      .shortOption = 'a',
@@ -292,6 +300,14 @@ const SettingInfo kCatalogue[] = {
          "put each line of output in quotes for a configuration file, in any format whose lines are not documents of "
          "their own (not json, mc-json or discord):",
      .listed = true},
+    {.setting = Setting::Motd,
+     .name = "motd",
+     .key = "v",
+     .kind = K::Flag,
+     .help = "make the first two lines one server MOTD, written as server.properties's line motd=...: the two lines "
+             "joined by \\n, quoted as --quote properties quotes them; in mc-section (the default) or another format "
+             "whose lines are not documents of their own; a third line is refused",
+     .label = "Server MOTD (two lines)"},
     {.setting = Setting::Background,
      .name = "background",
      .key = "b",

@@ -66,6 +66,13 @@ std::string CommandOf(const Settings& settings) {
     const bool always = (info.setting == Setting::Custom && settings.custom) ||
                         (info.setting == Setting::Animate && MotionOf(settings) != MotionOf(untold));
     if (info.setting == Setting::From || info.setting == Setting::To) continue;
+    // A flag off that the tool would turn on by itself (placeholders beside --yaml) is turned off.
+    if (!info.negation.empty() && !MarkupOptionsOf(settings).placeholders) {
+      Settings untoldFlag = settings;
+      untoldFlag.given.reset(static_cast<std::size_t>(info.setting));
+      if (MarkupOptionsOf(untoldFlag).placeholders) add("--" + std::string(info.negation));
+      continue;
+    }
     if (!always && (value.empty() || value == SettingValue(defaults, info.setting))) continue;
     const std::string option = "--" + std::string(info.name);
     switch (info.kind) {

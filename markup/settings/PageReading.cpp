@@ -53,6 +53,9 @@ void PutDefault(Settings& s, Setting setting) {
     case Setting::Yaml:
       s.yamlName = fresh.yamlName;
       break;
+    case Setting::Motd:
+      s.motd = fresh.motd;
+      break;
     default:
       break;
   }
@@ -111,6 +114,9 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       refused = std::move(error);
     }
   }
+  // The page's box alone says whether placeholders are kept, beside a TAB animation too, where
+  // the tool keeps them unless told not to.
+  if (reading != Reading::Command) settings.given.set(static_cast<std::size_t>(Setting::Placeholders));
   const auto idle = [&page, &words](Setting setting, std::string why) {
     if (std::find(page.idle.begin(), page.idle.end(), setting) != page.idle.end()) return;
     page.idle.push_back(setting);
@@ -135,10 +141,12 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     if (rule.greys) PutDefault(settings, *rule.greys);
   }
   // The page's background is for the formats of pages; the others show their destination's.
-  page.look = custom ? Look::Paper : settings.format.look;
+  page.look = settings.motd ? Look::Motd : custom ? Look::Paper : settings.format.look;
   if (page.look != Look::Paper) {
-    const std::string why = "the " + std::string(settings.format.name) +
-                            " format's letters show on the background of " + "where they go, not on the page's";
+    const std::string why = settings.motd ? words(Setting::Motd) + " shows on a server list's dark, not on the page's"
+                                          : "the " + std::string(settings.format.name) +
+                                                " format's letters show on the background of where they go, not on "
+                                                "the page's";
     idle(Setting::Background, why);
     idle(Setting::Dark, why);
   } else if (settings.dark) {

@@ -56,6 +56,8 @@ namespace {
 
 constexpr std::string_view kYamlFormats[] = {"mc-hex", "mc-x"};
 constexpr std::string_view kPlayFormats[] = {"ansi", "ansi16", "ansi256", kAutoFormatName};
+// A server list reads a MOTD's section-sign codes.
+constexpr std::string_view kMotdFormat = "mc-section";
 
 template <std::size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
@@ -88,6 +90,7 @@ bool ShowsSwatches(const OutputFormat& format) { return ListsPresets(format) && 
 bool Has(const Settings& s, Setting setting) { return s.Given(setting); }
 bool Yaml(const Settings& s) { return !s.yamlName.empty(); }
 bool Play(const Settings& s) { return s.playRounds != 0; }
+bool Motd(const Settings& s) { return s.motd; }
 bool Custom(const Settings& s) { return s.custom.has_value(); }
 // The format's name, as a rule's sentence calls it.
 std::string FormatName(const Settings& s) { return Custom(s) ? "custom" : std::string(FormatOf(s).name); }
@@ -434,6 +437,59 @@ std::vector<Rule> MakeRules() {
                     w(S::Quote);
            },
        .example = {{S::Format, "json"}, {S::Quote, "yaml"}}},
+      // A MOTD is two still lines of one properties file's line, in codes a server list reads.
+      {.at = S::Motd,
+       .others = {S::Yaml},
+       .set = Motd,
+       .blocks = Yaml,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Motd) + " writes a line of server.properties and " + w(S::Yaml) +
+                    " an animation of TAB's: give one of them";
+           },
+       .greys = S::Motd,
+       .example = {{S::Yaml, "wave"}, {S::Motd, ""}}},
+      {.at = S::Motd,
+       .others = {S::Play},
+       .set = Motd,
+       .blocks = Play,
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Play) + " plays lines on a terminal and " + w(S::Motd) +
+                    " writes them to a file: give one of them";
+           },
+       .example = {{S::Play, "1"}, {S::Motd, ""}}},
+      {.at = S::Motd,
+       .others = {S::Animate},
+       .set = Motd,
+       .blocks = [](const Settings& s) { return MotionOf(s) != Motion::None; },
+       .says =
+           [](const Settings&, const Words& w) {
+             return w(S::Motd) + " writes two still lines, which a server list shows still: leave out " + w(S::Animate);
+           },
+       .greys = S::Motd,
+       .example = {{S::Animate, "left"}, {S::Motd, ""}}},
+      {.at = S::Motd,
+       .others = {S::Quote},
+       .set = Motd,
+       .blocks = [](const Settings& s) { return s.quote != LineQuote::None && s.quote != LineQuote::Properties; },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return w(S::Motd) + " quotes its lines as " + w(S::Quote, NameOf(LineQuote::Properties)) +
+                    " does: leave out " + w(S::Quote, NameOf(s.quote));
+           },
+       .example = {{S::Quote, "yaml"}, {S::Motd, ""}}},
+      {.at = S::Motd,
+       .others = {S::Format},
+       .set = Motd,
+       .blocks = [](const Settings& s) { return !Custom(s) && WritesDocuments(FormatOf(s)); },
+       .says =
+           [](const Settings& s, const Words& w) {
+             return "the " + std::string(FormatOf(s).name) + " format's lines are whole documents, which " +
+                    w(S::Motd) + " cannot join: " + w.With(w(S::Format, kMotdFormat));
+           },
+       .greys = S::Motd,
+       .example = {{S::Format, "json"}, {S::Motd, ""}}},
       {.at = S::Format,
        .others = {S::ListPresets},
        .set = [](const Settings& s) { return s.action == ToolAction::ListPresets && Has(s, S::Format); },
@@ -455,6 +511,7 @@ OutputFormat FormatOf(const Settings& s) {
   if (Has(s, Setting::Format) || s.custom) return s.format;
   if (Yaml(s)) return *OutputFormatNamed(kYamlFormats[0]);
   if (Play(s)) return *OutputFormatNamed(kPlayFormats[0]);
+  if (Motd(s)) return *OutputFormatNamed(kMotdFormat);
   return s.format;
 }
 

@@ -41,11 +41,13 @@ enum class Setting : std::uint8_t {
   Recolour,
   Lines,
   SkipSpaces,
+  Placeholders,
   Animate,
   Delay,
   Play,
   Yaml,
   Quote,
+  Motd,
   Background,
   Dark,
   Help,
@@ -76,6 +78,7 @@ struct SettingInfo {
   Setting setting{};
   std::string_view name{};         // the tool's long option, without "--"; the page's name for it
   std::string_view spelling{};     // another spelling of the same option ("colors"), or empty
+  std::string_view negation{};     // a flag's option that turns it off ("no-placeholders"), or empty
   char shortOption = 0;            // its one-letter option, or 0: the tool's alone, apart from key
   std::string_view shortChoice{};  // Names: the one choice its one-letter option gives ("bold")
   std::string_view key{};          // its key in the page's address; empty: not kept there
@@ -132,11 +135,13 @@ struct Settings {
   bool recolour = false;
   bool lines = false;  // the page's text box takes several lines
   bool skipSpaces = false;
+  bool placeholders = false;
   Motion motion = Motion::None;  // as given: --yaml and --play move left unless told
   std::size_t delay = kDefaultDelay;
   std::size_t playRounds = 0;  // 0: not played
   std::string yamlName;        // empty: no TAB animation
   LineQuote quote = LineQuote::None;
+  bool motd = false;  // the first two lines one server MOTD
   TColor background = kPreviewBackground;
   bool dark = false;
   ToolAction action = ToolAction::Colour;

@@ -64,6 +64,12 @@ std::optional<SettingError> ApplyFlag(Settings& s, const SettingInfo& info, std:
     case Setting::SkipSpaces:
       s.skipSpaces = on;
       break;
+    case Setting::Placeholders:
+      s.placeholders = on;
+      break;
+    case Setting::Motd:
+      s.motd = on;
+      break;
     case Setting::Highlight:
       s.highlight = on;
       break;
@@ -366,6 +372,8 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
   options.maxLetters = s.letters;
   options.width = s.width;
   options.skipSpaces = s.skipSpaces;
+  // TAB's animations hold placeholders more often than not.
+  options.placeholders = s.Given(Setting::Placeholders) ? s.placeholders : !s.yamlName.empty();
   options.repeat = s.repeat;
   options.shift = s.shift;
   options.group = s.group;
@@ -375,7 +383,8 @@ MarkupOptions MarkupOptionsOf(const Settings& s) {
 }
 
 FrameOptions FrameOptionsOf(const Settings& s, Wording wording) {
-  return {MotionOf(s), s.yamlName, s.delay, s.quote, Words(wording)(Setting::Text)};
+  return {MotionOf(s), s.yamlName, s.delay, s.motd ? LineQuote::Properties : s.quote, Words(wording)(Setting::Text),
+          s.motd};
 }
 
 std::string SettingValue(const Settings& s, Setting setting) {
@@ -426,6 +435,10 @@ std::string SettingValue(const Settings& s, Setting setting) {
       return flag(s.lines);
     case Setting::SkipSpaces:
       return flag(s.skipSpaces);
+    case Setting::Placeholders:
+      return flag(s.placeholders);
+    case Setting::Motd:
+      return flag(s.motd);
     case Setting::Animate:
       return std::string(NameOf(s.motion));
     case Setting::Delay:

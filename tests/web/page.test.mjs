@@ -21,7 +21,7 @@ const fc = npm('fast-check');
 const Keys = Object.freeze({
   text: 't', stops: 'c', format: 'f', custom: 'u', decorations: 'd', space: 's', hue: 'h', skipSpaces: 'w',
   background: 'b', dark: 'n', repeat: 'r', shift: 'k', group: 'g', highlight: 'i', recolour: 'o', lines: 'l',
-  animate: 'a', delay: 'm', yaml: 'y',
+  animate: 'a', delay: 'm', yaml: 'y', placeholders: 'e', motd: 'v',
 });
 const addressKeys = { known: new Set(Object.values(Keys)), lists: new Set([Keys.stops, Keys.decorations]) };
 // The controls' labels by their keys in the address, as the page names the keys it leaves out.
@@ -29,7 +29,7 @@ const KeyLabels = Object.freeze({
   t: 'Text', c: 'Colours', f: 'Format', u: 'Custom format', d: 'Decorations', s: 'Colour space', h: 'Hue',
   w: 'Leave spaces uncoloured', b: 'Preview background', n: 'Dark background', r: 'Repeat every', k: 'Shift each line by',
   g: 'Letters per colour', i: 'Highlight', o: 'Recolour coloured text', l: 'Several lines', a: 'Motion', m: 'Delay (ms)',
-  y: 'TAB animation name',
+  y: 'TAB animation name', e: 'Keep placeholders (%player%)', v: 'Server MOTD (two lines)',
 });
 const keyNamed = (key) => (KeyLabels[key] ? `\u201c${KeyLabels[key]}\u201d` : `'${key}'`);
 // What the status line says of the keys an address leaves out (in order, each once), and why
@@ -1355,6 +1355,11 @@ test('the preview looks like each format\'s destination, and the meter counts th
     }
     if (format === 'discord') assert.equal(meter[1], `One discord message: ${[...tool].length} of 2,000 characters`);
   }
+  // A MOTD shows as a server list shows it, on its own dark.
+  await named(page, 'Server MOTD (two lines)').check();
+  assert.equal(await page.locator('#preview').evaluate((el) => el.dataset.look), 'motd');
+  assert.equal(await named(page, 'Preview background').isVisible(), false);
+  await named(page, 'Server MOTD (two lines)').uncheck();
 
   // Past its limit, each says so; Discord's in the tool's words.
   await menu(page, 'Format').selectOption('discord');
@@ -1579,6 +1584,8 @@ test('every setting the page offers goes through the address and Copy command: t
     { text: '\n\n-last %s', several: true, format: 'bbcode', counts: { 'Repeat every': '3', 'Shift each line by': '-2' },
       keys: [Keys.repeat, Keys.shift] },
     { text: '', several: true, format: 'font', keys: [Keys.lines] },
+    { text: 'Hi %player%!\n {server}: =#', several: true, format: 'mc-section',
+      checks: ['Keep placeholders (%player%)', 'Server MOTD (two lines)'], keys: [Keys.placeholders, Keys.motd] },
   ];
   for (const row of rows) {
     const opened = await openPage(browser);
