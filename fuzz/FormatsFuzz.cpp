@@ -68,7 +68,8 @@ void Check(bool holds, const char* what) { fuzz::Check(holds, "formats", what); 
 // What a reader takes from a line: a run of text with the colour (or palette code) written
 // before it, or none where the text is left plain. A format that writes a colour for each letter
 // gives a run for each letter, with the plain letters after it, if any, in the same run where
-// the format writes them bare.
+// the format writes them bare; one that writes a code only where the colour changes, a run for
+// each change.
 struct Run {
   std::string text;
   std::optional<Components> colour;
@@ -567,6 +568,39 @@ std::vector<Run> ReadMinecraftCodes(Cursor& in, Decorations d, bool section, boo
   return runs;
 }
 
+// The formats of a palette's codes: the sign and a code character before each run, Java's
+// decorations after every colour code, Bedrock's once at the line's start.
+std::vector<Run> ReadPaletteCodes(Cursor& in, Decorations d, std::string_view sign,
+                                  std::span<const PaletteColour> palette, bool decorationsOnce) {
+  const std::string decorations = Each(d, {"l", "o", "n", "m", "k"});
+  const auto putDecorations = [&] {
+    for (const char decoration : decorations) in.Literal(std::string(sign) + decoration);
+  };
+  const auto atCode = [&] {
+    for (const PaletteColour& entry : palette) {
+      if (in.At(std::string(sign) + entry.code)) return true;
+    }
+    return false;
+  };
+  if (decorationsOnce && !in.AtEnd()) putDecorations();
+  std::vector<Run> runs;
+  while (!in.AtEnd()) {
+    Run run{};
+    if (atCode()) {
+      in.Literal(sign);
+      run.code = in.Take();
+      if (!decorationsOnce) putDecorations();
+    } else if (!decorationsOnce) {
+      in.Expect(runs.empty(), "text after a run without a code before it");
+      putDecorations();
+    }
+    while (!in.AtEnd() && !atCode()) run.text += in.Take();
+    in.Expect(!run.text.empty(), "a colour code without a letter");
+    runs.push_back(run);
+  }
+  return runs;
+}
+
 std::vector<Run> ReadMiniMessage(Cursor& in, Decorations d) {
   in.Literal(Each(d, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"}));
   std::vector<Run> runs;
@@ -632,6 +666,41 @@ std::vector<Run> ExpectedRuns(PlainShape shape, std::span<const std::string_view
       runs.back().text += text;
     } else {
       runs.push_back({text, colours[i], -1});
+    }
+  }
+  return runs;
+}
+
+// The runs of a format that writes a code only where the colour shown changes: a coloured letter
+// joins the run before it where that run shows the same colour (or palette code), unless the
+// letter before it ends with a code's sign (& or the section sign), which the & and section-sign
+// formats write bare; a plain letter is as shape says.
+std::vector<Run> ChangingRuns(PlainShape shape, std::span<const std::string_view> letters, ColourList colours,
+                              const OutputFormat& format) {
+  const bool signs = format.escape == LetterEscape::None;
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    Run run{std::string(letters[i]), colours[i], -1};
+    if (colours[i] && !format.palette.empty()) {
+      int best = -1, bestDistance = 0;
+      for (const PaletteColour& entry : format.palette) {
+        const Components e = entry.colour, c = *colours[i];
+        const int distance = (c.red - e.red) * (c.red - e.red) + (c.green - e.green) * (c.green - e.green) +
+                             (c.blue - e.blue) * (c.blue - e.blue);
+        if (best < 0 || distance < bestDistance) best = entry.code, bestDistance = distance;
+      }
+      run.code = best;
+      run.colour.reset();
+    }
+    const bool afterSign = signs && i > 0 && (letters[i - 1].ends_with('&') || letters[i - 1].ends_with("\u00a7"));
+    const bool joins =
+        !runs.empty() && (colours[i] ? !afterSign && (runs.back().colour || runs.back().code >= 0) &&
+                                           runs.back().colour == run.colour && runs.back().code == run.code
+                                     : shape == PlainShape::AfterCode);
+    if (joins) {
+      runs.back().text += run.text;
+    } else {
+      runs.push_back(run);
     }
   }
   return runs;
@@ -739,13 +808,17 @@ void CheckLine(const OutputFormat& format, Paint paint, std::span<const ColourSt
     read =
         mc ? JsonLetters(items, in, "text", false, d, {"bold", "italic", "underlined", "strikethrough", "obfuscated"})
            : JsonLetters(items, in, "letter", true, d, {"bold", "italic", "underline", "strikethrough", ""});
-    expected = ExpectedRuns(PlainShape::Item, letters, colours, false);
+    expected = mc ? ChangingRuns(PlainShape::Item, letters, colours, format)
+                  : ExpectedRuns(PlainShape::Item, letters, colours, false);
   } else if (name == "mc-hex" || name == "mc-x" || name == "mc-section") {
     read = ReadMinecraftCodes(in, d, name == "mc-section", name != "mc-hex");
-    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
+  } else if (name == "mc-legacy" || name == "mc-legacy-section" || name == "mc-bedrock") {
+    read = ReadPaletteCodes(in, d, name == "mc-legacy" ? "&" : "\u00a7", format.palette, name == "mc-bedrock");
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
   } else if (name == "minimessage") {
     read = ReadMiniMessage(in, d);
-    expected = ExpectedRuns(PlainShape::AfterCode, letters, colours, false);
+    expected = ChangingRuns(PlainShape::AfterCode, letters, colours, format);
   } else if (name == "discord") {
     CheckTerminalSafe(in, line);
     read = ReadDiscord(in, d);

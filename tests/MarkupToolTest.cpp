@@ -748,8 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "&#ff0000\u65e5&#0000ffa\n",
                    "",
                    0},
-        Invocation{
-            "group", {"--group=2", "--format=mc-hex", "abcd"}, "", "&#ff0000a&#ff0000b&#0000ffc&#0000ffd\n", "", 0},
+        Invocation{"group", {"--group=2", "--format=mc-hex", "abcd"}, "", "&#ff0000ab&#0000ffcd\n", "", 0},
         Invocation{"repeat_and_width",
                    {"--repeat=3", "--width=4", "a"},
                    "",
@@ -859,7 +858,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("--recolour takes out the codes a format writes among the letters, and the json "
                               "format's cannot be told from letters; give it with font, span, bbcode, ansi, ansi256, "
-                              "ansi16, plain, mc-hex, mc-x, mc-section, minimessage, minimessage-gradient or discord"),
+                              "ansi16, plain, mc-hex, mc-x, mc-section, minimessage, minimessage-gradient, mc-legacy, "
+                              "mc-legacy-section, mc-bedrock or discord"),
                    2},
         // MiniMessage's gradient tag leaves the colours to the server.
         Invocation{"minimessage_gradient",
@@ -907,8 +907,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"animate_whole",
                    {"--animate=whole", "--format=mc-hex", "abc"},
                    "",
-                   "&#ff0000a&#ff0000b&#ff0000c\n&#800080a&#800080b&#800080c\n"
-                   "&#0000ffa&#0000ffb&#0000ffc\n&#800080a&#800080b&#800080c\n",
+                   "&#ff0000abc\n&#800080abc\n&#0000ffabc\n&#800080abc\n",
                    "",
                    0},
         Invocation{"animate_none_is_still", {"--animate=none", "ab"}, "", kAb + "\n", "", 0},
@@ -970,7 +969,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--yaml=e", "--animate=none", "--colours=#000,#000"},
                    "\"\\\x1b\t\u0085\u2028\n",
                    "\"e\":\n  change-interval: 100\n  texts:\n"
-                   "  - \"&#000000\\\"&#000000\\\\&#000000\\e&#000000\\t&#000000\\N&#000000\\L\"\n",
+                   "  - \"&#000000\\\"\\\\\\e\\t\\N\\L\"\n",
                    "",
                    0},
         Invocation{"quote_yaml",

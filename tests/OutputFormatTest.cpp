@@ -6,8 +6,10 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "markup/colour/ColourStops.h"
 #include "markup/colour/WebColour.h"
 #include "markup/core/Letters.h"
 #include "markup/line/GenerateMarkup.h"
@@ -95,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[\"\",{\"text\":\"<\",\"color\":\"#ff0000\"},{\"text\":\"&\",\"color\":\"#cc0033\"},"
                    "{\"text\":\">\",\"color\":\"#990066\"},{\"text\":\"\\\"\",\"color\":\"#660099\"},"
                    "{\"text\":\"'\",\"color\":\"#3300cc\"},{\"text\":\"\u00e9\",\"color\":\"#0000ff\"}]"},
+        // The nearest of the 16 colours: 4 (AA0000) for the first two, 5 (AA00AA) for the next two,
+        // 1 (0000AA) for the last two; Bedrock's own colours are none of them nearer.
+        FormatCase{"mc-legacy", kSpecials, "&4<&&5>\"&1'\u00e9"},
+        FormatCase{"mc-legacy-section", kSpecials, "\u00a74<&\u00a75>\"\u00a71'\u00e9"},
+        FormatCase{"mc-bedrock", kSpecials, "\u00a74<&\u00a75>\"\u00a71'\u00e9"},
         // Discord's nearest colours: 31 for the first two, then 35, 30 and 34 for the last two; a
         // code only where the colour changes, the message in its fences.
         FormatCase{"discord", kSpecials, "```ansi\n\x1b[0;31m<&\x1b[0;35m>\x1b[0;30m\"\x1b[0;34m'\u00e9\x1b[0m\n```"}),
@@ -193,6 +200,12 @@ TEST(OutputFormat, WritesDecorations) {
       {"mc-json", kS,
        "[\"\",{\"text\":\"a\",\"color\":\"#ff0000\",\"strikethrough\":true},"
        "{\"text\":\"b\",\"color\":\"#0000ff\",\"strikethrough\":true}]"},
+      {"mc-legacy", kEveryDecoration, "&4&l&o&n&m&ka&1&l&o&n&m&kb"},
+      {"mc-legacy-section", kO, "\u00a74\u00a7ka\u00a71\u00a7kb"},
+      // Bedrock keeps the formatting across a colour code: its codes open the line, once.
+      {"mc-bedrock",
+       {Decoration::Obfuscated, Decoration::Bold, Decoration::Italic},
+       "\u00a7l\u00a7o\u00a7k\u00a74a\u00a71b"},
       {"discord", {Decoration::Underline, Decoration::Bold}, "```ansi\n\x1b[0;1;4;31ma\x1b[0;1;4;34mb\x1b[0m\n```"},
       {"discord", kU, "```ansi\n\x1b[0;4;31ma\x1b[0;4;34mb\x1b[0m\n```"},
   };
@@ -221,6 +234,10 @@ TEST(OutputFormat, SaysWhichDecorationItCannotShow) {
       {"discord", kO, "the discord format cannot show obfuscated; it shows bold, underline"},
       {"plain", {}, ""},
       {"plain", {Decoration::Italic}, "the plain format cannot show italic; it shows none"},
+      // Bedrock's codes m and n name colours there.
+      {"mc-bedrock", {Decoration::Bold, Decoration::Italic, Decoration::Obfuscated}, ""},
+      {"mc-bedrock", kU, "the mc-bedrock format cannot show underline; it shows bold, italic, obfuscated"},
+      {"mc-bedrock", kS, "the mc-bedrock format cannot show strikethrough; it shows bold, italic, obfuscated"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UnshownDecorationError(*OutputFormatNamed(c.format), c.asked), c.error)
@@ -238,6 +255,70 @@ std::string Utf8(char32_t c) {
   if (c < 0x800) return bytes = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
   return bytes = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)),
                   static_cast<char>(0x80 | (c & 63))};
+}
+
+// A code only where the colour shown changes: the letters of a group, or of one nearest colour,
+// share one, through a space left plain too; the letter after a code's sign (& or the section
+// sign) takes its code again, so that the two never read as a code; and in mc-json one
+// component holds a run.
+TEST(OutputFormat, WritesACodeOnlyWhereTheColourChanges) {
+  const struct {
+    const char* format;
+    std::size_t group;
+    bool skipSpaces;
+    TColor from, to;
+    std::string text;
+    std::string markup;
+  } cases[] = {
+      {"mc-hex", 2, false, 0x0000FF, 0xFF0000, "abcd", "&#ff0000ab&#0000ffcd"},
+      {"mc-hex", 2, true, 0x0000FF, 0xFF0000, "a bcd", "&#ff0000a b&#0000ffcd"},
+      {"mc-x", 4, false, 0x0000FF, 0xFF0000, "a&lb", "&x&f&f&0&0&0&0a&&x&f&f&0&0&0&0lb"},
+      {"mc-section", 4, false, 0x0000FF, 0xFF0000, "a\u00a7lb",
+       "\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70a\u00a7\u00a7x\u00a7f\u00a7f\u00a70\u00a70\u00a70\u00a70lb"},
+      {"minimessage", 2, false, 0x0000FF, 0xFF0000, "a<bc", "<#ff0000>a\\<<#0000ff>bc"},
+      {"mc-json", 2, true, 0x0000FF, 0xFF0000, "ab c",
+       "[\"\",{\"text\":\"ab\",\"color\":\"#ff0000\"},{\"text\":\" \"},{\"text\":\"c\",\"color\":\"#0000ff\"}]"},
+      {"mc-legacy", 1, false, 0x0000FF, 0x0000EE, "a&cd", "&4a&&4cd"},
+      {"mc-legacy-section", 1, true, 0x0000FF, 0xFF0000, "ab cdef", "\u00a74ab \u00a75cd\u00a71ef"},
+      // aa0055 is nearer redstone (971607) than 4 (AA0000) or 5 (AA00AA).
+      {"mc-bedrock", 1, false, 0x0000FF, 0xFF0000, " abcdef", "\u00a74 a\u00a7mb\u00a75c\u00a71def"},
+  };
+  for (const auto& c : cases) {
+    MarkupOptions options;
+    options.format = *OutputFormatNamed(c.format);
+    options.gradient = GradientThrough(std::vector<TColor>{c.from, c.to});
+    options.group = c.group;
+    options.skipSpaces = c.skipSpaces;
+    options.maxLetters = 1000;
+    EXPECT_EQ(GenerateMarkup(c.text, options).markup, c.markup) << c.format << " " << c.text;
+  }
+}
+
+// The palettes' colours as the game shows them, by code: each is its own nearest colour, shown
+// as itself, and a tie goes to the lower code (000055 lies as near 0 as 1).
+TEST(OutputFormat, WritesEachPaletteColourByItsCode) {
+  const std::string java =
+      "0000000 10000AA 200AA00 300AAAA 4AA0000 5AA00AA 6FFAA00 7AAAAAA 8555555 95555FF a55FF55 "
+      "b55FFFF cFF5555 dFF55FF eFFFF55 fFFFFFF";
+  const std::string bedrock = java +
+                              " gDDD605 hE3D4D1 iCECACA j443A3B m971607 nB4684D pDEB12D q47A036 s2CBAA8 "
+                              "t21497B u9A5CC6";
+  for (const auto& [format, sign, palette] :
+       {std::tuple{"mc-legacy", "&", java}, std::tuple{"mc-legacy-section", "\u00a7", java},
+        std::tuple{"mc-bedrock", "\u00a7", bedrock}}) {
+    const OutputFormat f = *OutputFormatNamed(format);
+    EXPECT_EQ(f.palette.size(), palette.size() / 8 + 1) << format;
+    for (std::size_t at = 0; at < palette.size(); at += 8) {
+      const char code = palette[at];
+      const TColor colour = *ParseWebColour("#" + palette.substr(at + 1, 6));
+      MarkupOptions options;
+      options.format = f;
+      options.gradient = GradientThrough(std::vector<TColor>{colour, colour});
+      EXPECT_EQ(GenerateMarkup("x", options).markup, sign + std::string(1, code) + "x") << format << " " << code;
+      EXPECT_EQ(f.shown(ComponentsOf(colour)), ComponentsOf(colour)) << format << " " << code;
+    }
+    EXPECT_EQ(NearestInPalette(f.palette, {0, 0, 0x55}).code, '0') << format;
+  }
 }
 
 // What reaches a terminal from a terminal format: its own SGR sequences and the letters drawn,

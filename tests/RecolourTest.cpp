@@ -62,6 +62,8 @@ TEST(Recolour, TakesOutEveryFamilysCodes) {
       {"discord", "\x1b[0;31m&amp;&quot;", "&amp;&quot;"},
       // MiniMessage's escapes only where it writes them.
       {"minimessage", "\\<b>\\\\<#ff0000>x", "<b>\\x"},
+      // Bedrock's own colours are codes in its format alone.
+      {"mc-bedrock", "\u00a7l\u00a7ga\u00a7Ub&jc\u00a7vd", "abc\u00a7vd"},
       {"mc-hex", "\\<b>", "\\"},
       {"minimessage-gradient", "<bold><gradient:#ff0000:#0000ff>a\\<b</gradient>", "a<b"},
       // Discord's U+200B between backticks only in discord.

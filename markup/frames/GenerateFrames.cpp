@@ -16,7 +16,7 @@ LineLoop LoopOf(MarkupWriter& writer, std::span<const std::string_view> letters,
 FrameWriter::FrameWriter(MarkupWriter& writer, std::span<const std::string_view> letters, const LineLoop& loop)
     : writer_(writer), letters_(letters), loop_(loop) {
   cycle_ = !letters.empty() && loop.GetMotion() != Motion::None && loop.EveryLetterColoured() &&
-           writer.WritesCycles() && loop.Loop().size() <= kMostCycleColours;
+           writer.WritesCycles(letters) && loop.Loop().size() <= kMostCycleColours;
   if (cycle_) {
     writer_.SetCycle(loop.Loop(), loop.Step());
     bound_ = writer_.CycleBound(letters);

@@ -49,6 +49,10 @@ char* PutInStrides(char* p, const char* from, std::size_t size) {
   return p + size;
 }
 
+// Whether a letter ends with the sign that opens a Minecraft code, & or the section sign: a
+// letter right after it would read as the code's character.
+bool EndsWithSign(std::string_view letter) { return letter.ends_with('&') || letter.ends_with("\u00a7"); }
+
 // Each byte of a letter becomes at most this many.
 constexpr std::size_t kMostEscapedBytes = 6;  // "&quot;", "\u001f"
 
@@ -217,6 +221,26 @@ char* PutLetters(char* p, const char* text, const std::uint32_t* starts, std::si
   return p;
 }
 
+// As PutLetters, one place a letter, in a format whose letter after one that ends with a code's
+// sign takes the piece of forced in place of the piece of text, with its code in full. Every
+// letter holds a byte at least.
+template <LetterEscape escape>
+char* PutSignedLetters(char* p, const char* text, const std::uint32_t* starts, const char* forced,
+                       const std::uint32_t* forcedStarts, std::span<const std::string_view> letters) {
+  p = PutInStrides(p, text, starts[1]);
+  for (std::size_t i = 1; i <= letters.size(); ++i) {
+    const std::string_view letter = letters[i - 1];
+    p = PutLetterAs<escape>(p, letter);
+    const char last = letter.back();
+    if ((last == '&' || last == '\xa7') && EndsWithSign(letter)) [[unlikely]] {
+      p = PutInStrides(p, forced + forcedStarts[i], forcedStarts[i + 1] - forcedStarts[i]);
+    } else {
+      p = PutInStrides(p, text + starts[i], starts[i + 1] - starts[i]);
+    }
+  }
+  return p;
+}
+
 template <LetterEscape escape>
 char* PutLine(char* p, const char* text, const std::uint32_t* starts, std::size_t slots,
               std::span<const std::string_view> letters) {
@@ -295,7 +319,17 @@ MarkupWriter::MarkupWriter(MarkupOptions options)
   // At a terminal, JSON and MiniMessage letters are written one by one, drawn and then escaped:
   // a terminal shows text far slower than that.
   drawn_ = options_.toTerminal && (escape_ == LetterEscape::Json || escape_ == LetterEscape::MiniMessage);
-  fromEntryPieces_ = !options_.custom && !format.codesOnChange && !drawn_;
+  joins_ = !options_.custom && format.codesOnChange;
+  crTakesCode_ = joins_ && escape_ != LetterEscape::Discord && !options_.toTerminal;
+  // At a terminal the letters of runs are written one by one: it shows them far slower.
+  fromEntryPieces_ = !options_.custom && format.escape != LetterEscape::Discord && !drawn_ &&
+                     !(joins_ && escape_ == LetterEscape::Terminal);
+  signs_ = joins_ && format.family == CodeFamily::Minecraft && format.escape == LetterEscape::None;
+  if (joins_ && format.putBefore) {
+    char sample[kMostColourBytes];
+    const Components colour;
+    codeOutlastsPlain_ = format.putBefore(sample, colour, &colour, paint_) == sample;
+  }
   if (options_.custom) return;
   char buffer[kMostColourBytes];
   const auto text = [&buffer](char* end) { return std::string(buffer, end); };
@@ -327,6 +361,9 @@ char* MarkupWriter::PutBetween(char* p, const LetterState* before, const LetterS
   const OutputFormat& format = options_.format;
   const CustomFormat* custom = options_.custom ? &*options_.custom : nullptr;
   const auto put = [&p](std::string_view text) { p = std::copy(text.begin(), text.end(), p); };
+  if (joins_ && before != nullptr && after != nullptr && before->coloured && after->coloured && active != nullptr &&
+      (format.shown ? format.shown(before->colour) == format.shown(after->colour) : before->colour == after->colour))
+    return p;
   if (before == nullptr) {
     put(lineOpen_);
   } else if (!before->coloured) {
@@ -377,6 +414,17 @@ void MarkupWriter::RenderPieces(Rendered& rendered) const {
   }
   mark();
   text.append(kCopyStride, '\0');
+  if (!signs_) return;
+  // The same pieces, none of them left out for a colour the letter before has.
+  rendered.forcedStarts.push_back(0);
+  for (std::size_t i = 0; i <= letterCount; ++i) {
+    const LetterState here{true, i < letterCount ? colours[i] : Components{}};
+    const LetterState before{true, i > 0 ? colours[i - 1] : Components{}};
+    char* const end = PutBetween(buffer.data(), i > 0 ? &before : nullptr, i < letterCount ? &here : nullptr, nullptr);
+    rendered.forcedText.append(buffer.data(), end);
+    rendered.forcedStarts.push_back(static_cast<std::uint32_t>(rendered.forcedText.size()));
+  }
+  rendered.forcedText.append(kCopyStride, '\0');
 }
 
 void MarkupWriter::Keep(std::size_t bytes) {
@@ -409,6 +457,12 @@ const MarkupWriter::EntryPieces& MarkupWriter::EntryPiecesFor(std::size_t rampLe
   pieces.colours.assign(ramp->begin(), ramp->begin() + static_cast<std::ptrdiff_t>(rampLength));
   pieces.colours.push_back(tail_.colour);
   const OutputFormat& format = options_.format;
+  if (joins_) {
+    for (const Components colour : pieces.colours) pieces.shown.push_back(format.shown ? format.shown(colour) : colour);
+    pieces.sameAsBefore.push_back(false);
+    for (std::size_t e = 1; e < pieces.shown.size(); ++e)
+      pieces.sameAsBefore.push_back(pieces.shown[e - 1] == pieces.shown[e]);
+  }
   char buffer[kMostColourBytes];
   pieces.separatorSize = static_cast<std::uint32_t>(separator_.size());
   const auto add = [&pieces](std::string_view after, std::string_view between, std::string_view before) {
@@ -443,12 +497,34 @@ const MarkupWriter::Rendered& MarkupWriter::RenderedFor(std::size_t letterCount)
     rendered.colours.push_back(entry < length ? (*ramp)[entry] : tail_.colour);
   }
   RenderPieces(rendered);
-  Keep(rendered.text.capacity() + rendered.starts.size() * sizeof(std::uint32_t) + letterCount * sizeof(Components));
+  Keep(rendered.text.capacity() + rendered.forcedText.capacity() +
+       (rendered.starts.size() + rendered.forcedStarts.size()) * sizeof(std::uint32_t) +
+       letterCount * sizeof(Components));
   return *(last_ = &cache_.emplace(letterCount, std::move(rendered)).first->second);
+}
+
+bool MarkupWriter::AnySignBefore(std::span<const std::string_view> letters) const {
+  if (!signs_ || letters.empty()) return false;
+  // The last byte alone first: a line seldom holds either sign.
+  bool may = false;
+  for (const std::string_view letter : letters.first(letters.size() - 1))
+    may |= letter.ends_with('&') || letter.ends_with('\xa7');
+  if (!may) return false;
+  for (const std::string_view letter : letters.first(letters.size() - 1)) {
+    if (EndsWithSign(letter)) return true;
+  }
+  return false;
+}
+
+bool MarkupWriter::AnyCarriageReturn(std::span<const std::string_view> letters) const {
+  return crTakesCode_ && std::find(letters.begin(), letters.end(), std::string_view("\r")) != letters.end();
 }
 
 bool MarkupWriter::WritesWhole(std::span<const std::string_view> letters) const {
   if (drawn_ || options_.skipSpaces || letters.size() > MaxLettersLimit || !placing_.SameOnEveryLine()) return false;
+  if (AnyCarriageReturn(letters)) return false;
+  // At a terminal a line with a sign is written letter by letter.
+  if (escape_ == LetterEscape::Terminal && AnySignBefore(letters)) return false;
   if (!placing_.CountsColumns()) return true;
   // Where every letter takes one column, its place is its count.
   std::uint64_t column = 0;
@@ -465,7 +541,10 @@ std::size_t MarkupWriter::LineBound(std::span<const std::string_view> letters) {
   std::size_t letterBytes = 0;
   for (const std::string_view letter : letters) letterBytes += letter.size();
   const std::size_t perByte = escape_ == LetterEscape::None ? 1 : kMostEscapedBytes;
-  return RenderedFor(letters.size()).starts.back() + letterBytes * perByte * letterSlots_ + kCopyStride;
+  const Rendered& rendered = RenderedFor(letters.size());
+  // A piece with its code in full is never shorter than the piece it stands for.
+  const std::size_t pieces = signs_ ? rendered.forcedStarts.back() : rendered.starts.back();
+  return pieces + letterBytes * perByte * letterSlots_ + kCopyStride;
 }
 
 char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> letters) {
@@ -475,6 +554,12 @@ char* MarkupWriter::WriteLine(char* out, std::span<const std::string_view> lette
   const char* text = rendered.text.data();
   const std::uint32_t* starts = rendered.starts.data();
   const std::size_t slots = letterSlots_;
+  if (signs_) {
+    const char* forced = rendered.forcedText.data();
+    const std::uint32_t* forcedStarts = rendered.forcedStarts.data();
+    if (escape_ == LetterEscape::None)
+      return PutSignedLetters<LetterEscape::None>(out, text, starts, forced, forcedStarts, letters);
+  }
   switch (escape_) {
     case LetterEscape::None:
       return PutLine<LetterEscape::None>(out, text, starts, slots, letters);
@@ -514,8 +599,10 @@ void MarkupWriter::BeginParts(std::span<const std::string_view> rampLetters, std
   parts_.coloured = 0;
   parts_.started = false;
   parts_.previous = kPlain;
+  parts_.activeEntry = kPlain;
   parts_.active.reset();
   parts_.backticks = 0;
+  parts_.afterSign = false;
 }
 
 std::size_t MarkupWriter::NextEntry(std::string_view letter) {
@@ -549,7 +636,7 @@ char* MarkupWriter::PutLetter(char* p, std::string_view letter, const LetterStat
 // Each letter between the pieces kept for its entry and the one before. The line's state is
 // kept in locals while the letters are written, since every byte written might otherwise be
 // taken to change it.
-template <LetterEscape kEscape>
+template <LetterEscape kEscape, bool kJoins>
 char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> letters) {
   const EntryPieces& pieces = *parts_.pieces;
   const char* const text = pieces.text.data();
@@ -557,13 +644,22 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   const std::size_t rampLength = parts_.rampLength;
   EntryWalker entries = *parts_.entries;
   std::uint64_t column = parts_.column;
-  std::size_t coloured = parts_.coloured, previous = parts_.previous;
-  bool started = parts_.started;
+  std::size_t coloured = parts_.coloured, previous = parts_.previous, active = parts_.activeEntry;
+  bool started = parts_.started, afterSign = parts_.afterSign;
   const auto put = [&p](const std::string& piece) { p = std::copy(piece.begin(), piece.end(), p); };
   const auto copy = [&p, text](Piece piece) { p = PutInStrides(p, text + piece.at, piece.size); };
-  const auto putLetter = [&p](std::string_view letter) {
-    if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
-        (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
+  const auto putLetter = [&](std::string_view letter) {
+    if constexpr (kJoins) {
+      // Runs take the escape as it stands (none, JSON's or MiniMessage's), in one copy of this
+      // function for the three; a letter that none of them escapes goes as it is.
+      const auto byte = static_cast<unsigned char>(letter.size() == 1 ? letter.front() : '\0');
+      if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' && byte != '<') {
+        *p++ = letter.front();
+      } else {
+        p = PutEscaped(p, letter, escape_, nullptr);
+      }
+    } else if (letter.size() == 1 && (kEscape == LetterEscape::None || kEscape == LetterEscape::Terminal) &&
+               (kEscape == LetterEscape::None || !IsActingByte(letter.front()))) {
       *p++ = letter.front();
     } else {
       p = PutEscaped(p, letter, kEscape, nullptr);
@@ -581,6 +677,20 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     if (!skipSpaces || !IsSkippedSpace(letter)) {
       ++coloured;
       entry = std::min(entries.EntryAt(place), rampLength);
+    }
+    if constexpr (kJoins) {
+      // The code the letter before left on stands for this letter too.
+      const bool stands = entry != kPlain && active != kPlain && !afterSign && !(crTakesCode_ && letter == "\r") &&
+                          (previous != kPlain || codeOutlastsPlain_) &&
+                          (active == entry || pieces.shown[active] == pieces.shown[entry]);
+      afterSign = signs_ && (letter.ends_with('&') || letter.ends_with('\xa7')) && EndsWithSign(letter);
+      if (entry != kPlain) active = entry;
+      if (stands) {
+        if (previous == kPlain) put(fromPlain_);
+        putLetter(letter);
+        previous = entry;
+        continue;
+      }
     }
     if (!started) {
       put(lineOpen_);
@@ -612,7 +722,13 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
     for (; i + 1 < letters.size() && coloured < rampLength; ++i) {
       const std::string_view next = letters[i + 1];
       if (skipSpaces && IsSkippedSpace(next)) break;
-      copy(pieces.Up(coloured));
+      if constexpr (kJoins) {
+        if (afterSign || (crTakesCode_ && next == "\r") || !pieces.sameAsBefore[coloured]) copy(pieces.Up(coloured));
+        afterSign = signs_ && (next.ends_with('&') || next.ends_with('\xa7')) && EndsWithSign(next);
+        active = coloured;
+      } else {
+        copy(pieces.Up(coloured));
+      }
       putLetter(next);
       previous = coloured++;
     }
@@ -621,27 +737,33 @@ char* MarkupWriter::WriteFromPieces(char* p, std::span<const std::string_view> l
   parts_.column = column;
   parts_.coloured = coloured;
   parts_.previous = previous;
+  parts_.activeEntry = active;
+  parts_.afterSign = afterSign;
   parts_.started = started;
   return p;
 }
 
-char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
-  if (parts_.pieces != nullptr) {
-    switch (escape_) {
-      case LetterEscape::None:
-        return WriteFromPieces<LetterEscape::None>(p, letters);
-      case LetterEscape::Html:
-        return WriteFromPieces<LetterEscape::Html>(p, letters);
-      case LetterEscape::Json:
-        return WriteFromPieces<LetterEscape::Json>(p, letters);
-      case LetterEscape::MiniMessage:
-        return WriteFromPieces<LetterEscape::MiniMessage>(p, letters);
-      case LetterEscape::Terminal:
-        return WriteFromPieces<LetterEscape::Terminal>(p, letters);
-      case LetterEscape::Discord:
-        break;  // its codes depend on the letters before: never from pieces
-    }
+char* MarkupWriter::WritePiecesAs(char* p, std::span<const std::string_view> letters) {
+  if (joins_) return WriteFromPieces<LetterEscape::None, true>(p, letters);
+  switch (escape_) {
+    case LetterEscape::None:
+      return WriteFromPieces<LetterEscape::None, false>(p, letters);
+    case LetterEscape::Html:
+      return WriteFromPieces<LetterEscape::Html, false>(p, letters);
+    case LetterEscape::Json:
+      return WriteFromPieces<LetterEscape::Json, false>(p, letters);
+    case LetterEscape::MiniMessage:
+      return WriteFromPieces<LetterEscape::MiniMessage, false>(p, letters);
+    case LetterEscape::Terminal:
+      return WriteFromPieces<LetterEscape::Terminal, false>(p, letters);
+    case LetterEscape::Discord:
+      break;  // its codes depend on the letters before: never from pieces
   }
+  return p;
+}
+
+char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters) {
+  if (parts_.pieces != nullptr) return WritePiecesAs(p, letters);
   if (!tailPieceReady_) {
     char buffer[3 * kMostColourBytes];
     tailPiece_.assign(buffer, PutBetween(buffer, &tail_, &tail_, &tail_.colour));
@@ -650,16 +772,19 @@ char* MarkupWriter::WritePart(char* p, std::span<const std::string_view> letters
   for (const std::string_view letter : letters) {
     const std::size_t entry = NextEntry(letter);
     const LetterState state = StateOf(entry);
-    const bool bothTail = parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength;
+    const bool forced = crTakesCode_ && letter == "\r";
+    const bool bothTail = parts_.started && entry == parts_.rampLength && parts_.previous == parts_.rampLength &&
+                          !parts_.afterSign && !forced;
     char* const pieceStart = p;
     if (bothTail) {
       p = std::copy(tailPiece_.begin(), tailPiece_.end(), p);
     } else {
       const LetterState previous = StateOf(parts_.previous);
-      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, parts_.active ? &*parts_.active : nullptr);
+      p = PutBetween(p, parts_.started ? &previous : nullptr, &state, forced ? nullptr : ActiveInParts());
     }
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letter, state);
+    parts_.afterSign = signs_ && EndsWithSign(letter);
     parts_.started = true;
     parts_.previous = entry;
     if (state.coloured) parts_.active = state.colour;
@@ -679,9 +804,10 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
     const LetterState state = colours[i] ? LetterState{true, *colours[i]} : LetterState{};
     char* const pieceStart = p;
     p = PutBetween(p, parts_.started ? &parts_.previousGiven : nullptr, &state,
-                   parts_.active ? &*parts_.active : nullptr);
+                   crTakesCode_ && letters[i] == "\r" ? nullptr : ActiveInParts());
     if (p != pieceStart) parts_.backticks = 0;  // a colour code breaks a run of backticks
     p = PutLetter(p, letters[i], state);
+    parts_.afterSign = signs_ && EndsWithSign(letters[i]);
     parts_.started = true;
     parts_.previousGiven = state;
     if (state.coloured) parts_.active = state.colour;
@@ -689,12 +815,13 @@ char* MarkupWriter::WriteColoured(char* p, std::span<const std::string_view> let
   return p;
 }
 
-bool MarkupWriter::WritesCycles() const {
-  return !drawn_ && (options_.custom ? letterSlots_ == 1 : escape_ != LetterEscape::Discord);
+bool MarkupWriter::WritesCycles(std::span<const std::string_view> letters) const {
+  return !drawn_ && (options_.custom ? letterSlots_ == 1 : escape_ != LetterEscape::Discord) &&
+         !AnySignBefore(letters) && !AnyCarriageReturn(letters);
 }
 
 void MarkupWriter::SetCycle(std::span<const Components> cycle, std::size_t step) {
-  assert(WritesCycles() && !cycle.empty() && step <= 1);
+  assert(!drawn_ && !cycle.empty() && step <= 1);
   Cycle& c = cycle_;
   // Lines of one length in one motion have the same cycle: its pieces are kept.
   if (c.step == step && std::equal(cycle.begin(), cycle.end(), c.colours.begin(), c.colours.end())) return;

@@ -66,8 +66,8 @@ class MarkupWriter {
   // pieces worked out once for all of them: SetCycle, then WriteCycle for each such line, whose
   // every letter is coloured, the first with cycle[first] and each next one with the colour
   // step (0 or 1) on round the cycle, into room for CycleBound(letters). Only where
-  // WritesCycles(): a format whose pieces do not depend on the letters before them.
-  bool WritesCycles() const;
+  // WritesCycles(letters): a format whose pieces do not depend on the letters before them.
+  bool WritesCycles(std::span<const std::string_view> letters) const;
   void SetCycle(std::span<const Components> cycle, std::size_t step);
   std::size_t CycleBound(std::span<const std::string_view> letters) const;
   char* WriteCycle(char* out, std::span<const std::string_view> letters, std::size_t first);
@@ -107,6 +107,9 @@ class MarkupWriter {
     std::vector<Components> colours;
     std::string text;  // and spare bytes after them, so that a piece can be copied in strides
     std::vector<std::uint32_t> starts;
+    // Where signs_: the same pieces with every code in full, for the letter after a sign.
+    std::string forcedText;
+    std::vector<std::uint32_t> forcedStarts;
   };
   // A ramp's colours, the last stop's after them (the entry at the ramp's length), and the text
   // around a letter of each, for lines written letter by letter. Entry e keeps one piece of
@@ -124,7 +127,9 @@ class MarkupWriter {
   };
   struct EntryPieces {
     std::vector<Components> colours;
-    std::string text;  // with spare bytes, as Rendered's
+    std::vector<Components> shown;   // as the format shows each, where codes stand only at changes
+    std::vector<char> sameAsBefore;  // whether entry e shows as entry e - 1 does
+    std::string text;                // with spare bytes, as Rendered's
     std::vector<EntryText> entries;
     std::uint32_t separatorSize = 0;
 
@@ -151,8 +156,9 @@ class MarkupWriter {
   // The next letter's ramp entry (kPlain for a plain one), its place moved on past it.
   std::size_t NextEntry(std::string_view letter);
   LetterState StateOf(std::size_t entry) const;
-  template <LetterEscape kEscape>
+  template <LetterEscape kEscape, bool kJoins>
   char* WriteFromPieces(char* out, std::span<const std::string_view> letters);
+  char* WritePiecesAs(char* out, std::span<const std::string_view> letters);
 
   MarkupOptions options_;
   // How letters are escaped: the format's, but none in a custom format, and at a terminal with
@@ -171,6 +177,19 @@ class MarkupWriter {
   // Lines written letter by letter take their pieces from EntryPieces, unless the format's
   // text before a letter depends on the letters before it (or it is a custom format).
   bool fromEntryPieces_ = false;
+  // Letters of one colour shown stand together under one code (OutputFormat::codesOnChange);
+  // signs_: but the letter after a code's sign (& or the section sign) takes its code again, so
+  // that the two never read as a code.
+  bool joins_ = false, signs_ = false;
+  // Where joins_ and a CR is written as itself: a CR among the letters takes its code even where
+  // the colour does not change, so that a CR that ends a line's letters is never read back as
+  // the end of a CRLF line.
+  bool crTakesCode_ = false;
+  bool AnyCarriageReturn(std::span<const std::string_view> letters) const;
+  // Whether a letter left plain leaves the code before it on (as the & formats write it bare),
+  // so that a letter of the same colour after it needs none.
+  bool codeOutlastsPlain_ = false;
+  bool AnySignBefore(std::span<const std::string_view> letters) const;
   std::unordered_map<std::size_t, Rendered> cache_;
   std::unordered_map<std::size_t, Ramp> ramps_;
   std::unordered_map<std::size_t, EntryPieces> entryPieces_;
@@ -189,12 +208,16 @@ class MarkupWriter {
     std::uint64_t column = 0;            // where the next letter starts
     std::size_t coloured = 0;            // coloured letters so far
     bool started = false;
-    std::size_t previous = kPlain;  // the entry of the letter before, if started
-    bool givenColours = false;      // BeginColoured: each letter's colour is given, not placed
-    LetterState previousGiven;      // then the letter before's
+    std::size_t previous = kPlain;     // the entry of the letter before, if started
+    std::size_t activeEntry = kPlain;  // that of the last coloured letter, written from pieces
+    bool givenColours = false;         // BeginColoured: each letter's colour is given, not placed
+    LetterState previousGiven;         // then the letter before's
     std::optional<Components> active;
     int backticks = 0;
+    bool afterSign = false;  // the letter before ends with a code's sign
   } parts_;
+  // The colour the next letter's code may leave out, as PutBetween's active: none after a sign.
+  const Components* ActiveInParts() const { return parts_.active && !parts_.afterSign ? &*parts_.active : nullptr; }
   std::string tailPiece_;  // between two letters past the ramp, worked out once
   bool tailPieceReady_ = false;
 

@@ -54,6 +54,23 @@ constexpr std::array<Components, 16> kAnsi16Palette{{{0x00, 0x00, 0x00},
                                                      {0xFF, 0xFF, 0xFF}}};
 Components ShownByAnsi16(Components c) { return kAnsi16Palette[NearestAnsi16(c)]; }
 
+// The colours of Bedrock Edition's codes: Java Edition's 16 chat colours (0-9, a-f), the only
+// ones servers before 1.16 know, then its own, minecoin gold and the materials', as the current
+// release shows them.
+constexpr PaletteColour kBedrockPalette[] = {
+    {'0', {0x00, 0x00, 0x00}}, {'1', {0x00, 0x00, 0xAA}}, {'2', {0x00, 0xAA, 0x00}}, {'3', {0x00, 0xAA, 0xAA}},
+    {'4', {0xAA, 0x00, 0x00}}, {'5', {0xAA, 0x00, 0xAA}}, {'6', {0xFF, 0xAA, 0x00}}, {'7', {0xAA, 0xAA, 0xAA}},
+    {'8', {0x55, 0x55, 0x55}}, {'9', {0x55, 0x55, 0xFF}}, {'a', {0x55, 0xFF, 0x55}}, {'b', {0x55, 0xFF, 0xFF}},
+    {'c', {0xFF, 0x55, 0x55}}, {'d', {0xFF, 0x55, 0xFF}}, {'e', {0xFF, 0xFF, 0x55}}, {'f', {0xFF, 0xFF, 0xFF}},
+    {'g', {0xDD, 0xD6, 0x05}}, {'h', {0xE3, 0xD4, 0xD1}}, {'i', {0xCE, 0xCA, 0xCA}}, {'j', {0x44, 0x3A, 0x3B}},
+    {'m', {0x97, 0x16, 0x07}}, {'n', {0xB4, 0x68, 0x4D}}, {'p', {0xDE, 0xB1, 0x2D}}, {'q', {0x47, 0xA0, 0x36}},
+    {'s', {0x2C, 0xBA, 0xA8}}, {'t', {0x21, 0x49, 0x7B}}, {'u', {0x9A, 0x5C, 0xC6}},
+};
+constexpr std::span<const PaletteColour> kJavaPalette = std::span(kBedrockPalette).first<16>();
+
+Components ShownByJava(Components c) { return NearestInPalette(kJavaPalette, c).colour; }
+Components ShownByBedrock(Components c) { return NearestInPalette(kBedrockPalette, c).colour; }
+
 // Minecraft's chat takes at most 256 UTF-16 units in a line typed or sent.
 constexpr std::size_t kChatLine = 256;
 
@@ -183,7 +200,9 @@ char* PutAmpersandCodes(char* out, Decorations d) { return PutEach(out, d, {"&l"
 char* PutSectionCodes(char* out, Decorations d) {
   return PutEach(out, d, {"\u00a7l", "\u00a7o", "\u00a7n", "\u00a7m", "\u00a7k"});
 }
-char* PutMcHex(char* out, Components c, const Components*, Paint p) {
+// A colour code goes only where the colour changes: the letters after it keep it.
+char* PutMcHex(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutAmpersandCodes(PutLowerHex(Put(out, "&#"), c), p.decorations);
 }
 // Each hex digit behind its own code character, after an x: &x&r&r&g&g&b&b.
@@ -195,11 +214,36 @@ char* PutDigitCodes(char* out, const char (&code)[N], Components c) {
   for (const char digit : digits) *(out = Put(out, code))++ = digit;
   return out;
 }
-char* PutMcX(char* out, Components c, const Components*, Paint p) {
+char* PutMcX(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutAmpersandCodes(PutDigitCodes(out, "&", c), p.decorations);
 }
-char* PutMcSection(char* out, Components c, const Components*, Paint p) {
+char* PutMcSection(char* out, Components c, const Components* previous, Paint p) {
+  if (previous != nullptr && *previous == c) return out;
   return PutSectionCodes(PutDigitCodes(out, "\u00a7", c), p.decorations);
+}
+// The code of the palette's colour nearest to c behind sign, or nothing where previous has the
+// same nearest colour; whether it wrote the code.
+template <std::size_t N>
+bool PutPaletteCode(char*& out, std::span<const PaletteColour> palette, const char (&sign)[N], Components c,
+                    const Components* previous) {
+  const char code = NearestInPalette(palette, c).code;
+  if (previous != nullptr && NearestInPalette(palette, *previous).code == code) return false;
+  out = Put(out, sign);
+  *out++ = code;
+  return true;
+}
+char* PutMcLegacy(char* out, Components c, const Components* previous, Paint p) {
+  return PutPaletteCode(out, kJavaPalette, "&", c, previous) ? PutAmpersandCodes(out, p.decorations) : out;
+}
+char* PutMcLegacySection(char* out, Components c, const Components* previous, Paint p) {
+  return PutPaletteCode(out, kJavaPalette, "\u00a7", c, previous) ? PutSectionCodes(out, p.decorations) : out;
+}
+// Bedrock keeps the decorations across a colour code: they open the line, once.
+char* PutBedrockLineOpen(char* out, Paint p) { return PutSectionCodes(out, p.decorations); }
+char* PutBedrock(char* out, Components c, const Components* previous, Paint) {
+  PutPaletteCode(out, kBedrockPalette, "\u00a7", c, previous);
+  return out;
 }
 char* PutAmpersandPlainOpen(char* out, PlainAfter after, Paint p) {
   return after == PlainAfter::LineStart ? PutAmpersandCodes(out, p.decorations) : out;
@@ -211,7 +255,8 @@ char* PutSectionPlainOpen(char* out, PlainAfter after, Paint p) {
 char* PutMiniMessageLineOpen(char* out, Paint p) {
   return PutEach(out, p.decorations, {"<bold>", "<italic>", "<underlined>", "<strikethrough>", "<obfuscated>"});
 }
-char* PutMiniMessageColour(char* out, Components c, const Components*, Paint) {
+char* PutMiniMessageColour(char* out, Components c, const Components* previous, Paint) {
+  if (previous != nullptr && *previous == c) return out;
   return Put(PutLowerHex(Put(out, "<#"), c), ">");
 }
 
@@ -329,19 +374,21 @@ constexpr OutputFormat kFormats[] = {
      .putPlainOpen = PutJsonPlainOpen,
      .putPlainClose = PutJsonPlainClose},
     {.name = "mc-hex",
-     .description = "Minecraft plugins' &#rrggbb before each letter, & codes",
+     .description = "Minecraft plugins' &#rrggbb at each colour change, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcHex,
      .putPlainOpen = PutAmpersandPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
     {.name = "mc-x",
-     .description = "Minecraft's &x&r&r&g&g&b&b before each letter, & codes",
+     .description = "Minecraft's &x&r&r&g&g&b&b at each colour change, & codes",
      .decorations = kEveryDecoration,
      .putBefore = PutMcX,
      .putPlainOpen = PutAmpersandPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
@@ -351,16 +398,18 @@ constexpr OutputFormat kFormats[] = {
      .decorations = kEveryDecoration,
      .putBefore = PutMcSection,
      .putPlainOpen = PutSectionPlainOpen,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
     {.name = "minimessage",
-     .description = "MiniMessage: <#rrggbb> before each letter, letters escaped",
+     .description = "MiniMessage: <#rrggbb> at each colour change, escaped",
      .escape = LetterEscape::MiniMessage,
      .decorations = kEveryDecoration,
      .putLineOpen = PutMiniMessageLineOpen,
      .putBefore = PutMiniMessageColour,
+     .codesOnChange = true,
      .family = CodeFamily::Minecraft,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
@@ -388,9 +437,46 @@ constexpr OutputFormat kFormats[] = {
      .putLineClose = PutJsonLineClose,
      .putPlainOpen = PutMcJsonPlainOpen,
      .putPlainClose = PutMcJsonPlainClose,
+     .codesOnChange = true,
      .lineLimit = kChatLine,
      .lineLimitPlace = "chat",
      .look = Look::Chat},
+    {.name = "mc-legacy",
+     .description = "the nearest of Minecraft's 16 colours, &0 to &f, pre-1.16",
+     .decorations = kEveryDecoration,
+     .putBefore = PutMcLegacy,
+     .putPlainOpen = PutAmpersandPlainOpen,
+     .codesOnChange = true,
+     .shown = ShownByJava,
+     .family = CodeFamily::Minecraft,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat,
+     .palette = kJavaPalette},
+    {.name = "mc-legacy-section",
+     .description = "as mc-legacy with \u00a7 in place of &, for consoles and MOTDs",
+     .decorations = kEveryDecoration,
+     .putBefore = PutMcLegacySection,
+     .putPlainOpen = PutSectionPlainOpen,
+     .codesOnChange = true,
+     .shown = ShownByJava,
+     .family = CodeFamily::Minecraft,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat,
+     .palette = kJavaPalette},
+    {.name = "mc-bedrock",
+     .description = "the nearest of Bedrock's colours, \u00a70 to \u00a7u, for Geyser",
+     .decorations = {Decoration::Bold, Decoration::Italic, Decoration::Obfuscated},
+     .putLineOpen = PutBedrockLineOpen,
+     .putBefore = PutBedrock,
+     .codesOnChange = true,
+     .shown = ShownByBedrock,
+     .family = CodeFamily::Minecraft,
+     .lineLimit = kChatLine,
+     .lineLimitPlace = "chat",
+     .look = Look::Chat,
+     .palette = kBedrockPalette},
     {.name = "discord",
      .description = "a Discord ansi code block in its 8 colours; one message",
      .escape = LetterEscape::Discord,
@@ -808,6 +894,19 @@ std::vector<Components> GradientTagColours(std::span<const TColor> stops, std::s
     for (const char byte : letter) first += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   }
   return colours;
+}
+
+const PaletteColour& NearestInPalette(std::span<const PaletteColour> palette, Components c) {
+  const auto distance = [c](Components p) {
+    const int dr = c.red - p.red, dg = c.green - p.green, db = c.blue - p.blue;
+    return dr * dr + dg * dg + db * db;
+  };
+  const PaletteColour* best = &palette.front();
+  int bestDistance = distance(best->colour);
+  for (const PaletteColour& entry : palette.subspan(1)) {
+    if (const int d = distance(entry.colour); d < bestDistance) best = &entry, bestDistance = d;
+  }
+  return *best;
 }
 
 Components DiscordColour(int code) { return kDiscordPalette[code - 30]; }

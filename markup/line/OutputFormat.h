@@ -48,6 +48,12 @@ enum class Look { Paper, Chat, CodeBlock, Terminal, Motd };
 // separator write together, and each of putLineOpen and putLineClose.
 inline constexpr std::size_t kMostColourBytes = 256;
 
+// A colour a format names by one code character, as Minecraft's codes before 1.16 do.
+struct PaletteColour {
+  char code;
+  Components colour;
+};
+
 // How letters are painted besides their colours: the decorations asked for, and whether the
 // colour goes behind the letter (a highlighter) rather than into it.
 struct Paint {
@@ -86,7 +92,8 @@ struct OutputFormat {
   char* (*putPlainClose)(char* out, Paint paint) = nullptr;
   // Whether it can paint the colours behind the letters (Paint::highlight).
   bool highlights = false;
-  // Whether putBefore reads previous: it writes a code only where the colour shown changes.
+  // Whether putBefore reads previous: it writes a code only where the colour shown changes, and
+  // letters of one colour shown stand together between one putBefore and putAfter.
   bool codesOnChange = false;
   // Formats that frame all their lines as one message: a line before the first line of
   // output and one after the last, both left out when there is no line at all.
@@ -109,6 +116,9 @@ struct OutputFormat {
   std::size_t lineLimit = 0;
   std::string_view lineLimitPlace = {};
   Look look = Look::Paper;
+  // The colours its codes name, where it writes the nearest of them (NearestInPalette) rather
+  // than the colour itself; --recolour reads their codes back.
+  std::span<const PaletteColour> palette = {};
 };
 
 // Every format, the default first, in the order every list shows them.
@@ -145,6 +155,9 @@ std::span<const Components, 16> Ansi16Palette();
 // The index (0-15) of the colour of Ansi16Palette nearest to c, by the sum of squared channel
 // differences, the lower index on a tie.
 std::uint8_t NearestAnsi16(Components c);
+// The entry of palette nearest to c, by the sum of squared channel differences as
+// NearestAnsi256 takes it, the lower index on a tie. Precondition: palette is not empty.
+const PaletteColour& NearestInPalette(std::span<const PaletteColour> palette, Components c);
 
 // The colours a reader of a gradient tag (OutputFormat::gradientOpen) shows for the letters of
 // a line tagged with stops, as MiniMessage mixes them: with n the line's code points and N the

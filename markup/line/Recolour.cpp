@@ -178,8 +178,8 @@ bool ReadMiniMessageTag(CodeReader& r, bool& opens) {
 }
 
 // & or the section sign, then #rrggbb, x and six digits each behind the sign again, or one
-// code character; every one but r opens.
-bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
+// of the code characters codes; every one but r opens.
+bool ReadLegacyCode(CodeReader& r, std::string_view sign, std::string_view codes) {
   if (!r.Literal(sign)) return false;
   const CodeReader afterSign = r;
   if (r.Literal("#")) return r.HexDigits(6);
@@ -191,7 +191,7 @@ bool ReadLegacyCode(CodeReader& r, std::string_view sign) {
     return true;
   }
   r = afterSign;
-  return r.OneOf("0123456789abcdefklmnor");
+  return r.OneOf(codes);
 }
 
 // ESC [, parameters, m; every one but a reset opens. Read byte by byte, as CodeReader would:
@@ -284,7 +284,7 @@ constexpr std::pair<std::string_view, char> kEntities[] = {{"&amp;", '&'},  {"&l
 // & or the section sign and a code. An & that starts one of the character references is none:
 // with entities (span) it is read back as its letter, else it stays, so that HTML's text keeps
 // its &lt; and &amp; (whose &l and &a would be Minecraft's codes).
-Found FindLegacy(std::string_view text, bool lineEnds, std::string_view sign, bool entities) {
+Found FindLegacy(std::string_view text, bool lineEnds, std::string_view sign, bool entities, std::string_view codes) {
   // Each reference's name starts with a lower-case letter, none of the codes written most.
   if (sign == "&" && (text.size() < 2 || (text[1] >= 'a' && text[1] <= 'z'))) {
     for (const auto& [entity, character] : kEntities) {
@@ -298,7 +298,7 @@ Found FindLegacy(std::string_view text, bool lineEnds, std::string_view sign, bo
   }
   Alternatives ways(text);
   CodeReader r = ways.Start();
-  const bool read = ReadLegacyCode(r, sign);
+  const bool read = ReadLegacyCode(r, sign, codes);
   ways.Try(r, read, read && Lower(text[r.At() - 1]) != 'r');
   return ways.Result(lineEnds);
 }
@@ -319,7 +319,11 @@ bool IsFrameLine(std::string_view line, const OutputFormat& format) {
   return !format.outputOpen.empty() && (line == format.outputOpen || line == format.outputClose);
 }
 
-CodeStripper::CodeStripper(LetterEscape escape) : escape_(escape) {
+CodeStripper::CodeStripper(LetterEscape escape, std::span<const PaletteColour> palette) : escape_(escape) {
+  // The colours of a palette beyond the 16 (Bedrock's) are codes too, in its own format alone.
+  for (const PaletteColour& entry : palette) {
+    if (codes_.find(entry.code) == std::string::npos) codes_ += entry.code;
+  }
   for (const char byte : {'\x1b', '<', '[', '&', kSectionSign[0]}) starts_[static_cast<unsigned char>(byte)] = true;
   if (escape == LetterEscape::MiniMessage) starts_['\\'] = true;
   if (escape == LetterEscape::Discord) starts_[static_cast<unsigned char>(kZeroWidthSpace[0])] = true;
@@ -358,14 +362,14 @@ void CodeStripper::Strip(std::string_view text, bool lineEnds, std::string& out)
         found = FindBBCode(rest, lineEnds);
         break;
       case '&':
-        found = FindLegacy(rest, lineEnds, "&", escape_ == LetterEscape::Html);
+        found = FindLegacy(rest, lineEnds, "&", escape_ == LetterEscape::Html, codes_);
         break;
       case '\\':
         found = FindEscaped(rest, lineEnds);
         break;
       default:
         if (rest.front() == kSectionSign[0]) {
-          found = FindLegacy(rest, lineEnds, kSectionSign, false);
+          found = FindLegacy(rest, lineEnds, kSectionSign, false, codes_);
         } else {  // the lead byte of U+200B, read only in discord
           found = FindZeroWidthSpace(rest, lineEnds, recent_[0] == '`' && recent_[1] == '`');
         }

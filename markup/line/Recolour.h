@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ namespace tintwright {
 //   or 24 bits, with either separator, and any other attribute). Any other escape stays, to be
 //   shown as its picture.
 // - Minecraft's codes: & or the section sign followed by #rrggbb, by x and six times itself and
-//   a hex digit, or by one of 0-9 a-f k-o r, in any case.
+//   a hex digit, or by one of 0-9 a-f k-o r, in any case; in a format with a palette of its
+//   own (mc-bedrock), its codes too (g-u).
 // - MiniMessage's colour and decoration tags, opening and closing, long and short, with any
 //   arguments after a colon (<#rrggbb>, <color:...>, the named colours, <gradient...>,
 //   <rainbow...>, <bold> <b>, <italic> <i> <em>, <underlined> <u>, <strikethrough> <st>,
@@ -55,8 +57,8 @@ bool IsFrameLine(std::string_view line, const OutputFormat& format);
 class CodeStripper {
  public:
   // Reads the codes of every family, and the escapes of format's own letters.
-  explicit CodeStripper(const OutputFormat& format) : CodeStripper(format.escape) {}
-  explicit CodeStripper(LetterEscape escape);
+  explicit CodeStripper(const OutputFormat& format) : CodeStripper(format.escape, format.palette) {}
+  explicit CodeStripper(LetterEscape escape, std::span<const PaletteColour> palette = {});
 
   // Appends to out what is left of bytes (which hold no line feed) once their codes are out;
   // lineEnds: the line ends after them, and what is held is then let out as text.
@@ -74,9 +76,10 @@ class CodeStripper {
   void Strip(std::string_view bytes, bool lineEnds, std::string& out);
 
   LetterEscape escape_;
-  std::array<bool, 256> starts_{};  // the bytes a code may start with
-  std::string held_;                // the start of what may be a code
-  char recent_[2] = {0, 0};         // the last two bytes taken, codes and all
+  std::array<bool, 256> starts_{};                // the bytes a code may start with
+  std::string held_;                              // the start of what may be a code
+  std::string codes_ = "0123456789abcdefklmnor";  // the characters of one-character codes
+  char recent_[2] = {0, 0};                       // the last two bytes taken, codes and all
   bool opened_ = false;
 };
 

@@ -2,7 +2,9 @@
 // mc-json, @bbob/parser for bbcode and anser for ansi and ansi256 (all from npm, pinned by the
 // lock file), small readers written here from the formats' tables for the & and § formats, and
 // models written here for minimessage and discord. Each must give back the letters, colours and
-// decorations that the tool's json format gives for the same lines.
+// decorations that the tool's json format gives for the same lines. The Minecraft formats write
+// a code only where the colour changes: they are read with groups of letters of one colour, and
+// each run they give back is split into its letters.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import test from 'node:test';
@@ -20,8 +22,11 @@ const web = ['bold', 'italic', 'underline', 'strikethrough'];
 const minecraft = [...web, 'obfuscated'];
 const shown = {
   bbcode: web, ansi: web, ansi256: web, 'mc-json': minecraft, 'mc-hex': minecraft, 'mc-x': minecraft,
-  'mc-section': minecraft, minimessage: minecraft, discord: ['bold', 'underline'],
+  'mc-section': minecraft, minimessage: minecraft, discord: ['bold', 'underline'], 'mc-legacy': minecraft,
+  'mc-legacy-section': minecraft, 'mc-bedrock': ['bold', 'italic', 'obfuscated'],
 };
+// The formats whose codes stand only where the colour changes, read with groups of letters.
+const runs = ['mc-json', 'mc-hex', 'mc-x', 'mc-section', 'minimessage', 'mc-legacy', 'mc-legacy-section', 'mc-bedrock'];
 
 // Letters that mean something to one format or another, letters of several code points, and
 // the control characters a terminal acts on.
@@ -49,8 +54,8 @@ function runLines(args, lines) {
 }
 
 // What the json format says of each line: its letters and their colours (#RRGGBB).
-function truth({ stops, lines }) {
-  return runLines(['--colours', stops.join(','), '--format=json'], lines).map((line) => JSON.parse(line));
+function truth({ stops, lines }, extra = []) {
+  return runLines(['--colours', stops.join(','), '--format=json', ...extra], lines).map((line) => JSON.parse(line));
 }
 
 function someOf(items) {
@@ -71,10 +76,29 @@ function drawn(letter) {
 function eachLine(format, check) {
   for (const group of groups) {
     const decorations = someOf(shown[format]);
-    const expected = truth(group);
-    const args = ['--colours', group.stops.join(','), `--format=${format}`, ...decorations.map((d) => `--${d}`)];
+    const extra = runs.includes(format) ? [`--group=${1 + Math.floor(random() * 4)}`] : [];
+    const expected = truth(group, extra);
+    const args = ['--colours', group.stops.join(','), `--format=${format}`, ...decorations.map((d) => `--${d}`),
+      ...extra];
     runLines(args, group.lines).forEach((line, i) => check(line, expected[i], decorations, group.lines[i]));
   }
+}
+
+// The letters of runs ({ text, ...rest }), each with its run's rest: every run's text must be
+// whole letters of the line, and no run may follow one of the same rest.
+function splitRuns(readRuns, letters, line) {
+  const split = [];
+  let at = 0;
+  readRuns.forEach(({ text, ...rest }, r) => {
+    if (r > 0) assert.notDeepEqual(rest, (({ text: _, ...before }) => before)(readRuns[r - 1]), `a code that changes nothing: ${line}`);
+    for (let done = ''; done.length < text.length; at += 1) {
+      assert.ok(at < letters.length && text.startsWith(done + letters[at].letter, 0), `a run of part of a letter: ${line}`);
+      done += letters[at].letter;
+      split.push({ letter: letters[at].letter, ...rest });
+    }
+  });
+  assert.equal(at, letters.length, line);
+  return split;
 }
 
 test('mc-json read by prismarine-chat', () => {
@@ -82,13 +106,13 @@ test('mc-json read by prismarine-chat', () => {
     const parsed = JSON.parse(line);
     assert.equal(parsed[0], '');
     const message = new ChatMessage(parsed);
-    const parts = message.extra.slice(1);
-    assert.equal(parts.length, letters.length, line);
-    parts.forEach((part, i) => {
-      assert.equal(part.text, letters[i].letter);
-      assert.equal(part.color, letters[i].color.toLowerCase());
-      for (const d of minecraft) assert.equal(part[d === 'underline' ? 'underlined' : d], decorations.includes(d) || undefined);
-    });
+    const parts = message.extra.slice(1).map((part) => ({
+      text: part.text, color: part.color,
+      ...Object.fromEntries(minecraft.map((d) => [d, part[d === 'underline' ? 'underlined' : d]])),
+    }));
+    const decorated = Object.fromEntries(minecraft.map((d) => [d, decorations.includes(d) || undefined]));
+    assert.deepEqual(splitRuns(parts, letters, line),
+      letters.map(({ letter, color }) => ({ letter, color: color.toLowerCase(), ...decorated })), line);
   });
 });
 
@@ -144,6 +168,8 @@ for (const [format, colourOf] of [
 // A reader for the & and § formats, written from their table: a colour code (&#rrggbb, or &x or
 // §x followed by six digits each behind its own & or §) starts a letter and clears the
 // decorations; a decoration's code right after it adds one; anything else is the letter's text.
+// Runs of letters: a colour code stands only where the colour changes, or after a letter that
+// ends with & or §, which would otherwise read as a code with the letter after it.
 function readLegacy(line) {
   const codes = { l: 'bold', o: 'italic', n: 'underline', m: 'strikethrough', k: 'obfuscated' };
   const colour = /^(?:&#([0-9a-f]{6})|([&\u00a7])x((?:\2[0-9a-f]){6}))/u;
@@ -170,11 +196,85 @@ function readLegacy(line) {
   return letters;
 }
 
+// The letter before a code that changes nothing ends with a code's sign.
+function splitCodes(readRuns, letters, line) {
+  const split = [];
+  let at = 0;
+  for (const { text, ...rest } of readRuns) {
+    if (split.length > 0 && JSON.stringify(rest) === JSON.stringify(split.at(-1).rest)) {
+      assert.match(split.at(-1).letter, /[&\u00a7]$/u, `a code that changes nothing: ${line}`);
+    }
+    for (let done = ''; done.length < text.length; at += 1) {
+      assert.ok(at < letters.length && text.startsWith(done + letters[at].letter), `a run of part of a letter: ${line}`);
+      done += letters[at].letter;
+      split.push({ letter: letters[at].letter, rest });
+    }
+  }
+  assert.equal(at, letters.length, line);
+  return split.map(({ letter, rest }) => ({ ...rest, text: letter }));
+}
+
 for (const format of ['mc-hex', 'mc-x', 'mc-section']) {
   test(`${format} read by a reader of its table`, () => {
     eachLine(format, (line, letters, decorations) => {
-      assert.deepEqual(readLegacy(line), letters.map(({ letter, color }) => ({
+      assert.deepEqual(splitCodes(readLegacy(line), letters, line), letters.map(({ letter, color }) => ({
         color: color.toLowerCase(), decorations, text: letter,
+      })), line);
+    });
+  });
+}
+
+// Java Edition's 16 chat colours and Bedrock's own after them, by code, as the game shows them.
+const javaPalette = {
+  0: '000000', 1: '0000AA', 2: '00AA00', 3: '00AAAA', 4: 'AA0000', 5: 'AA00AA', 6: 'FFAA00', 7: 'AAAAAA',
+  8: '555555', 9: '5555FF', a: '55FF55', b: '55FFFF', c: 'FF5555', d: 'FF55FF', e: 'FFFF55', f: 'FFFFFF',
+};
+const bedrockPalette = {
+  ...javaPalette, g: 'DDD605', h: 'E3D4D1', i: 'CECACA', j: '443A3B', m: '971607', n: 'B4684D', p: 'DEB12D',
+  q: '47A036', s: '2CBAA8', t: '21497B', u: '9A5CC6',
+};
+// The code of the palette's nearest colour, by the sum of squared differences, the first on a tie.
+function nearestCode(palette, color) {
+  const rgb = (hexDigits) => [0, 2, 4].map((at) => parseInt(hexDigits.slice(at, at + 2), 16));
+  const wanted = rgb(color.slice(1));
+  const distance = (code) => rgb(palette[code]).reduce((sum, c, k) => sum + (c - wanted[k]) ** 2, 0);
+  return Object.keys(palette).reduce((best, code) => (distance(code) < distance(best) ? code : best));
+}
+// A reader of the palettes' codes: sign and a code character start a run; Java's decorations
+// follow each colour code (a colour code clears them), Bedrock's stand once at the line's start.
+function readPalette(line, sign, palette, once) {
+  const codes = { l: 'bold', o: 'italic', n: 'underline', m: 'strikethrough', k: 'obfuscated' };
+  const found = [];
+  let lineDecorations = [];
+  let rest = line;
+  for (; once && rest.startsWith(sign) && 'lok'.includes(rest[1]); rest = rest.slice(2)) lineDecorations.push(codes[rest[1]]);
+  let inCodes = false;
+  while (rest.length > 0) {
+    if (rest.startsWith(sign) && rest[1] in palette) {
+      found.push({ code: rest[1], decorations: once ? lineDecorations : [], text: '' });
+      inCodes = !once;
+      rest = rest.slice(2);
+    } else if (inCodes && rest.startsWith(sign) && rest[1] in codes) {
+      found.at(-1).decorations.push(codes[rest[1]]);
+      rest = rest.slice(2);
+    } else {
+      assert.ok(found.length > 0, `text before any colour: ${line}`);
+      const [ch] = rest;
+      found.at(-1).text += ch;
+      inCodes = false;
+      rest = rest.slice(ch.length);
+    }
+  }
+  return found;
+}
+
+for (const [format, sign, palette] of [['mc-legacy', '&', javaPalette], ['mc-legacy-section', '\u00a7', javaPalette],
+  ['mc-bedrock', '\u00a7', bedrockPalette]]) {
+  test(`${format} read by a reader of its palette`, () => {
+    eachLine(format, (line, letters, decorations) => {
+      const read = readPalette(line, sign, palette, format === 'mc-bedrock');
+      assert.deepEqual(splitCodes(read, letters, line), letters.map(({ letter, color }) => ({
+        code: nearestCode(palette, color), decorations: shown[format].filter((d) => decorations.includes(d)), text: letter,
       })), line);
     });
   });
@@ -185,7 +285,8 @@ test('minimessage equals a model of its table', () => {
     obfuscated: 'obfuscated' };
   eachLine('minimessage', (line, letters, decorations) => {
     const model = letters.length === 0 ? '' : decorations.map((d) => `<${tags[d]}>`).join('') +
-      letters.map(({ letter, color }) => `<${color.toLowerCase()}>${letter.replace(/[\\<]/g, '\\$&')}`).join('');
+      letters.map(({ letter, color }, i) => (i > 0 && letters[i - 1].color === color ? '' : `<${color.toLowerCase()}>`) +
+        letter.replace(/[\\<]/g, '\\$&')).join('');
     assert.equal(line, model);
   });
 });

@@ -69,11 +69,12 @@ afterEach(async () => {
 
 const bytes = (text) => Buffer.from(text, 'utf8');
 
-// The colours a reader is shown in formats that have fewer: Discord's nearest of its eight, or
+// The colours a reader is shown in formats that have fewer: Discord's nearest of its eight,
 // the nearest of the 256-colour palette (its 6x6x6 cube from 0, 95, 135, 175, 215, 255 and its
-// greys 8, 18, ... 238), or of the 16 standard colours at xterm's defaults, by the sum of
-// squared channel differences, the first on a tie. plain shows no colour at all. Other
-// formats show the colours themselves; a letter without colour keeps none.
+// greys 8, 18, ... 238), of the 16 standard colours at xterm's defaults, or of Minecraft's 16
+// chat colours (and Bedrock's own after them), by the sum of squared channel differences, the
+// first on a tie. plain shows no colour at all. Other formats show the colours themselves; a
+// letter without colour keeps none.
 const discordPalette = ['4F545C', 'DC322F', '859900', 'B58900', '268BD2', 'D33682', '2AA198', 'FFFFFF']
   .map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
 const levels = [0, 95, 135, 175, 215, 255];
@@ -81,7 +82,15 @@ const palette256 = [...levels.flatMap((r) => levels.flatMap((g) => levels.map((b
   ...Array.from({ length: 24 }, (_, i) => [8 + 10 * i, 8 + 10 * i, 8 + 10 * i])];
 const palette16 = ['000000', 'CD0000', '00CD00', 'CDCD00', '0000EE', 'CD00CD', '00CDCD', 'E5E5E5', '7F7F7F', 'FF0000',
   '00FF00', 'FFFF00', '5C5CFF', 'FF00FF', '00FFFF', 'FFFFFF'].map((hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16)));
-const palettes = { discord: discordPalette, ansi256: palette256, ansi16: palette16 };
+const javaPalette = ['000000', '0000AA', '00AA00', '00AAAA', 'AA0000', 'AA00AA', 'FFAA00', 'AAAAAA', '555555', '5555FF',
+  '55FF55', '55FFFF', 'FF5555', 'FF55FF', 'FFFF55', 'FFFFFF'];
+const bedrockPalette = [...javaPalette, 'DDD605', 'E3D4D1', 'CECACA', '443A3B', '971607', 'B4684D', 'DEB12D', '47A036',
+  '2CBAA8', '21497B', '9A5CC6'];
+const rgbOf = (hex) => [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16));
+const palettes = {
+  discord: discordPalette, ansi256: palette256, ansi16: palette16, 'mc-legacy': javaPalette.map(rgbOf),
+  'mc-legacy-section': javaPalette.map(rgbOf), 'mc-bedrock': bedrockPalette.map(rgbOf),
+};
 
 // The colours MiniMessage's gradient tag gives the code points of a line of n of them, through
 // stops (RRGGBB each), as the server mixes them: code point i at x = i (N - 1) / (n - 1) in
@@ -883,11 +892,14 @@ test('the engine writes every format, decorated, custom or with spaces plain, as
   const { page } = session;
   const text = 'Tint ``` <&>\\\u00a7 \u00e9\x1b';
   const stops = ['FF0000', '00FF00', '0000FF'];
-  const decorated = (format) => toolTakes(['--format', format, '--bold', '--underline']);
+  // Bedrock's m and n are colours: it shows no underline.
+  const decorations = (format) => ['bold', format === 'mc-bedrock' ? 'obfuscated' : 'underline'];
+  const decorated = (format) => toolTakes(['--format', format, ...decorations(format).map((name) => `--${name}`)]);
   const rows = formats.flatMap((format) => [{ format },
-    ...(decorated(format) ? [{ format, decorations: ['bold', 'underline'] }] : []),
+    ...(decorated(format) ? [{ format, decorations: decorations(format) }] : []),
     ...(mixedByReader(format) ? [] : [{ format, skipSpaces: true }])]);
   rows.push({ format: 'custom', custom: '[c/{rrggbb}:{letter}]{r}' },
+    { format: 'mc-bedrock', decorations: ['strikethrough'], error: 'the mc-bedrock format cannot show strikethrough' },
     { format: 'mc-json', decorations: ['obfuscated', 'italic'] },
     { format: 'discord', decorations: ['italic'], error: 'the discord format cannot show italic' },
     { format: 'plain', decorations: ['bold'], error: 'the plain format cannot show bold; it shows none' },
@@ -1335,7 +1347,8 @@ test('Copy command gives the tool\'s command line, which writes the page\'s mark
 test('the preview looks like each format\'s destination, and the meter counts the markup as the destination does', async () => {
   const { page } = session;
   const looks = { 'mc-hex': 'chat', 'mc-x': 'chat', 'mc-section': 'chat', minimessage: 'chat', 'minimessage-gradient': 'chat',
-    'mc-json': 'chat', discord: 'code', ansi: 'terminal', ansi256: 'terminal', ansi16: 'terminal', plain: 'terminal' };
+    'mc-json': 'chat', 'mc-legacy': 'chat', 'mc-legacy-section': 'chat', 'mc-bedrock': 'chat', discord: 'code',
+    ansi: 'terminal', ansi256: 'terminal', ansi16: 'terminal', plain: 'terminal' };
   const text = 'Tintwright <&> \u00e9 \u{1F44D}\u{1F3FD} end';
   await textBox(page).fill(text);
   for (const format of [...formats, 'custom']) {
