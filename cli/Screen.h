@@ -29,6 +29,9 @@ class Screen {
     std::size_t columns = 0, rows = 0;  // 0: not known
   };
   virtual Size WindowSize() = 0;
+  // The screen the output is shown on: the window's where standard output is a terminal, else
+  // as COLUMNS and LINES say (0 where they say nothing).
+  virtual Size ShownSize() = 0;
   enum class Wake { Time, Stop, Suspend, Continued, Resized };
   // Waits milliseconds, or less when a signal noted needs an answer, and says which; each is
   // answered once.

@@ -97,6 +97,17 @@ Screen::Size Terminal::WindowSize() {
   return {size.ws_col, size.ws_row};
 }
 
+Screen::Size Terminal::ShownSize() {
+  if (IsTerminal()) return WindowSize();
+  const auto number = [](const char* name) {
+    std::size_t value = 0;
+    for (const char* c = std::getenv(name); c != nullptr && *c >= '0' && *c <= '9' && value < 100000; ++c)
+      value = value * 10 + static_cast<std::size_t>(*c - '0');
+    return value;
+  };
+  return {number("COLUMNS"), number("LINES")};
+}
+
 Screen::Wake Terminal::Wait(std::size_t milliseconds) {
   const sigset_t noted = NotedSignals();
   sigset_t open;

@@ -17,6 +17,7 @@ class Terminal final : public Screen {
   const volatile std::sig_atomic_t* StopFlag() override;
   void CatchPlaySignals(bool on) override;
   Size WindowSize() override;
+  Size ShownSize() override;
   Wake Wait(std::size_t milliseconds) override;
   void Suspend() override;
 

@@ -43,7 +43,15 @@ struct Run {
   OutputWriter& errors;
   Screen* screen;            // null: no terminal, no signals (the page)
   std::string_view given{};  // the input where there is no descriptor to read
+  std::string* leave{};      // what leaves the terminal as the input found it, once the run ends
 };
+
+// The screen the output is shown on, as the terminal or the environment tells, else 80 by 24.
+void SetScreen(FrameOptions& frames, Screen* screen) {
+  const Screen::Size size = screen != nullptr ? screen->ShownSize() : Screen::Size{};
+  frames.screenColumns = size.columns != 0 ? size.columns : 80;
+  frames.screenRows = size.rows != 0 ? size.rows : 24;
+}
 
 // The player of a run that plays its lines, if it does.
 std::unique_ptr<LinePlayer> PlayerOf(const Run& run, LineOutput& output) {
@@ -74,6 +82,13 @@ int ColourLines(const Run& run, int input) {
     output.End();
     return output.AnyRefused() ? 1 : 0;
   }
+  struct Leave {
+    const Run& run;
+    LineOutput& output;
+    ~Leave() {
+      if (run.leave != nullptr) *run.leave = output.LeaveAsFound();
+    }
+  } leave{run, output};
   // Lines piped in to play are held until their input ends, to play together: text art moves
   // as one. Lines typed at a terminal play as they come.
   std::optional<BlockGate> gate;
@@ -168,15 +183,17 @@ int RunWith(std::span<const std::string_view> args, int input, std::string_view 
   }
   // However the run ends, a terminal is left as it was found: no sequence cut in half, the
   // colours reset, the cursor shown.
+  std::string leave;  // what the input recoloured in place asks for besides
   const auto leaveTerminal = [&] {
-    if (guarded) out.EndCut(playing ? std::string(LinePlayer::kShowCursor) + "\x1b[0m" : "\x1b[0m");
+    if (guarded) out.EndCut((playing ? std::string(LinePlayer::kShowCursor) + "\x1b[0m" : "\x1b[0m") + leave);
   };
   int status = 0;
   if (!RunAction(options, out)) {
     // Text is anyone's: whatever the format, its control characters reach no terminal to act on.
     ToolOptions colouring = options;
     colouring.markup.toTerminal = screen != nullptr && screen->IsTerminal();
-    const Run run{colouring, out, errors, screen, given};
+    SetScreen(colouring.frames, screen);
+    const Run run{colouring, out, errors, screen, given, &leave};
     status = options.text ? ColourText(*options.text, run) : ColourLines(run, input);
   }
   const bool flushed = out.Flush();

@@ -827,7 +827,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("invalid seed '4294967296': give a whole number from 0 to 4294967295"),
                    2},
-        // Coloured text coloured anew: every family's codes out, frames dropped, other escapes kept.
+        // Coloured text coloured anew: every family's codes out, frames dropped, other escapes kept;
+        // in a terminal format the layout stays in place.
         Invocation{"recolour",
                    {"--recolour", "--format=mc-hex"},
                    "\x1b[1m&#123456a<b>&lb[/color]\x1b[2J\n",
@@ -837,9 +838,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{"recolour_ansi",
                    {"--recolour", "--format=ansi"},
                    "\x1b[38;5;93ma\x1b[39m\x1b[38;2;1;2;3mb\x1b[0m\n\x1b[Kc\n",
-                   "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n\x1b[38;2;255;0;0m\u241b\x1b[38;2;170;0;85m[\x1b[38;"
-                   "2;85;0;170mK"
-                   "\x1b[38;2;0;0;255mc\x1b[0m\n",
+                   "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n\x1b[K\x1b[38;2;255;0;0mc\x1b[0m\n",
                    "",
                    0},
         Invocation{"recolour_discord",

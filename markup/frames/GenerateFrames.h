@@ -29,6 +29,8 @@ struct FrameOptions {
   bool motd = false;                  // the first two lines one line motd=..., quoted as properties
   std::size_t fit = 0;                // each line in its finest colouring that fits in this many units; 0: as it is
   std::string fitName;                // what a notice calls the setting that asks for it
+  // The screen the output is shown on, for --recolour in place: its columns and rows.
+  std::size_t screenColumns = 80, screenRows = 24;
 };
 
 // The loop of line number line (from 0) of letters in motion, over the colours writer gives it

@@ -75,6 +75,10 @@ void LineOutput::Notice(std::uint64_t line, LineNoticeKind kind, std::string sen
   if (onNotice_) onNotice_(notice);
 }
 
+void LineOutput::NotUtf8(std::uint64_t line) {
+  Notice(line, LineNoticeKind::NotUtf8, "line " + std::to_string(line) + NotUtf8Said());
+}
+
 void LineOutput::Text(std::string_view text) {
   const MarkupOptions& options = Options();
   std::string replaced;
@@ -103,8 +107,16 @@ void LineOutput::Text(std::string_view text) {
 }
 
 ByteSink& LineOutput::Input() {
+  const MarkupOptions& options = Options();
+  // A terminal program's output, its lines written as they stand on the screen.
+  if (options.recolour && !options.custom && RecoloursInPlace(options.format) && !InFrames() && player_ == nullptr &&
+      quote_ == LineQuote::None && options.maxLetters == kEveryLetter) {
+    if (!inPlace_)
+      inPlace_ = std::make_unique<InPlaceRecolourer>(markup_, out_,
+                                                     ScreenSize{frames_.screenColumns, frames_.screenRows}, this);
+    return *inPlace_;
+  }
   if (!lines_) {
-    const MarkupOptions& options = Options();
     const std::size_t held = HeldLetters(options);
     lines_ = std::make_unique<LineAssembler>(
         held, MaxHeldBytes(held), [this](const AssembledLine& line) { Take(line); }, options.maxLetters == kEveryLetter,

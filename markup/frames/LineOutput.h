@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "markup/frames/GenerateFrames.h"
+#include "markup/frames/InPlace.h"
 #include "markup/frames/LineAssembler.h"
 #include "markup/frames/Recolourer.h"
 #include "markup/line/LineFit.h"
@@ -144,6 +145,10 @@ class LineOutput {
   void Restart();
 
   bool AnyRefused() const { return anyRefused_; }
+  // Notes a line of input that is not valid UTF-8, numbered from 1.
+  void NotUtf8(std::uint64_t line);
+  // What leaves a terminal as the input recoloured in place found it (InPlaceRecolourer).
+  std::string LeaveAsFound() const { return inPlace_ ? inPlace_->LeaveAsFound() : std::string(); }
 
   // An assembled line, or a part of one.
   void Take(const AssembledLine& line);
@@ -215,6 +220,7 @@ class LineOutput {
   std::size_t linesNamed_ = 0;    // lines said to pass it, at most kMostLinesNamed
   std::unique_ptr<LineAssembler> lines_;
   std::optional<Recolourer> recolourer_;
+  std::unique_ptr<InPlaceRecolourer> inPlace_;
   bool inFrames_;  // lines go out as frames (or as TAB animations), which takes each line whole
   bool started_ = false;
   bool warned_ = false;
