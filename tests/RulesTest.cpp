@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
+#include "markup/line/OutputFormat.h"
 #include "markup/settings/Rules.h"
 #include "markup/settings/Settings.h"
 
@@ -123,6 +125,28 @@ TEST(Rules, GreyedControlsSayWhyInThePagesWords) {
   ASSERT_NE(hue, srgb.idle.end());
   EXPECT_EQ(srgb.why[static_cast<std::size_t>(hue - srgb.idle.begin())],
             "\u201cHue\u201d turns a hue, and the srgb space has none; it needs \u201cColour space\u201d oklch or hsl");
+}
+
+// The guide names its formats and options by their names: each must be one the tool takes, so
+// that a format or an option renamed cannot leave the guide pointing at nothing.
+TEST(Rules, TheGuideNamesFormatsAndOptionsThatExist) {
+  for (const GuideLine& line : FormatGuide(Wording::Tool)) {
+    SCOPED_TRACE(line.where);
+    std::istringstream words(line.use);
+    std::string word, previous;
+    bool named = false;
+    for (; words >> word; previous = word) {
+      if (word.back() == ',') word.pop_back();
+      if (previous == "--format" || previous == "or") {
+        EXPECT_TRUE(OutputFormatNamed(word).has_value()) << word;
+        named = true;
+      } else if (word.starts_with("--")) {
+        EXPECT_NE(SettingNamed(word.substr(2)), nullptr) << word;
+        named = true;
+      }
+    }
+    EXPECT_TRUE(named) << line.use;
+  }
 }
 
 }  // namespace
