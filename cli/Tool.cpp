@@ -113,10 +113,12 @@ int ColourLines(const Run& run, int input) {
 }
 
 // Whether a format is written for a terminal: its escape sequences must be left whole and
-// reset however the run ends. plain writes none, and a reset would be the one code in it.
+// reset however the run ends. plain writes none, and a reset would be the one code in it,
+// unless it recolours a terminal program in place, whose cursor and wrapping it then keeps.
 bool ForTerminal(const MarkupOptions& options) {
-  return !options.custom && options.format.putBefore != nullptr &&
-         (options.format.escape == LetterEscape::Terminal || options.format.escape == LetterEscape::Discord);
+  if (options.custom) return false;
+  if (options.format.escape == LetterEscape::Terminal) return options.format.putBefore != nullptr || options.recolour;
+  return options.format.escape == LetterEscape::Discord;
 }
 
 int UsageError(OutputWriter& errors, std::string_view message) {

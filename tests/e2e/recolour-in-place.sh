@@ -97,16 +97,19 @@ eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^00000'" || fail "n
 term capture-pane -p | grep -q '^0\{20\}$' || fail "auto-wrap is left off"
 echo "ok: the cursor shown and auto-wrap on again"
 
-# Stopped by Ctrl+C while the input has the cursor hidden and auto-wrap off: both on again.
-term send-keys "clear; { printf '\\033[?25l\\033[?7lstopped\\n'; sleep 30; } | '$tool' --format ansi --recolour" Enter
-eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^stopped'" || fail "the stopped run wrote nothing"
-eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 0 ]" || fail "the cursor was not hidden"
-term send-keys C-c
-eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 1 ]" || fail "Ctrl+C left the cursor hidden"
-term send-keys "clear; printf '%0120d\\n' 0" Enter
-eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^00000'" || fail "no line printed after the stop"
-term capture-pane -p | grep -q '^0\{20\}$' || fail "Ctrl+C left auto-wrap off"
-echo "ok: stopped by Ctrl+C, the cursor shown and auto-wrap on again"
+# Stopped by Ctrl+C while the input has the cursor hidden and auto-wrap off: both on again, in
+# plain too, which writes no colour of its own.
+for format in ansi plain; do
+  term send-keys "clear; { printf '\\033[?25l\\033[?7lstopped\\n'; sleep 30; } | '$tool' --format $format --recolour" Enter
+  eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^stopped'" || fail "$format: the stopped run wrote nothing"
+  eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 0 ]" || fail "$format: the cursor was not hidden"
+  term send-keys C-c
+  eventually sh -c "[ \"\$(tmux -L $socket display-message -p '#{cursor_flag}')\" = 1 ]" || fail "$format: Ctrl+C left the cursor hidden"
+  term send-keys "clear; printf '%0120d\\n' 0" Enter
+  eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^00000'" || fail "$format: no line printed after the stop"
+  term capture-pane -p | grep -q '^0\{20\}$' || fail "$format: Ctrl+C left auto-wrap off"
+  echo "ok: $format stopped by Ctrl+C, the cursor shown and auto-wrap on again"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
