@@ -450,6 +450,7 @@ struct ProgramSettings {
   std::optional<LineNotice> refusal;
   std::unique_ptr<LineOutput> output;
   std::string refusedOption;
+  std::string textError;       // why the last text cannot be one line
   std::uint32_t view[6] = {};  // where the last result's three texts lie, and their sizes
 };
 
@@ -471,7 +472,8 @@ std::string FaultedOption(const Settings& settings, Setting setting) {
         return std::string(d.name);
     }
   }
-  return CodeName(InfoOf(setting).name);
+  // A preset is named as the colours it stands for.
+  return CodeName(InfoOf(setting == Setting::Preset ? Setting::Colours : setting).name);
 }
 
 // The settings a program gives: its options' values, its colours (a list of stops, or a
@@ -485,9 +487,12 @@ ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_vi
     return std::any_of(values.begin(), values.end(), [setting](const auto& value) { return value.first == setting; });
   };
   const bool custom = given(Setting::Custom);
-  std::optional<SettingError> error =
-      ApplySetting(s, preset ? Setting::Preset : Setting::Colours, colours, Wording::Code);
-  if (!error && !custom && !given(Setting::Format)) error = ApplySetting(s, Setting::Format, format, Wording::Code);
+  // No colours where random ones stand in their place; the tool's own format where --yaml has one.
+  std::optional<SettingError> error;
+  if (!colours.empty() || preset)
+    error = ApplySetting(s, preset ? Setting::Preset : Setting::Colours, colours, Wording::Code);
+  if (!error && !custom && !given(Setting::Format) && !given(Setting::Yaml))
+    error = ApplySetting(s, Setting::Format, format, Wording::Code);
   for (const auto& [setting, value] : values) {
     if (!error && !(setting == Setting::Format && custom && value == kCustomFormatChoice))
       error = ApplySetting(s, setting, value, Wording::Code);
@@ -511,7 +516,12 @@ ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_vi
 const std::uint32_t* ProgramOutput(ProgramSettings& read, std::string_view text, bool lines) {
   read.written.clear();
   read.refusal.reset();
-  if (read.error.empty()) {
+  read.textError.clear();
+  // One line, as the tool takes its operand.
+  if (Settings one; !lines && text.find_first_of("\r\n") != std::string_view::npos) {
+    if (const auto error = ApplySetting(one, Setting::Text, text, Wording::Code)) read.textError = error->message;
+  }
+  if (read.error.empty() && read.textError.empty()) {
     if (read.output == nullptr) {
       read.output =
           std::make_unique<LineOutput>(read.markup, read.frames, read.sink, [&read](const LineNotice& notice) {
@@ -530,12 +540,14 @@ const std::uint32_t* ProgramOutput(ProgramSettings& read, std::string_view text,
   const std::optional<LineNotice>& refusal = read.refusal;
   const bool frames =
       refusal && (refusal->kind == LineNoticeKind::TooManyFrames || refusal->kind == LineNoticeKind::TooLongForFrames);
-  read.refusedOption = refusal ? CodeName(InfoOf(frames ? Setting::Animate : Setting::Text).name) : std::string();
+  const bool refused = refusal || !read.textError.empty();
+  read.refusedOption = refused ? CodeName(InfoOf(frames ? Setting::Animate : Setting::Text).name) : std::string();
   const std::string_view faulted = !read.error.empty() ? std::string_view(read.faulted) : read.refusedOption;
-  const std::string_view why = !read.error.empty() ? std::string_view(read.error)
-                               : refusal           ? std::string_view(refusal->sentence)
-                                                   : std::string_view();
-  const std::string_view written = read.error.empty() && !refusal ? std::string_view(read.written) : std::string_view();
+  const std::string_view why = !read.error.empty()       ? std::string_view(read.error)
+                               : !read.textError.empty() ? std::string_view(read.textError)
+                               : refusal                 ? std::string_view(refusal->sentence)
+                                                         : std::string_view();
+  const std::string_view written = read.error.empty() && !refused ? std::string_view(read.written) : std::string_view();
   std::uint32_t* view = read.view;
   for (const std::string_view part : {written, faulted, why}) {
     *view++ = AddressOf(part.data());
@@ -713,9 +725,12 @@ EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_letters(const ProgramSettings* read
   out->Add(read->error);
   if (!read->error.empty()) return out;
   const MarkupLetters letters = GenerateMarkupLetters({text, size}, read->markup, lines);
+  // A format that writes no colour (plain) leaves every letter as its reader's text is.
+  const MarkupOptions& options = read->markup;
+  const bool colourless = !options.custom && !options.format.putBefore && options.format.gradientOpen.empty();
   for (std::size_t i = 0; i < letters.letters.size(); ++i) {
     out->Add(letters.letters[i]);
-    const std::optional<Components>& shown = letters.shown[i];
+    const std::optional<Components> shown = colourless ? std::nullopt : letters.shown[i];
     std::string colour;
     if (shown) {
       colour = "#000000";

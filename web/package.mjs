@@ -24,7 +24,14 @@ export function packageApi(module) {
       throw new TypeError("the arguments are a list of strings, such as ['--format', 'span', 'abc']");
     }
     if (typeof input !== 'string') throw new TypeError(`the standard input is a string, not ${typeof input}`);
-    return engine.run(args, input);
+    // Through a session, so that --format auto reads the environment as the tool does.
+    const tool = engine.session(args, processEnvironment());
+    const decode = (bytes) => new TextDecoder().decode(bytes);
+    const first = tool.feed(new TextEncoder().encode(input));
+    const status = tool.end();
+    const last = tool.take();
+    tool.release();
+    return { status, stdout: decode(first.stdout) + decode(last.stdout), stderr: decode(first.stderr) + decode(last.stderr) };
   };
   // The tool with its standard input handed on as it comes, for a program's own command line.
   const session = (args, { terminal = false } = {}) => {

@@ -13,7 +13,7 @@ export class TintwrightError extends Error {
   }
 }
 
-const describe = (value) => (typeof value === 'string' ? JSON.stringify(value) : String(value));
+const describe = (value) => (typeof value === 'string' || (typeof value === 'object' && value !== null) ? JSON.stringify(value) : String(value));
 const expected = { flag: 'true or false', names: 'true or false', count: 'a number' };
 const typeOf = { flag: 'boolean', names: 'boolean', count: 'number' };
 
@@ -25,18 +25,21 @@ function valueOf(option, name, value) {
   return String(value);
 }
 
-// A colour stop as the tool takes it: a string, or { colour, position } with position from 0 to 1.
+// A colour stop as the tool takes it: a string, or { colour, position } with position from 0 to 1,
+// which the engine checks as the tool's percentage.
 function stopOf(stop) {
   if (typeof stop === 'string') return stop;
   const { colour, position } = stop ?? {};
-  if (typeof colour !== 'string' || !(position === undefined || (typeof position === 'number' && position >= 0 && position <= 1))) {
+  if (typeof colour !== 'string' || !(position === undefined || Number.isFinite(position))) {
     throw new TypeError(`a colour is a string or { colour, position } with position from 0 to 1, not ${describe(stop)}`);
   }
   return position === undefined ? colour : `${colour} ${(position * 100).toFixed(2)}%`;
 }
 
-// The colours as the engine takes them: a list of stops, or a preset's name.
+// The colours as the engine takes them: a list of stops, or a preset's name; none where random
+// colours stand in their place.
 function coloursOf(colours) {
+  if (colours === null || colours === undefined) return { stops: '' };
   if (typeof colours === 'string') return { preset: colours };
   if (Array.isArray(colours)) return { stops: colours.map(stopOf).join(',') };
   throw new TypeError(`the colours are a list, such as ['cyan', 'pink'], or a preset's name, not ${describe(colours)}`);

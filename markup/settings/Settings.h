@@ -156,7 +156,8 @@ struct Settings {
 // names a program's options go by (CodeName).
 enum class Wording : std::uint8_t { Tool, Page, Code };
 
-// A setting's name as a program's option: its long option in camelCase ("skipSpaces").
+// A setting's name as a program's option: its long option in camelCase ("skipSpaces"), the
+// operand as "text".
 std::string CodeName(std::string_view option);
 
 // Why a setting, or a set of them, cannot be had: the setting at fault and one sentence that

@@ -234,6 +234,11 @@ std::optional<SettingError> ApplyText(Settings& s, const SettingInfo& info, std:
   }
   if (value.find_first_of("\r\n") != std::string_view::npos) {
     if (wording == Wording::Page) return SettingError{info.setting, std::string(kOneLineOnly)};
+    if (wording == Wording::Code) {
+      return SettingError{info.setting,
+                          "the text may not hold a line break (CR or LF): it is coloured as one line; "
+                          "colour several lines with multiline"};
+    }
     return SettingError{info.setting,
                         "TEXT may not hold a line break (CR or LF): it is coloured as one line; "
                         "give several lines on standard input"};
@@ -305,11 +310,13 @@ std::string PresetOf(const Settings& s) {
 }
 
 std::string CodeName(std::string_view option) {
+  // The operand's name (TEXT) is in capitals; every option's is in lower case.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   std::string name;
   for (std::size_t i = 0; i < option.size(); ++i) {
     if (option[i] != '-' || i + 1 == option.size()) {
-      name += option[i];
-    } else if (const char next = option[++i]; next >= 'a' && next <= 'z') {
+      name += lower(option[i]);
+    } else if (const char next = lower(option[++i]); next >= 'a' && next <= 'z') {
       name += static_cast<char>(next - 'a' + 'A');
     } else {
       name += next;

@@ -2,6 +2,7 @@
 // folder, then its gradient(), run() and command line each against the native tool's bytes on
 // seeded random texts and settings, its errors, and its import in Node's own time.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 
 import { seededRandom } from '../web/random.mjs';
@@ -87,8 +88,10 @@ test('a refusal names the option as the caller spelled it; a wrong type is a Typ
     [['red', 'blue'], { repeat: 1 }, 'repeat', /repeat/],
     [['red', 'blue'], { format: 'html' }, 'format', /'html'/],
     [['red', 'reddish'], {}, 'colours', /reddish/],
-    ['sparkle', {}, 'preset', /sparkle/],
+    ['sparkle', {}, 'colours', /sparkle/],
     [['red', 'blue'], { skipSpaces: true, format: 'minimessage-gradient' }, 'skipSpaces', /skipSpaces/],
+    // A position out of range is the engine's to refuse.
+    [['red', { colour: 'lime', position: 1.5 }, 'blue'], {}, 'colours', /150/],
   ];
   for (const [colours, options, setting, message] of rows) {
     const what = JSON.stringify({ colours, options });
@@ -101,10 +104,22 @@ test('a refusal names the option as the caller spelled it; a wrong type is a Typ
     });
   }
   for (const [colours, options] of [[5, {}], [['red', 'blue'], { repeat: 'x' }], [['red', 'blue'], { bold: 1 }],
-    [['red', { colour: 'blue', position: 2 }], {}], [['red', 'blue'], { sparkle: true }]]) {
+    [['red', { colour: 'blue', position: '50%' }], {}], [['red', 'blue'], { sparkle: true }]]) {
     assert.throws(() => gradient(colours, options), TypeError, JSON.stringify({ colours, options }));
   }
   assert.throws(() => gradient(['red', 'blue'])(5), TypeError);
+  // One line, as the tool's operand is: several are multiline's.
+  assert.throws(() => gradient(['red', 'blue'])('a\nb'), (error) => error.setting === 'text' && /multiline/.test(error.message));
+});
+
+test('the colours may be left to random, and a TAB animation writes the tool\'s own format', () => {
+  const same = (colours, options, args, text = 'abc') => assert.deepEqual(utf8(gradient(colours, options)(text)),
+    tool([...args, '--', text]).stdout.subarray(0, -1), JSON.stringify(options));
+  same(null, { random: 3, seed: 1, format: 'mc-hex' }, ['--random', '3', '--seed', '1', '--format', 'mc-hex']);
+  same(undefined, { random: 2, seed: 9 }, ['--random', '2', '--seed', '9', '--format', 'ansi']);
+  same(['red', 'blue'], { yaml: 'wave' }, ['--colours', 'red,blue', '--yaml', 'wave']);
+  // plain writes no colour, so no letter has one.
+  assert.deepEqual(gradient(['red', 'blue'], { format: 'plain' }).letters('ab').map(({ colour }) => colour), [null, null]);
 });
 
 test('letters, frames, stops at positions and presets', () => {
@@ -122,13 +137,14 @@ test('letters, frames, stops at positions and presets', () => {
   assert.ok(tintwright.presets.includes('rainbow') && tintwright.formats.includes('mc-json'));
 });
 
-test('format auto decides from the environment and the terminal as the tool does', () => {
-  const script = `import { gradient } from ${JSON.stringify(installed.entry)};
-process.stdout.write(gradient(['red', 'blue'], { format: 'auto', bold: true })('ab'));`;
+test('format auto decides from the environment and the terminal as the tool does, in run() too', () => {
+  const script = `import { gradient, run } from ${JSON.stringify(installed.entry)};
+process.stdout.write(gradient(['red', 'blue'], { format: 'auto', bold: true })('ab') + '\\n');
+process.stdout.write(run(['-c', 'red,blue', '-f', 'auto', '-b', 'ab']).stdout);`;
   for (const env of [{}, { FORCE_COLOR: '1' }, { FORCE_COLOR: '2' }, { FORCE_COLOR: '3' }, { NO_COLOR: '1', FORCE_COLOR: '3' }]) {
     const fromPackage = runCommand(process.execPath, ['--input-type=module', '-e', script], '', env);
     const native = tool(['--colours', 'red,blue', '--format', 'auto', '--bold', 'ab'], '', env);
-    assert.deepEqual(fromPackage.stdout, native.stdout.subarray(0, -1), JSON.stringify(env));
+    assert.deepEqual(fromPackage.stdout, Buffer.concat([native.stdout, native.stdout]), JSON.stringify(env));
   }
 });
 
@@ -143,4 +159,9 @@ test('the command line writes each line as soon as it is read, and says what Nod
   const played = runCommand(installed.bin, ['--play'], 'x\n');
   assert.equal(played.status, 2);
   assert.match(played.stderr.toString(), /^tintwright-markup: --play .*--animate/);
+  // A full disk is said as the tool says it; a reader gone ends it quietly, as its signal does.
+  const full = spawnSync('sh', ['-c', `'${installed.bin}' hi > /dev/full`], { encoding: 'utf8' });
+  assert.deepEqual([full.status, full.stderr], [1, 'tintwright-markup: cannot write standard output: No space left on device\n']);
+  const gone = spawnSync('sh', ['-c', `seq 1 200000 | '${installed.bin}' -f ansi | head -1 > /dev/null`], { encoding: 'utf8' });
+  assert.equal(gone.stderr, '');
 });

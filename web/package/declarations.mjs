@@ -61,7 +61,8 @@ export declare class TintwrightError extends Error {
   readonly setting: string;
 }
 
-export declare function gradient(colours: readonly Colour[] | Preset, options?: Options): Gradient;
+/** null leaves the colours to random (with its seed). */
+export declare function gradient(colours: readonly Colour[] | Preset | null, options?: Options): Gradient;
 export default gradient;
 
 export interface RunResult {
