@@ -152,12 +152,13 @@ hostile() {
 automatic() {
   local coloured plain uncoloured
   type_line "'$tool' --format auto --bold auto-word"
-  eventually shows 'auto-word' || { fail "auto: no line"; return; }
+  # The tool's own line, not the command's, which holds the word too.
+  eventually starts 'auto-word' || { fail "auto: no line"; return; }
   coloured=$(coloured_line 'auto-word')
   [[ "$coloured" == *'38;5;196'* ]] || { fail "auto: not the 256 colours of TERM=xterm-256color:
   $(printf '%s' "$coloured" | cat -v)"; return; }
   type_line "echo auto-none"
-  eventually shows 'auto-none' || { fail "auto: no line from echo"; return; }
+  eventually starts 'auto-none' || { fail "auto: no line from echo"; return; }
   plain=$(coloured_line 'auto-none')
   type_line "NO_COLOR=1 '$tool' --format auto --bold auto-none"
   eventually starts 'auto-none' || { fail "auto: no line with NO_COLOR"; return; }
