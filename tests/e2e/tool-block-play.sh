@@ -134,7 +134,7 @@ shrunk_line() {
   eventually cursor_hidden || { fail "the cursor is not hidden while the line plays"; return; }
   frame_drawn
   resize 20x6
-  eventually shows 'rc=' || { fail "the line went on playing on a screen too small for it"; return; }
+  eventually starts 'rc=' || { fail "the line went on playing on a screen too small for it"; return; }
   resize 80x24
   eventually cursor_shown || { fail "the cursor is hidden after the line"; return; }
   [ "$(times_shown "$line")" = 1 ] || { fail "the line is not shown once, but $(times_shown "$line") times"; return; }

@@ -116,14 +116,14 @@ suspended() {
 streamed() {
   local plain after
   type_line "echo plain-line"
-  eventually shows 'plain-line' || { fail "no line from echo"; return; }
+  eventually starts 'plain-line' || { fail "no line from echo"; return; }
   plain=$(coloured_line 'plain-line')
   type_line "tr '\\0' x </dev/zero | '$tool' --format=ansi --underline --bold"
   sleep 1
   term send-keys C-c
   sleep 0.5
   term send-keys "echo plain-line" Enter
-  eventually shows 'plain-line' || { fail "no line from echo after the stream"; return; }
+  eventually starts 'plain-line' || { fail "no line from echo after the stream"; return; }
   after=$(coloured_line 'plain-line')
   [ -n "$plain" ] && [ "$after" = "$plain" ] || { fail "the line after the stream is not plain:
   $(printf '%s' "$after" | cat -v)
