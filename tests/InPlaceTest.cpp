@@ -140,11 +140,14 @@ TEST(InPlace, SequencesCutAnywhereReadAsWhole) {
 
 // Every family's codes come out between the layout, whole or cut anywhere; a code cut by a
 // sequence is none.
-TEST(InPlace, TakesOutEveryFamilysCodes) {
-  const std::string plain = InPlace("abc\x1b[2Ad&#1\x1b[K2\n", Recolouring("ansi"));
-  const std::string coloured = "&#ff0000a<red>b</red>[b]\u00a7lc\x1b[2A&x&1&2&3&4&5&6d&#1\x1b[K2\n";
-  for (std::size_t piece = 0; piece < 5; ++piece)
-    EXPECT_EQ(InPlace(coloured, Recolouring("ansi"), {}, piece), plain) << piece;
+TEST(InPlace, KeepsWhatLooksLikeAnotherFamilysCodes) {
+  // A terminal program's & and < are its letters: a file named R&D, a&&b in code, <b> in a log.
+  const std::string text = "R&D &x&1 a&&b <b>x</b> [b] \u00a7l";
+  const std::string plain = InPlace(text + "\n", Recolouring("ansi"));
+  for (std::size_t piece = 0; piece < 5; ++piece) {
+    EXPECT_EQ(InPlace("\x1b[1;31m" + text + "\x1b[0m\n", Recolouring("ansi"), {}, piece), plain) << piece;
+  }
+  EXPECT_EQ(InPlace(text + "\n", Recolouring("plain")), text + "\n");
 }
 
 // Lines with no layout, shorter than the screen, come out as the ordinary path writes them, in

@@ -45,15 +45,12 @@ bool EightParameterBytes(const char* p) {
   return (((v - '0' * kEach) | (v + (0x80 - ';' - 1) * kEach) | v) & (0x80 * kEach)) == 0;
 }
 
-// Whether a code of another family may start at byte: Minecraft's & and section sign (whose
-// lead byte starts other letters too), MiniMessage's and HTML's <, BBCode's [.
-constexpr bool MayStartCode(unsigned char byte) { return byte == '&' || byte == '<' || byte == '[' || byte == 0xC2; }
-
-// The bytes that are letters of their own, one column each, and start no code: a table, since
-// every byte of a line's text is asked.
+// The bytes that are letters of their own, one column each: a table, since every byte of a
+// line's text is asked. A terminal program's text holds no other family's codes: its & and <
+// are its letters (a file named R&D, a&&b in code).
 constexpr std::array<bool, 256> kPlainBytes = [] {
   std::array<bool, 256> plain{};
-  for (unsigned byte = 0x20; byte < 0x7F; ++byte) plain[byte] = !MayStartCode(static_cast<unsigned char>(byte));
+  for (unsigned byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
   return plain;
 }();
 
@@ -110,7 +107,6 @@ InPlaceRecolourer::InPlaceRecolourer(MarkupWriter& writer, LineSink& out, Screen
       screen_{std::max<std::size_t>(screen.columns, 2), std::max<std::size_t>(screen.rows, 1)},
       notices_(notices),
       placing_(writer.Options().Placing()),
-      stripper_(writer.Options().format),
       tail_(ComponentsOf(writer.Options().gradient.stops.back().colour)) {
   if (placing_.CountsColumns())
     ramp_ = LetterColours(writer.Options().gradient, std::max<std::size_t>(placing_.RampLength(0, MaxLettersLimit), 1));
@@ -125,7 +121,6 @@ std::size_t InPlaceRecolourer::Feed(std::string_view bytes, bool atEnd) {
     Take(joined.append(bytes), atEnd);
   }
   if (atEnd) {
-    EndStripping();
     ended_ = true;
     if (lineHasBytes_) EndLine();
     out_.Write(LeaveAsFound());
@@ -144,25 +139,6 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
       Write(false);
     lineHasBytes_ = true;
     const auto byte = static_cast<unsigned char>(in[pos]);
-    if ((stripping_ || MayStartCode(byte)) && byte != 0x1B && byte != '\r' && byte != '\b' && byte != '\n') {
-      // Text that may hold other families' codes, up to the next escape or control that acts.
-      std::size_t end = pos;
-      while (end < in.size() && in[end] != '\x1b' && in[end] != '\r' && in[end] != '\b' && in[end] != '\n') ++end;
-      // A code point cut by the feed's end waits for the rest of it.
-      std::size_t cut = end;
-      for (std::size_t back = 1; !atEnd && end == in.size() && back <= 3 && back <= end - pos; ++back) {
-        const auto lead = static_cast<unsigned char>(in[end - back]);
-        if (lead >= 0xC0 && (lead >= 0xF0 ? 4u : lead >= 0xE0 ? 3u : 2u) > back) cut = end - back;
-        if (lead >= 0xC0 || lead < 0x80) break;
-      }
-      stripped_.clear();
-      stripper_.Feed(in.substr(pos, cut - pos), false, stripped_);
-      stripping_ = true;
-      AddText(stripped_);
-      if (cut != end) return void(held_.assign(in.substr(cut)));
-      pos = end;
-      continue;
-    }
     if (byte >= 0x20 && byte < 0x7F && boundaries_.AtAsciiBoundary()) {
       // A run of ASCII letters, each its own; the last may still take a mark.
       std::size_t end = pos;
@@ -192,7 +168,6 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
       continue;
     }
     const std::string_view rest = in.substr(pos);
-    EndStripping();
     if (byte == 0x1B) {
       // SGR, the most common by far, skipped at once.
       std::size_t sgr = 2;
@@ -240,16 +215,6 @@ void InPlaceRecolourer::Take(std::string_view in, bool atEnd) {
       pos += decoded.length;
     }
   }
-}
-
-// Lets out what the other families' reader holds: a code cut by an escape is none.
-void InPlaceRecolourer::EndStripping() {
-  if (!stripping_) return;
-  stripping_ = false;
-  stripped_.clear();
-  stripper_.Feed({}, true, stripped_);
-  stripper_.Reset();
-  AddText(stripped_);
 }
 
 void InPlaceRecolourer::AddText(std::string_view text) {

@@ -92,7 +92,6 @@ class InPlaceRecolourer final : public ByteSink {
   }
   void AddCodePoint(char32_t codePoint, std::string_view bytes);
   void AddText(std::string_view text);
-  void EndStripping();
   void Keep(std::string_view bytes, bool erase);
   void Layout(std::string_view sequence);
   void Down(std::uint64_t rows);
@@ -106,8 +105,6 @@ class InPlaceRecolourer final : public ByteSink {
   ScreenSize screen_;
   LineOutput* notices_;
   LetterPlacing placing_;
-  CodeStripper stripper_;  // the other families' codes, in the text between sequences
-  std::string stripped_;
   std::vector<Components> ramp_;  // with --width or --repeat: each entry's colour
   Components tail_;
   std::string held_;  // a sequence or code point cut short
@@ -129,8 +126,7 @@ class InPlaceRecolourer final : public ByteSink {
   bool overflowed_ = false;  // the line was written in part before its end
   bool begun_ = false;       // the writer is in the line
   bool faulty_ = false;
-  bool ended_ = false;      // the input has ended
-  bool stripping_ = false;  // the text goes through stripper_, which may hold a code's start
+  bool ended_ = false;  // the input has ended
   bool hidden_ = false, noWrap_ = false, restored_ = false;
 };
 
