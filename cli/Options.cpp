@@ -282,8 +282,8 @@ std::string Usage() {
                  " bytes per letter as the format's empty line; both are reported.",
              0, 0) +
          "\n" + FormatNotes() + "\n" +
-         "Exit status: 0 on success; 1 if a line was refused, or input could not be read\n"
-         "or output written; 2 on a usage error.\n"
+         "Exit status: 0 on success; 1 if a line was refused or not valid UTF-8, or input\n"
+         "could not be read or output written; 2 on a usage error.\n"
          "\n" +
          examples + "Full manual: man " + program + "\n";
 }

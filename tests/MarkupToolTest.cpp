@@ -1670,20 +1670,20 @@ TEST(MarkupTool, SaysWhichLinesPassChat) {
       if (lengths[i] > 256)
         said += "tintwright-markup: line " + std::to_string(i + 1) + " takes " + std::to_string(lengths[i]) +
                 " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest colouring "
-                "that fits\n";
+                "that fits, if one does\n";
     }
     EXPECT_EQ(result.err, said) << format;
   }
   const ToolResult text = RunTool({"--format=mc-json", "Hello world"});
   EXPECT_EQ(text.err, "tintwright-markup: TEXT takes " + std::to_string(text.out.size() - 1) +
                           " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest "
-                          "colouring that fits\n");
+                          "colouring that fits, if one does\n");
   // Past the first lines said, none is counted.
   std::string many;
   for (std::size_t i = 0; i < tintwright::kMostLinesNamed + 5; ++i) many += longLine + "\n";
   const ToolResult counted = RunTool({"--format=mc-hex"}, many);
   EXPECT_EQ(std::count(counted.err.begin(), counted.err.end(), '\n'), tintwright::kMostLinesNamed);
-  EXPECT_TRUE(counted.err.ends_with("fits; lines after it are not counted\n")) << counted.err;
+  EXPECT_TRUE(counted.err.ends_with("fits, if one does; lines after it are not counted\n")) << counted.err;
   const ToolResult moving = RunTool({"--format=mc-hex", "--animate=left", longLine});
   EXPECT_EQ(std::count(moving.err.begin(), moving.err.end(), '\n'), 1);
   EXPECT_TRUE(moving.err.starts_with("tintwright-markup: TEXT takes ")) << moving.err;
@@ -1820,7 +1820,7 @@ TEST(MarkupTool, MemoryStaysBoundedOnAHugeLine) {
     const std::size_t length = tintwright::LineLength(huge.out, table) - 1;
     const std::string chat = "line 1 takes " + std::to_string(length) +
                              " UTF-16 units, more than the 256 a line takes in chat; --fit 256 writes it in the finest "
-                             "colouring that fits";
+                             "colouring that fits, if one does";
     EXPECT_EQ(huge.err, table.lineLimit != 0 && length > 256 ? "tintwright-markup: " + chat + "\n" : "") << format;
     // One line out, and the frame's two around it where the format frames its output.
     EXPECT_EQ(std::count(huge.out.begin(), huge.out.end(), '\n'), table.outputOpen.empty() ? 1 : 3) << format;

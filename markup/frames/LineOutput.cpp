@@ -329,7 +329,7 @@ void LineOutput::LineEnded() {
   std::string sentence = Where() + " takes " + std::to_string(length) + " UTF-16 units, more than the " +
                          std::to_string(lineLimit_) + " a line takes in " +
                          std::string(Options().format.lineLimitPlace) + "; " + frames_.fitName + " " +
-                         std::to_string(lineLimit_) + " writes it in the finest colouring that fits";
+                         std::to_string(lineLimit_) + " writes it in the finest colouring that fits, if one does";
   if (++linesNamed_ == kMostLinesNamed) {
     sentence += "; lines after it are not counted";
     lineLimit_ = 0;

@@ -291,7 +291,8 @@ const SettingInfo kCatalogue[] = {
      .noun = "round count",
      .help =
          "play each line in place on a terminal, ROUNDS times round its frames ({least} to {most}; 1 without ROUNDS), "
-         "then leave it still, lines piped in that end all at once as one block; in ansi (the default) or ansi256, "
+         "then leave it still, lines piped in that end all at once as one block; in ansi (the default), ansi16, "
+         "ansi256 or auto, "
          "moving left unless --animate says otherwise",
      .valueOptional = true},
     {.setting = Setting::Yaml,
