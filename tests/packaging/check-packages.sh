@@ -172,7 +172,7 @@ completes() {  # WORDS... EXPECTED: the words typed so far (the last one is bein
     _ "$share/bash-completion/completions/tintwright-markup" "${words[@]}")
   [ "$got" = "$expected" ] || fail "completing '${words[*]}' gives '$got', not '$expected'"
 }
-completes tintwright-markup --f '--from --format'
+completes tintwright-markup --f '--from --format --fit'
 completes tintwright-markup --co '--colours --colors'
 completes tintwright-markup --format '' "$formats"
 completes tintwright-markup --format ansi "$ansi_formats"
@@ -181,7 +181,7 @@ completes tintwright-markup --format = "$formats"
 completes tintwright-markup --from hotp 'hotpink'
 completes tintwright-markup -c red,blue,gr 'red,blue,gray red,blue,green red,blue,greenyellow red,blue,grey'
 completes tintwright-markup --colo = 'red,lime 50%,oli' 'red,lime 50%,olive red,lime 50%,olivedrab'
-completes tintwright-markup -f mc- 'mc-hex mc-x mc-section mc-json'
+completes tintwright-markup -f mc- 'mc-hex mc-x mc-section mc-json mc-legacy mc-legacy-section mc-bedrock'
 completes tintwright-markup -p f 'fire forest'
 completes tintwright-markup -r '' ''
 completes tintwright-markup ab '' ''
