@@ -697,8 +697,10 @@ std::vector<Run> ChangingRuns(PlainShape shape, std::span<const std::string_view
       run.colour.reset();
     }
     const bool afterSign = signs && i > 0 && (letters[i - 1].ends_with('&') || letters[i - 1].ends_with("\u00a7"));
+    // A CR takes its code, so that one before the line's end is read back as a letter.
+    const bool ownCode = afterSign || letters[i] == "\r";
     const bool joins =
-        !runs.empty() && (colours[i] ? !afterSign && (runs.back().colour || runs.back().code >= 0) &&
+        !runs.empty() && (colours[i] ? !ownCode && (runs.back().colour || runs.back().code >= 0) &&
                                            runs.back().colour == run.colour && runs.back().code == run.code
                                      : shape == PlainShape::AfterCode);
     if (joins) {
