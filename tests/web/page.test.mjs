@@ -1076,14 +1076,15 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
   }
 
   // The custom format: last in the menu, with its own field; a placeholder the engine does not
-  // know is named and gives no markup.
+  // know is named, and the markup stays the last one taken, its preview dimmed.
   await menu(page, 'Format').selectOption('custom');
   assert.deepEqual(await shownBoxes(), []);
   await named(page, 'Custom format').fill('[c/{rrggbb}:{letter}]');
-  await expectToolMarkup(page, text, { stops, custom: '[c/{rrggbb}:{letter}]' });
+  const taken = await expectToolMarkup(page, text, { stops, custom: '[c/{rrggbb}:{letter}]' });
   await named(page, 'Custom format').fill('{letter}{x}');
   assert.match(await page.locator('#status').textContent(), /\{x\}/);
-  assert.equal((await readPage(page)).markup, '');
+  assert.equal((await readPage(page)).markup, taken.markup);
+  assert.match(await page.locator('#preview.stale + #stale').textContent(), /\{x\}/);
 
   // The address keeps both, and leaves out decorations a format cannot show.
   for (const [address, expected, ignored] of [
@@ -1854,7 +1855,7 @@ test('highlighted letters show on their colour in the text\'s black or white; Ra
 
     const stopsShown = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((f) => f.value));
     await named(page, 'End colour').fill('#00ff00');
-    await page.locator('#stops > li').first().locator('button').first().click();
+    await page.locator('#stops > li').first().locator('button[aria-label^="Add"]').click();
     const before = await stopsShown();
     await page.getByRole('button', { name: 'Random colours' }).click();
     const drawn = await stopsShown();
