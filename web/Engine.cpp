@@ -792,24 +792,15 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
   }
 }
 
-// The colour of a stop put after stop index of count stops: the ramp's own there, in the colour
-// space and hue mode of count pairs of settings (a name and a value each), so that the colours
-// stay as they were until it is changed.
-EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(const Slice* pairs, std::size_t count, const PageStop* stops,
-                                               std::size_t stopCount, std::size_t index) {
-  SettingValues colourSpace;
-  for (auto& [setting, value] : ValuesOf(pairs, count)) {
-    if (setting == Setting::Space || setting == Setting::Hue) colourSpace.emplace_back(setting, std::move(value));
-  }
-  const PageSettings page = ReadPageSettings(colourSpace);
-  Gradient gradient;
-  gradient.stops.clear();
-  for (std::size_t i = 0; i < stopCount; ++i) gradient.stops.push_back(ColourStopOf(stops[i]));
-  if (!page.error) {
-    gradient.space = page.settings.space;
-    gradient.hue = page.settings.hue;
-  }
-  return ColourAfterStop(gradient, index);
+// The colour of a stop put after stop index of the stops that count pairs of settings (a name
+// and a value each, as the page's controls hold them) give: the ramp's own there, in their
+// colour space and hue mode, so that the colours stay as they were until it is changed. While
+// a setting is refused, the stop's own colour.
+EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(const Slice* pairs, std::size_t count, std::size_t index) {
+  const PageSettings page = ReadPageSettings(ValuesOf(pairs, count));
+  const Settings& read = page.settings;
+  if (page.error || index >= read.stops.size()) return index < read.stops.size() ? read.stops[index].colour : clRed;
+  return ColourAfterStop({read.stops, read.space, read.hue}, index);
 }
 
 // count random colour stops drawn from seed, as the tool's --random draws them, written as the

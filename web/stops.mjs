@@ -50,8 +50,8 @@ function nameRow(row, index, count) {
 
 // Runs the stops editor in list; onChange() is called after every change the user makes.
 export class StopsEditor {
-  // settings() gives the settings as the controls hold them, whose colour space a new stop's
-  // colour is worked out in.
+  // settings() gives the settings as the controls hold them, in whose ramp a new stop's colour
+  // is found.
   constructor(list, engine, onChange, settings) {
     this.list = list;
     this.engine = engine;
@@ -151,7 +151,7 @@ export class StopsEditor {
   // A new stop after the one at index takes the colour the ramp has there, so that the
   // colours stay as they were until it is changed (a new end colour, the old end's).
   addAfter(index) {
-    const colour = this.engine.newStopColour(this.settings(), this.stops(), index);
+    const colour = this.engine.newStopColour(this.settings(), index);
     const row = this.insertRow(index + 1, { colour, position: null });
     this.renumber();
     row.picker.focus();
