@@ -274,7 +274,8 @@ std::string Usage() {
              0, 0) +
          "\n" + options + "\n" +
          Wrapped(
-             "A COLOUR is #RRGGBB, RRGGBB, #RGB, a CSS name (hotpink) or rgb(), hsl(), oklab() or oklch() as "
+             "A COLOUR is #RRGGBB, RRGGBB, #RGB (#RRGGBBff and #RGBf too: colours are opaque), a CSS name "
+             "(hotpink) or rgb(), hsl(), oklab() or oklch() as "
              "CSS writes them; names are taken in any case. A "
              "line not valid UTF-8 is written with U+FFFD for each ill-formed sequence, and one whose first N "
              "letters take more than " +

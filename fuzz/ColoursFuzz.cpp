@@ -173,6 +173,14 @@ std::optional<Channels> ModelColour(std::string_view word) {
   std::string_view digits = word;
   const bool hash = digits.starts_with('#');
   if (hash) digits.remove_prefix(1);
+  // An opacity, after a '#', reads only when full: the markup is opaque.
+  if (hash && (digits.size() == 4 || digits.size() == 8)) {
+    const std::string_view opacity = digits.substr(digits.size() == 4 ? 3 : 6);
+    for (char ch : opacity) {
+      if (HexValue(ch) != 15) return std::nullopt;
+    }
+    digits.remove_suffix(opacity.size());
+  }
   if (digits.size() == 6 || (hash && digits.size() == 3)) {
     int channel[3] = {};
     bool hex = true;

@@ -293,22 +293,27 @@ TEST(Presets, AreWellFormedStopLists) {
 namespace tintwright {
 namespace {
 
-TEST(NewStopColourTest, TurnsTheNeighboursMiddleHueHalfRound) {
+// The colour a stop put after another takes is the ramp's own halfway to the next, in every
+// space and hue mode: the middle letter of three between the two.
+TEST(ColourAfterStopTest, IsTheRampsColourHalfwayToTheNextStop) {
   struct Case {
-    TColor before, after, expected;
+    ColourSpace space;
+    HueMode hue;
   };
-  const Case cases[] = {
-      {0x0000FF, 0xFF0000, 0x00FF00},  // red and blue meet at magenta: green
-      {0xFF0000, 0x0000FF, 0x00FF00},  // either way round
-      {0x0000FF, 0x00FFFF, 0xFF8000},  // red and yellow at orange: azure
-      {0x0000FF, 0xFFFF00, 0xFF0080},  // red and cyan, half a turn apart: violet
-      {0x0000FF, 0x0000FF, 0xFFFF00},  // one colour twice: its opposite
-      {0x000000, 0x0000FF, 0xFFFF00},  // a grey takes the other's hue
-      {0x000000, 0xFFFFFF, 0xFFFF00},  // two greys take red's
-  };
-  for (const auto& [before, after, expected] : cases) {
-    EXPECT_EQ(NewStopColour(before, after), expected) << std::hex << before << " " << after;
+  const Case cases[] = {{ColourSpace::Srgb, HueMode::Shorter},
+                        {ColourSpace::Oklab, HueMode::Shorter},
+                        {ColourSpace::Oklch, HueMode::Longer},
+                        {ColourSpace::Hsl, HueMode::Increasing}};
+  for (const auto& [space, hue] : cases) {
+    SCOPED_TRACE(static_cast<int>(space));
+    const Gradient gradient{{{clRed, {}}, {0x00FF00, 2500}, {clBlue, {}}}, space, hue};
+    for (std::size_t index = 0; index + 1 < gradient.stops.size(); ++index) {
+      const Gradient pair{{{gradient.stops[index].colour, {}}, {gradient.stops[index + 1].colour, {}}}, space, hue};
+      EXPECT_EQ(ColourAfterStop(gradient, index), PreviewColor(LetterColours(pair, 3)[1])) << index;
+    }
+    EXPECT_EQ(ColourAfterStop(gradient, 2), clBlue);  // after the end, the end's own
   }
+  EXPECT_EQ(ColourAfterStop(Gradient{}, 0), 0x800080);
 }
 
 }  // namespace

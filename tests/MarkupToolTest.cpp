@@ -311,7 +311,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    UsageError("'#GG0000' is not a colour" + kColourForms),
                    2},
-        Invocation{"short_colour", {"--to", "#FFFF"}, "", "", UsageError("'#FFFF' is not a colour" + kColourForms), 2},
+        Invocation{
+            "short_colour", {"--to", "#FFFFF"}, "", "", UsageError("'#FFFFF' is not a colour" + kColourForms), 2},
+        Invocation{
+            "see_through_colour",
+            {"--to", "#FFF8", "x"},
+            "",
+            "",
+            UsageError("'#FFF8' is partly transparent, but colours here are opaque: give an opacity of f, or none"),
+            2},
+        Invocation{"opaque_colour",
+                   {"--colours", "#FF0000ff,#00Ff", "ab"},
+                   "",
+                   "<font color=FF0000>a</font><font color=0000FF>b</font>\n",
+                   "",
+                   0},
         Invocation{"long_colour", {"--to=FF00001"}, "", "", UsageError("'FF00001' is not a colour" + kColourForms), 2},
         // Several words are one text, joined by single spaces as echo joins them; "-" among them
         // is a word, and so is what follows "--".

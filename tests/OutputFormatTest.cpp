@@ -397,12 +397,44 @@ struct ColourCase {
 
 TEST(WebColour, ParsesTheWebsForms) {
   const std::vector<ColourCase> cases{
-      {"#102030", 0x302010},     {"102030", 0x302010},  {"#aBcDeF", 0xEFCDAB},   {"#F0A", 0xAA00FF},
-      {"#fff", 0xFFFFFF},        {"FFF", std::nullopt}, {"#FFFF", std::nullopt}, {"#GG0000", std::nullopt},
-      {"FF00001", std::nullopt}, {"", std::nullopt},    {"#", std::nullopt},     {"##FFFFFF", std::nullopt},
+      {"#102030", 0x302010},
+      {"102030", 0x302010},
+      {"#aBcDeF", 0xEFCDAB},
+      {"#F0A", 0xAA00FF},
+      {"#fff", 0xFFFFFF},
+      {"FFF", std::nullopt},
+      {"#FFFF", 0xFFFFFF},
+      {"#GG0000", std::nullopt},
+      {"FF00001", std::nullopt},
+      {"", std::nullopt},
+      {"#", std::nullopt},
+      {"##FFFFFF", std::nullopt},
       {" FFFFFF", std::nullopt},
+      // An opacity, with the '#' only, is taken where it is full.
+      {"#102030ff", 0x302010},
+      {"#102030FF", 0x302010},
+      {"#F0Af", 0xAA00FF},
+      {"#F0AF", 0xAA00FF},
+      {"#102030fe", std::nullopt},
+      {"#102030f", std::nullopt},
+      {"102030ff", std::nullopt},
+      {"#F0Ae", std::nullopt},
+      {"#F0A0", std::nullopt},
+      {"#10203gff", std::nullopt},
+      {"#FFFFFFFFF", std::nullopt},
   };
   for (const ColourCase& c : cases) EXPECT_EQ(ParseWebColour(c.text), c.colour) << c.text;
+}
+
+TEST(WebColour, RefusesAnOpacityThatIsNotFullSayingColoursAreOpaque) {
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"#10203080", "'#10203080' is partly transparent, but colours here are opaque: give an opacity of ff, or none"},
+      {" #F0A7 ", "'#F0A7' is partly transparent, but colours here are opaque: give an opacity of f, or none"},
+  };
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(ParseColour(text), std::nullopt) << text;
+    EXPECT_EQ(NotAColourMessage(text), message) << text;
+  }
 }
 
 // The palette written out entry by entry, searched in index order.

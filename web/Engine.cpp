@@ -807,7 +807,16 @@ EMSCRIPTEN_KEEPALIVE void tw_reverse_stops(PageStop* stops, std::size_t count) {
   }
 }
 
-EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(TColor before, TColor after) { return NewStopColour(before, after); }
+// The colour of a stop put after stop index of the stops that count pairs of settings (a name
+// and a value each, as the page's controls hold them) give: the ramp's own there, in their
+// colour space and hue mode, so that the colours stay as they were until it is changed. While
+// a setting is refused, the stop's own colour.
+EMSCRIPTEN_KEEPALIVE TColor tw_new_stop_colour(const Slice* pairs, std::size_t count, std::size_t index) {
+  const PageSettings page = ReadPageSettings(ValuesOf(pairs, count));
+  const Settings& read = page.settings;
+  if (page.error || index >= read.stops.size()) return index < read.stops.size() ? read.stops[index].colour : clRed;
+  return ColourAfterStop({read.stops, read.space, read.hue}, index);
+}
 
 // count random colour stops drawn from seed, as the tool's --random draws them, written as the
 // tool takes them ("#RRGGBB,..."), for the page's Random colours: its address keeps the stops,

@@ -3,6 +3,7 @@
 // link the address, Copy command the tool's command line, Clear empties the text. Each handler
 // ends by updating the view once.
 import { copyText } from './clipboard.mjs';
+import { SettingSteps, undoKey } from './history.mjs';
 import { addressOf, readAddress } from './state.mjs';
 
 // The address is rewritten a little after each change, with the latest fragment, and at most
@@ -87,6 +88,8 @@ export class PageController {
     this.markup = '';     // the whole markup, which the Markup box may hold only the start of
     this.sayMeter = throttledSaying(parts.elements.meterSaid);
     this.written = { whole: true };
+    this.settingSteps = new SettingSteps();
+    this.typedIn = null;  // the field the last change was typed in, if it was one
     this.address = addressWriter(() => {
       this.written = addressOf(this.panel.values(), this.engine);
       return this.written.fragment;
@@ -112,18 +115,53 @@ export class PageController {
     const values = this.panel.values(changed);
     const result = this.engine.generate(values, { frames: true });
     this.panel.show(result.notes);
+    const problem = this.stops?.read().problem ?? result.notes.find(({ kind }) => kind === 'error')?.text ?? null;
+    this.showStale(problem);
+    if (problem === null) this.showResult(result);
+    else this.player.show(1, 0);
+    this.fault = problem;
+    this.status.changed();
+    if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
+    this.problem = problem;
+    this.address.schedule();
+  }
+
+  showResult(result) {
     this.showMarkup(result.markup ?? '');
     this.showCommand(result.markup === null ? '' : this.engine.command(this.panel.values()));
     this.showMeter(result.notes);
     this.preview.setLook(result.notes.find(({ kind }) => kind === 'look')?.text ?? 'paper');
     this.preview.show(result.letters, this.panel.chosenNames());
     this.player.show(result.frames, Number(this.delay?.get() || this.delay?.setting.fallback));
-    const problem = this.stops?.read().problem ?? result.notes.find(({ kind }) => kind === 'error')?.text ?? null;
-    this.fault = problem;
-    this.status.changed();
-    if (problem !== this.problem) this.status.show(problem ?? '', problem !== null);
-    this.problem = problem;
-    this.address.schedule();
+    const settings = this.panel.values();
+    settings.delete(this.panel.operand().setting.name);
+    this.settingSteps.record(settings, this.typedIn);
+  }
+
+  // While a field holds what cannot be taken yet (a number or a colour half typed), the
+  // preview, markup, meter and command stay as they last were, the preview dimmed and the
+  // field's message beside it, so that what shows is not taken for the result.
+  showStale(problem) {
+    const { preview, stale } = this.elements;
+    preview.classList.toggle('stale', problem !== null);
+    stale.hidden = problem === null;
+    if (stale.textContent !== (problem ?? '')) stale.textContent = problem ?? '';
+  }
+
+  // Undoes (asked, 'undo') or redoes ('redo') the last change of the settings, the text aside.
+  stepSettings(asked) {
+    const state = asked === 'undo' ? this.settingSteps.undo() : this.settingSteps.redo();
+    if (state === null) {
+      this.status.notice(asked === 'undo' ? 'Nothing to undo' : 'Nothing to redo');
+      return;
+    }
+    this.panel.set(state);
+    this.settingSteps.replaying = true;
+    try {
+      this.update();
+    } finally {
+      this.settingSteps.replaying = false;
+    }
   }
 
   // Makes the text box take several lines, or one, as asked. Back to one line, it keeps the
@@ -283,6 +321,22 @@ export class PageController {
       event.preventDefault();
       this.copyMarkup();
     });
+    // Outside the text box, whose typing has its own steps, Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y
+    // undo and redo the settings' changes.
+    on(document, 'keydown', (event) => {
+      const asked = event.target === text ? null : undoKey(event);
+      if (asked === null) return;
+      event.preventDefault();
+      this.stepSettings(asked);
+    });
+    // A change typed in a field goes on with the step typed there before it; a click or a key
+    // of its own (Alt+Up) ends that.
+    const typing = (event) => {
+      this.typedIn = event.type === 'input' && event.target.matches('input:not([type="checkbox"])') ? event.target : null;
+    };
+    for (const type of ['input', 'click', 'keydown']) document.addEventListener(type, typing, true);
+    on(elements.undo, 'click', () => this.stepSettings('undo'));
+    on(elements.redo, 'click', () => this.stepSettings('redo'));
     on(elements.copy, 'click', () => this.copyMarkup());
     on(elements.copyLink, 'click', () => this.copyLink());
     on(elements.copyCommand, 'click', () => this.copyCommand());

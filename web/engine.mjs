@@ -177,10 +177,10 @@ export class Engine {
     }
   }
 
-  // The colour a new stop between the TColors a and b starts with: a colour plainly unlike
-  // both.
-  newStopColour(a, b) {
-    return this.module._tw_new_stop_colour(a, b) >>> 0;
+  // The TColor of a stop put after stop index of the stops of settings (a Map of each setting's
+  // name to its value, as the controls hold them): the ramp's own there.
+  newStopColour(settings, index) {
+    return this.withTexts([...settings].flat(), (pairs, count) => this.module._tw_new_stop_colour(pairs, count / 2, index) >>> 0);
   }
 
   // count random colour stops drawn from seed (a 32-bit number), as the tool's --random --seed

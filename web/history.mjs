@@ -33,10 +33,10 @@ function moveStep(box, steps, from, to, end) {
 
 // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo.
 function onUndoKey(event, undo, redo) {
-  const key = event.key.toUpperCase();
-  if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'Z' && key !== 'Y')) return;
+  const asked = undoKey(event);
+  if (asked === null) return;
   event.preventDefault();
-  if (key === 'Z' && !event.shiftKey) undo();
+  if (asked === 'undo') undo();
   else redo();
 }
 
@@ -100,4 +100,51 @@ export function keepUndoSteps(box) {
       steps.before = stateOf(box);
     },
   };
+}
+
+// The settings' undo steps, the text's aside: each step is every setting as the controls held
+// it after a change the page could take. Typing on in one field is one step, as in the text
+// box; a change the page makes in replaying a step is none.
+export class SettingSteps {
+  constructor() {
+    this.done = [];
+    this.undone = [];
+    this.now = null;  // { state, key, field }: the settings as they stand
+    this.replaying = false;
+  }
+
+  // state: a Map of each setting's name to its value; field: the field typed in to get there,
+  // if any.
+  record(state, field) {
+    const key = JSON.stringify([...state]);
+    const last = this.now;
+    this.now = { state, key, field };
+    if (last === null || this.replaying || key === last.key) return;
+    if (field === null || field !== last.field) this.done.push(last);
+    this.undone.length = 0;
+  }
+
+  // The state to put in place to undo (or redo) a step, or null for none.
+  undo() {
+    return this.move(this.done, this.undone);
+  }
+
+  redo() {
+    return this.move(this.undone, this.done);
+  }
+
+  move(from, to) {
+    const step = from.pop();
+    if (!step) return null;
+    to.push({ ...this.now, field: null });
+    this.now = { ...step, field: null };
+    return step.state;
+  }
+}
+
+// Whether event is Ctrl+Z (undo), Ctrl+Shift+Z or Ctrl+Y (redo): 'undo', 'redo' or null.
+export function undoKey(event) {
+  const key = event.key.toUpperCase();
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || (key !== 'Z' && key !== 'Y')) return null;
+  return key === 'Z' && !event.shiftKey ? 'undo' : 'redo';
 }

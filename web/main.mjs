@@ -31,7 +31,7 @@ function startPage(engine) {
   const text = panel.operand().place;
   const steps = keepUndoSteps(text);
   limitTextBox(text, engine, (message) => status.notice(message), steps, () => page?.several ?? false);
-  const ids = ['markup', 'command', 'meter', 'copy', 'clear', 'random', 'reverse', 'swap'];
+  const ids = ['markup', 'command', 'meter', 'copy', 'clear', 'random', 'reverse', 'swap', 'preview', 'stale', 'undo', 'redo'];
   const elements = Object.fromEntries(ids.map((id) => [id, byId(id)]));
   Object.assign(elements, { copyLink: byId('copy-link'), copyCommand: byId('copy-command'), meterSaid: byId('meter-said') });
   const names = engine.catalogue().settings.filter(({ kind }) => kind === 'names').flatMap(({ choices }) => choices.map(({ name }) => name));

@@ -133,8 +133,8 @@ function textControl(place, setting, { changed, newId }) {
   return { focusable: [field], get: () => field.value, set: (value) => { field.value = value; } };
 }
 
-function stopsControl(place, setting, { changed, engine }) {
-  const editor = new StopsEditor(place, engine, changed);
+function stopsControl(place, setting, { changed, engine, values }) {
+  const editor = new StopsEditor(place, engine, changed, values);
   return {
     focusable: [],
     editor,
@@ -203,7 +203,8 @@ export class SettingsPanel {
     for (const setting of engine.catalogue().settings) {
       const place = root.querySelector(`[data-setting="${CSS.escape(setting.name)}"]`);
       if (!place) continue;
-      const control = Builders[setting.kind](place, setting, { changed: () => onChange(setting), engine, newId });
+      const context = { changed: () => onChange(setting), engine, newId, values: () => this.values() };
+      const control = Builders[setting.kind](place, setting, context);
       control.setting = setting;
       control.place = place;
       // Why the control does nothing, while it does nothing: its description, shown on hover

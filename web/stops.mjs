@@ -1,8 +1,8 @@
 // The colour stops, from the start colour to the end colour. Each has a colour picker and a
 // text field that takes whatever the tool takes for a stop (hex, #RGB, a CSS name or colour
-// function, an optional position), read by the engine; a button after each stop adds one
-// there (after the end colour, a new end colour), and every stop between the two ends can be
-// removed.
+// function, an optional position), read by the engine; buttons move it earlier or later, as
+// Alt+Up and Alt+Down do in its field, a button adds a stop after it (after the end colour, a
+// new end colour), and every stop between the two ends can be removed.
 import { cssOf } from './engine.mjs';
 
 // A stop's name: the start and end colours, the others numbered from 2.
@@ -26,14 +26,10 @@ function stopRow() {
   field.type = 'text';
   field.autocomplete = 'off';
   field.spellcheck = false;
-  const add = document.createElement('button');
-  add.type = 'button';
-  add.textContent = '+';
-  const remove = document.createElement('button');
-  remove.type = 'button';
-  remove.textContent = '\u00d7';
-  row.append(name, picker, field, add, remove);
-  return { row, name, picker, field, add, remove, stop: null };
+  const button = (text) => Object.assign(document.createElement('button'), { type: 'button', textContent: text });
+  const [earlier, later, add, remove] = ['\u2191', '\u2193', '+', '\u00d7'].map(button);
+  row.append(name, picker, field, earlier, later, add, remove);
+  return { row, name, picker, field, earlier, later, add, remove, stop: null };
 }
 
 // Names a row's controls after its place, index of count, and shows the buttons it has there.
@@ -43,15 +39,24 @@ function nameRow(row, index, count) {
   row.field.setAttribute('aria-label', `${name} value`);
   row.add.setAttribute('aria-label', `Add colour after ${lowerFirst(name)}`);
   row.remove.setAttribute('aria-label', `Remove ${lowerFirst(name)}`);
+  row.earlier.setAttribute('aria-label', `Move ${lowerFirst(name)} earlier`);
+  row.later.setAttribute('aria-label', `Move ${lowerFirst(name)} later`);
+  row.earlier.title = 'Move earlier (Alt+Up)';
+  row.later.title = 'Move later (Alt+Down)';
   row.remove.hidden = index === 0 || index === count - 1;
+  row.earlier.hidden = index === 0;
+  row.later.hidden = index === count - 1;
 }
 
 // Runs the stops editor in list; onChange() is called after every change the user makes.
 export class StopsEditor {
-  constructor(list, engine, onChange) {
+  // settings() gives the settings as the controls hold them, in whose ramp a new stop's colour
+  // is found.
+  constructor(list, engine, onChange, settings) {
     this.list = list;
     this.engine = engine;
     this.onChange = onChange;
+    this.settings = settings;
     this.rows = [];
   }
 
@@ -113,6 +118,15 @@ export class StopsEditor {
       this.onChange();
     });
     row.add.addEventListener('click', () => this.addAfter(this.rows.indexOf(row)));
+    row.earlier.addEventListener('click', () => this.move(row, -1, row.earlier));
+    row.later.addEventListener('click', () => this.move(row, 1, row.later));
+    row.row.addEventListener('keydown', (event) => {
+      const by = { ArrowUp: -1, ArrowDown: 1 }[event.key];
+      if (!by || !event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+      if (event.target !== row.field && event.target !== row.picker) return;
+      event.preventDefault();
+      this.move(row, by, event.target);
+    });
     row.remove.addEventListener('click', () => this.removeRow(this.rows.indexOf(row)));
     this.list.insertBefore(row.row, this.rows[index]?.row ?? null);
     this.rows.splice(index, 0, row);
@@ -120,11 +134,24 @@ export class StopsEditor {
     return row;
   }
 
-  // A new stop after the one at index starts at a colour plainly unlike its neighbours' (a
-  // new end colour, unlike the old one).
+  // Moves row by one place (by, -1 or 1), as typed, its position with it; the focus stays on
+  // control, or on the field where control has no use at the row's new place.
+  move(row, by, control) {
+    const index = this.rows.indexOf(row);
+    const to = index + by;
+    if (to < 0 || to >= this.rows.length) return;
+    this.rows.splice(index, 1);
+    this.rows.splice(to, 0, row);
+    this.list.insertBefore(row.row, this.rows[to + 1]?.row ?? null);
+    this.renumber();
+    (control.hidden ? row.field : control).focus();
+    this.onChange();
+  }
+
+  // A new stop after the one at index takes the colour the ramp has there, so that the
+  // colours stay as they were until it is changed (a new end colour, the old end's).
   addAfter(index) {
-    const before = this.rows[index].stop.colour;
-    const colour = this.engine.newStopColour(before, this.rows[index + 1]?.stop.colour ?? before);
+    const colour = this.engine.newStopColour(this.settings(), index);
     const row = this.insertRow(index + 1, { colour, position: null });
     this.renumber();
     row.picker.focus();

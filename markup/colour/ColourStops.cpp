@@ -170,22 +170,13 @@ std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t
   return LetterColours(GradientThrough(stops), letterCount);
 }
 
-TColor NewStopColour(TColor before, TColor after) {
-  const auto hueOf = [](TColor c) -> std::optional<double> {
-    if (RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c)) return std::nullopt;
-    return HslFromSrgb(SrgbOf(c))[0];
-  };
-  const std::optional<double> a = hueOf(before);
-  const std::optional<double> b = hueOf(after);
-  double middle = a.value_or(b.value_or(0));
-  if (a && b) {
-    double turn = *b - *a;
-    if (turn > 180) turn -= 360;
-    if (turn < -180) turn += 360;
-    middle = *a + turn / 2;
-  }
-  const double opposite = std::fmod(middle + 180 + 360, 360);
-  return PreviewColor(ComponentsFromSrgb(SrgbFromHsl({opposite, 1, 0.5})));
+TColor ColourAfterStop(const Gradient& gradient, std::size_t index) {
+  assert(index < gradient.stops.size());
+  const TColor before = gradient.stops[index].colour;
+  if (index + 1 == gradient.stops.size()) return before;
+  Components run[3];
+  ColourRun(before, gradient.stops[index + 1].colour, 3, gradient.space, gradient.hue, run);
+  return PreviewColor(run[1]);
 }
 
 Gradient GradientThrough(std::span<const TColor> colours) {

@@ -49,10 +49,10 @@ std::vector<Components> LetterColours(const Gradient& gradient, std::size_t lett
 // The same for stops without positions, in sRGB.
 std::vector<Components> LetterColours(std::span<const TColor> stops, std::size_t letterCount);
 
-// The colour a stop put in between before and after starts with, plainly unlike both: the hue
-// halfway between theirs (the shorter way round; a grey takes the other's hue, two greys red's),
-// turned half round the colour wheel, fully saturated at half lightness.
-TColor NewStopColour(TColor before, TColor after);
+// The colour gradient's ramp has halfway between stop index and the next, in its space and hue
+// mode, so that a stop put there in that colour leaves the colours as they were; after the
+// last stop, the last stop's colour. Precondition: index < gradient.stops.size().
+TColor ColourAfterStop(const Gradient& gradient, std::size_t index);
 
 // The gradient in sRGB through colours spread evenly, as the window's two colours are.
 Gradient GradientThrough(std::span<const TColor> colours);

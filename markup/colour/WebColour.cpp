@@ -23,9 +23,24 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+// The digits of an opacity after the colour's, in "#RGBA" and "#RRGGBBAA" (CSS's forms), or
+// empty; an opacity is taken only with the '#', as CSS takes it.
+std::string_view OpacityDigits(std::string_view text) {
+  if (text.size() != 5 && text.size() != 9) return {};
+  if (text.front() != '#' || !std::all_of(text.begin() + 1, text.end(), [](char ch) { return HexDigit(ch) >= 0; }))
+    return {};
+  return text.substr(text.size() == 5 ? 4 : 7);
+}
 }  // namespace
 
 std::optional<TColor> ParseWebColour(std::string_view text) {
+  const std::string_view opacity = OpacityDigits(text);
+  if (!opacity.empty()) {
+    // The markup has no transparency: only a full opacity says nothing it cannot show.
+    if (!std::all_of(opacity.begin(), opacity.end(), [](char ch) { return HexDigit(ch) == 15; })) return std::nullopt;
+    text.remove_suffix(opacity.size());
+  }
   const bool hash = !text.empty() && text.front() == '#';
   if (hash) text.remove_prefix(1);
   const bool shortForm = hash && text.size() == 3;
@@ -52,6 +67,10 @@ std::string NotAColourMessage(std::string_view text) {
   text = Trimmed(text);
   const std::string quoted = Quoted(text);
   if (text.find_first_of("()") != std::string_view::npos) return quoted + ReadColourFunction(text).complaint;
+  if (const std::string_view opacity = OpacityDigits(text); !opacity.empty()) {
+    return quoted + " is partly transparent, but colours here are opaque: give an opacity of " +
+           std::string(opacity.size(), 'f') + ", or none";
+  }
   if (IsNamed(text, "transparent") || IsNamed(text, "currentcolor")) {
     return quoted + " has no colour of its own" + std::string(kColourForms);
   }

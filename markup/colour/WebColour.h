@@ -10,7 +10,8 @@
 namespace tintwright {
 
 // A colour written as on the web, red first: "#RRGGBB", "RRGGBB" or "#RGB" (each digit
-// doubled), hexadecimal digits in either case. Returns it as a TColor (0x00BBGGRR).
+// doubled), hexadecimal digits in either case, or "#RRGGBBAA" or "#RGBA" with a full opacity
+// (ff, f): markup has no transparency to give any other. Returns it as a TColor (0x00BBGGRR).
 std::optional<TColor> ParseWebColour(std::string_view text);
 
 // A colour as the tool and the page take it, spaces and tabs around it left out: as

@@ -190,8 +190,8 @@ async function expectToolMarkup(page, text, choices = {}) {
 async function setStops(page, stops) {
   await page.evaluate((wanted) => {
     const rows = () => [...document.querySelectorAll('#stops > li')];
-    while (rows().length < wanted.length) rows()[0].querySelector('button').click();
-    while (rows().length > wanted.length) rows()[1].querySelectorAll('button')[1].click();
+    while (rows().length < wanted.length) rows()[0].querySelector('button[aria-label^="Add"]').click();
+    while (rows().length > wanted.length) rows()[1].querySelector('button[aria-label^="Remove"]').click();
     rows().forEach((row, i) => {
       const field = row.querySelector('input[type="text"]');
       field.value = wanted[i];
@@ -520,32 +520,32 @@ test('a paste or drop cut or refused at the text box\'s bounds is announced unti
   await expectBox('abc', '');
 });
 
-test('the stops: names, new stops anywhere in a new colour, typed values, reverse and swap', async () => {
+test('the stops: names, new stops anywhere in the ramp\'s colour, typed values, reverse and swap', async () => {
   const { page } = session;
   const values = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((field) => field.value));
   const focused = (name) => named(page, name).evaluate((el) => el === document.activeElement);
   await textBox(page).fill('Tintwright');
 
-  // A new stop starts opposite the hue halfway between its neighbours, with the focus.
+  // A new stop takes the ramp's colour halfway to the next, with the focus.
   await page.getByRole('button', { name: 'Add colour after start colour' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#00FF00', '#0000FF']);
+  assert.deepEqual(await values(), ['#FF0000', '#800080', '#0000FF']);
   assert.equal(await focused('Colour 2'), true);
   await page.getByRole('button', { name: 'Add colour after colour 2' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#00FF00', '#FF0000', '#0000FF']);
+  assert.deepEqual(await values(), ['#FF0000', '#800080', '#4000C0', '#0000FF']);
   await page.getByRole('button', { name: 'Add colour after start colour' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#0000FF', '#00FF00', '#FF0000', '#0000FF']);
+  assert.deepEqual(await values(), ['#FF0000', '#C00040', '#800080', '#4000C0', '#0000FF']);
   for (const [i, name] of ['Start colour', 'Colour 2', 'Colour 3', 'Colour 4', 'End colour'].entries()) {
     assert.equal(await named(page, name).inputValue(), (await values())[i].toLowerCase(), name);
     assert.equal(await named(page, `${name} value`).count(), 1, name);
   }
   // Removing one hands the focus to the next.
   await page.getByRole('button', { name: 'Remove colour 3' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#0000FF', '#FF0000', '#0000FF']);
+  assert.deepEqual(await values(), ['#FF0000', '#C00040', '#4000C0', '#0000FF']);
   assert.equal(await focused('Colour 3'), true);
 
   // A value the engine refuses is marked and named on the status line; the markup keeps the
   // stop's last colour until the value is put right.
-  const stops = ['FF0000', '0080FF 25%', 'FF0000', '0000FF'];
+  const stops = ['FF0000', '0080FF 25%', '4000C0', '0000FF'];
   await named(page, 'Colour 2 value').fill('#0080ff 25%');
   await expectToolMarkup(page, 'Tintwright', { stops });
   for (const [typed, problem] of [['#0080f', "'#0080f'"], ['blau', "'blau'"], ['red 120%', '120%'],
@@ -560,10 +560,12 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
   assert.equal(await named(page, 'Colour 2 value').getAttribute('aria-invalid'), 'false');
   assert.equal(await page.locator('#status').textContent(), '');
   assert.equal(await named(page, 'Colour 2').inputValue(), '#ff8c00');
-  // Stops whose positions go back are refused as the tool refuses them, naming the position.
+  // Stops whose positions go back are refused as the tool refuses them, naming the position;
+  // the markup stays the last the page could take.
+  const taken = (await readPage(page)).markup;
   await named(page, 'Colour 3 value').fill('#ff00ff 30%');
   assert.match(await page.locator('#status').textContent(), /30%/);
-  assert.equal((await readPage(page)).markup, '');
+  assert.equal((await readPage(page)).markup, taken);
   await named(page, 'Colour 3 value').fill('#ff00ff');
 
   // Reverse turns the stops round, each to its mirror place; Swap exchanges the ends' colours.
@@ -574,13 +576,144 @@ test('the stops: names, new stops anywhere in a new colour, typed values, revers
   assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF']);
   await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF'] });
 
-  // After the end colour, a new end colour opposite the old one's hue; the old end may go.
+  // After the end colour, a new end colour, the old one's, which may then go.
   await page.getByRole('button', { name: 'Add colour after end colour' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF', '#FFFF00']);
+  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#0000FF', '#0000FF']);
   assert.equal(await focused('End colour'), true);
-  await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF', 'FFFF00'] });
+  await expectToolMarkup(page, 'Tintwright', { stops: ['FF0000', 'FF00FF', 'FF8C00 60%', '0000FF', '0000FF'] });
+  await named(page, 'End colour value').fill('yellow');
   await page.getByRole('button', { name: 'Remove colour 4' }).click();
-  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', '#FFFF00']);
+  assert.deepEqual(await values(), ['#FF0000', '#FF00FF', '#FF8C00 60%', 'yellow']);
+});
+
+test('a stop moves earlier or later by its buttons and by Alt+Up and Alt+Down, as typed, the focus with it', async () => {
+  const { page } = session;
+  const values = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((field) => field.value));
+  const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  await textBox(page).fill('Tintwright');
+  await setStops(page, ['red', 'lime 30%', '#0000ff']);
+  // The ends have no button that would take them past the end.
+  for (const [name, count] of [['Move start colour earlier', 0], ['Move start colour later', 1],
+    ['Move end colour earlier', 1], ['Move end colour later', 0]]) {
+    assert.equal(await page.getByRole('button', { name, exact: true }).count(), count, name);
+  }
+  // Each move: how, the values after it, and where the focus is then.
+  const moves = [
+    [() => page.getByRole('button', { name: 'Move colour 2 later' }).click(), ['red', '#0000ff', 'lime 30%'], 'End colour value'],
+    [() => named(page, 'End colour value').press('Alt+ArrowUp'), ['red', 'lime 30%', '#0000ff'], 'Colour 2 value'],
+    [() => named(page, 'Colour 2 value').press('Alt+ArrowUp'), ['lime 30%', 'red', '#0000ff'], 'Start colour value'],
+    [() => named(page, 'Start colour value').press('Alt+ArrowUp'), ['lime 30%', 'red', '#0000ff'], 'Start colour value'],
+    [() => page.getByRole('button', { name: 'Move colour 2 earlier' }).click(), ['red', 'lime 30%', '#0000ff'], 'Start colour value'],
+    [() => named(page, 'Start colour value').press('Alt+ArrowDown'), ['lime 30%', 'red', '#0000ff'], 'Colour 2 value'],
+  ];
+  for (const [move, expected, focus] of moves) {
+    await move();
+    assert.deepEqual(await values(), expected, String(move));
+    assert.equal(await focused(), focus, String(move));
+    await expectToolMarkup(page, 'Tintwright', { stops: expected });
+  }
+  // A field being typed moves as it stands, and keeps its message.
+  await named(page, 'Colour 2 value').fill('#12345');
+  await named(page, 'Colour 2 value').press('Alt+ArrowDown');
+  assert.deepEqual(await values(), ['lime 30%', '#0000ff', '#12345']);
+  assert.match(await page.locator('#status').textContent(), /^End colour value: '#12345'/);
+  // In a polar space, the new stop is the ramp's own there: the middle letter of three.
+  await setStops(page, ['hotpink', 'teal']);
+  await menu(page, 'Colour space').selectOption('oklch');
+  await textBox(page).fill('abc');
+  const [, middle] = (await readPage(page)).markup.match(/^<font color=\w{6}>a<\/font><font color=(\w{6})>/);
+  await page.getByRole('button', { name: 'Add colour after start colour' }).click();
+  assert.equal((await values())[1], `#${middle}`);
+});
+
+test('a number or a colour typed key by key: what cannot be taken yet leaves the last good state, dimmed, saying why', async () => {
+  const { page } = session;
+  await textBox(page).fill('Tintwright');
+  const shown = () => page.evaluate(() => ({
+    markup: document.getElementById('markup').value,
+    command: document.getElementById('command').textContent,
+    meter: document.getElementById('meter').textContent,
+    dimmed: document.getElementById('preview').classList.contains('stale'),
+    why: document.getElementById('stale').hidden ? '' : document.getElementById('stale').textContent,
+  }));
+  // Each field, and what each key leaves: null where it is taken, else a part of the message.
+  const typings = [
+    ['Repeat every', [['1', 'Repeat every'], ['15', null], ['150', null]], (typed) => `--repeat ${typed}`],
+    ['End colour value', [['#', "'#'"], ['#1', "'#1'"], ['#12', "'#12'"], ['#123', null], ['#1234', 'opaque'],
+      ['#12345', "'#12345'"], ['#123456', null], ['#123456f', "'#123456f'"], ['#123456ff', null]],
+    (typed) => `,#${typed.length === 4 ? '112233' : '123456'}'`],
+  ];
+  for (const [name, steps, inCommand] of typings) {
+    let good = await shown();
+    await named(page, name).fill('');
+    if (!(await shown()).dimmed) good = await shown();
+    for (const [typed, problem] of steps) {
+      await named(page, name).press(typed.at(-1));
+      const now = await shown();
+      if (problem === null) {
+        assert.equal(now.dimmed, false, typed);
+        assert.equal(now.why, '', typed);
+        assert.ok(now.command.includes(inCommand(typed)), `${typed}: ${now.command}`);
+        good = now;
+        continue;
+      }
+      assert.equal(now.dimmed, true, typed);
+      assert.ok(now.why.includes(problem), `${typed}: ${now.why}`);
+      assert.deepEqual({ ...now, dimmed: false, why: '' }, good, typed);
+      await page.getByRole('button', { name: 'Copy', exact: true }).click();
+      assert.match(await page.locator('#status').textContent(), /^Not copied: /, typed);
+      await named(page, name).press('End');
+    }
+  }
+});
+
+test('Undo and Redo, Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y outside the text box, take back a setting\'s change', async () => {
+  const { page } = session;
+  const box = textBox(page);
+  await box.fill('Tintwright');
+  // Copy link writes the address at once.
+  const state = async () => (await page.getByRole('button', { name: 'Copy link' }).click()) ?? page.evaluate(() => ({
+    stops: [...document.querySelectorAll('#stops input[type="text"]')].map((field) => field.value),
+    hash: window.location.hash,
+    markup: document.getElementById('markup').value,
+  }));
+  const length = await page.evaluate(() => window.history.length);
+  const states = [await state()];
+  await menu(page, 'Preset').selectOption('fire');
+  states.push(await state());
+  await page.getByRole('button', { name: 'Random colours' }).click();
+  states.push(await state());
+  await named(page, 'Repeat every').fill('12');
+  states.push(await state());
+  assert.equal(new Set(states.map(({ stops, markup }) => `${stops}${markup}`)).size, 4);
+  // Each way to undo or redo, and the state it leaves; the address follows, in place.
+  const undo = [() => page.getByRole('button', { name: 'Undo' }).click(), () => named(page, 'Repeat every').press('Control+Z'),
+    () => page.keyboard.press('Control+Z')];
+  const redo = [() => page.getByRole('button', { name: 'Redo' }).click(), () => page.keyboard.press('Control+Shift+Z'),
+    () => page.keyboard.press('Control+Y')];
+  for (const [i, step] of undo.entries()) {
+    await step();
+    assert.deepEqual(await state(), states[2 - i], `undone ${i + 1}`);
+  }
+  assert.equal(await menu(page, 'Preset').inputValue(), '');
+  await page.getByRole('button', { name: 'Undo' }).click();
+  assert.equal(await page.locator('#status').textContent(), 'Nothing to undo');
+  for (const [i, step] of redo.entries()) {
+    await step();
+    assert.deepEqual(await state(), states[i + 1], `redone ${i + 1}`);
+  }
+  assert.equal(await page.evaluate(() => window.history.length), length);
+  // In the text box, Ctrl+Z is the text's own, and the settings stay.
+  await box.press('Home');
+  await page.keyboard.type('s', { delay: 10 });
+  await box.press('Control+Z');
+  assert.equal(await box.inputValue(), 'Tintwright');
+  assert.deepEqual((await state()).stops, states[3].stops);
+  // A new change leaves nothing to redo.
+  await page.getByRole('button', { name: 'Undo' }).click();
+  await page.getByRole('button', { name: 'Reverse colours' }).click();
+  await page.getByRole('button', { name: 'Redo' }).click();
+  assert.equal(await page.locator('#status').textContent(), 'Nothing to redo');
 });
 
 // A state the page can be in, drawn by fast-check: a text without line breaks, two to five
@@ -943,14 +1076,15 @@ test('decorations, the custom format and Discord\'s colours through the page\'s 
   }
 
   // The custom format: last in the menu, with its own field; a placeholder the engine does not
-  // know is named and gives no markup.
+  // know is named, and the markup stays the last one taken, its preview dimmed.
   await menu(page, 'Format').selectOption('custom');
   assert.deepEqual(await shownBoxes(), []);
   await named(page, 'Custom format').fill('[c/{rrggbb}:{letter}]');
-  await expectToolMarkup(page, text, { stops, custom: '[c/{rrggbb}:{letter}]' });
+  const taken = await expectToolMarkup(page, text, { stops, custom: '[c/{rrggbb}:{letter}]' });
   await named(page, 'Custom format').fill('{letter}{x}');
   assert.match(await page.locator('#status').textContent(), /\{x\}/);
-  assert.equal((await readPage(page)).markup, '');
+  assert.equal((await readPage(page)).markup, taken.markup);
+  assert.match(await page.locator('#preview.stale + #stale').textContent(), /\{x\}/);
 
   // The address keeps both, and leaves out decorations a format cannot show.
   for (const [address, expected, ignored] of [
@@ -996,7 +1130,8 @@ test('every control has one name of its own, is reached by Tab in order and show
   const { page } = session;
   const controls = [
     ['textbox', 'Text'], ['button', 'Clear'], ['textbox', 'Markup'], ['button', 'Copy'], ['button', 'Copy link'],
-    ['button', 'Copy command'], ['combobox', 'Preset'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
+    ['button', 'Copy command'], ['button', 'Undo'], ['button', 'Redo'], ['combobox', 'Preset'],
+    ['button', 'Move start colour later'], ['button', 'Move end colour earlier'], ['button', 'Add colour after start colour'], ['textbox', 'Start colour value'],
     ['textbox', 'End colour value'], ['button', 'Add colour after end colour'], ['button', 'Reverse colours'],
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
@@ -1014,9 +1149,9 @@ test('every control has one name of its own, is reached by Tab in order and show
   // do nothing now (the hue of srgb, the shift without a repeat, the highlight of a format
   // without one, the delay of a still line) are reached too, for the reason they are greyed.
   const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
-    "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Preset',
-    'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
-    'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
+    "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Undo', 'Redo',
+    'Preset', 'Start colour', 'Start colour value', 'Move start colour later', 'Add colour after start colour', 'End colour',
+    'End colour value', 'Move end colour earlier', 'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
     'Leave spaces uncoloured', 'Repeat every', 'Shift each line by', 'Letters per colour', 'Highlight', 'Motion',
     'Delay (ms)', 'Format', 'Bold', 'Italic', 'Underline', 'Strikethrough'];
   for (const name of order) {
@@ -1720,7 +1855,7 @@ test('highlighted letters show on their colour in the text\'s black or white; Ra
 
     const stopsShown = () => page.locator('#stops input[type="text"]').evaluateAll((fields) => fields.map((f) => f.value));
     await named(page, 'End colour').fill('#00ff00');
-    await page.locator('#stops > li').first().locator('button').first().click();
+    await page.locator('#stops > li').first().locator('button[aria-label^="Add"]').click();
     const before = await stopsShown();
     await page.getByRole('button', { name: 'Random colours' }).click();
     const drawn = await stopsShown();
