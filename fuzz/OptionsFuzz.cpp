@@ -272,8 +272,8 @@ void CheckOutcome(const Outcome& outcome) {
             "a seed drawn and not said with its colours");
     }
     Check(!options.text || options.text->find_first_of("\r\n") == std::string::npos, "TEXT with a line break");
-    // Motion: TAB's animations in mc-hex or mc-x at its intervals, a terminal's in ansi or
-    // ansi256, neither with the other nor quoted, and quotes only around lines that are not
+    // Motion: TAB's animations in mc-hex or mc-x at its intervals, a terminal's in ansi,
+    // ansi16, ansi256 or what auto gives, neither with the other nor quoted, and quotes only around lines that are not
     // documents of their own.
     const FrameOptions& f = options.frames;
     const std::string_view format = m.format.name;
@@ -281,7 +281,7 @@ void CheckOutcome(const Outcome& outcome) {
     Check(!yaml || IsTabAnimationName(f.yamlName), "an animation name TAB does not take");
     Check(!yaml || (!m.custom && (format == "mc-hex" || format == "mc-x")), "a TAB animation in another format");
     Check(!yaml || (f.delay % 50 == 0 && f.delay >= 50 && f.delay <= 60000), "a change-interval TAB does not take");
-    Check(!play || (!m.custom && (format == "ansi" || format == "ansi256")), "a play in another format");
+    Check(!play || (!m.custom && m.format.escape == LetterEscape::Terminal), "a play in another format");
     Check(!play || (options.playRounds <= 100 && f.delay >= 10 && f.delay <= 60000),
           "a play's rounds or delay out of range");
     Check(!(yaml && play), "a TAB animation played");
