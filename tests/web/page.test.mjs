@@ -1001,7 +1001,8 @@ test('every control has one name of its own, is reached by Tab in order and show
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
     ['checkbox', 'Bold'], ['checkbox', 'Italic'], ['checkbox', 'Underline'], ['checkbox', 'Strikethrough'],
-    ['group', 'Preview'], ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
+    ['group', 'Preview'], ['combobox', 'Where it goes'],
+    ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
     ['spinbutton', 'Repeat every'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Letters per colour'],
     ['checkbox', 'Highlight'], ['combobox', 'Motion'], ['spinbutton', 'Delay (ms)'],
   ];
@@ -1013,7 +1014,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   // Tab goes through them in reading order, each showing where the focus is. Controls that
   // do nothing now (the hue of srgb, the shift without a repeat, the highlight of a format
   // without one, the delay of a still line) are reached too, for the reason they are greyed.
-  const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
+  const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Where it goes', 'Preview', 'Preview background',
     "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Preset',
     'Start colour', 'Start colour value', 'Add colour after start colour', 'End colour', 'End colour value',
     'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
@@ -1235,6 +1236,54 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
       } finally {
         await audited.close();
       }
+    }
+  }
+});
+
+test('"Where it goes" sets the format and what the place needs, each said what it is for; others show as Other (FORMAT)',
+  async () => {
+    const { page } = session;
+    await textBox(page).fill('Hi there');
+    const where = menu(page, 'Where it goes');
+    const rows = [
+      ['Minecraft server list (MOTD)', 'mc-section', 'tintwright-markup --format mc-section --motd -- \'Hi there\''],
+      ['TAB animation', 'mc-hex', 'tintwright-markup --format mc-hex --no-placeholders --animate left --yaml gradient -- \'Hi there\''],
+      ['Minecraft chat (EssentialsX, CMI, plugins with &#)', 'mc-hex', 'tintwright-markup --format mc-hex -- \'Hi there\''],
+      ['Your own format', 'custom', 'tintwright-markup --custom \'\' -- \'Hi there\''],
+      ['Discord message', 'discord', 'tintwright-markup --format discord -- \'Hi there\''],
+      ['Web page (font tags)', 'font', 'tintwright-markup -- \'Hi there\''],
+    ];
+    const helps = new Set();
+    for (const [destination, format, command] of rows) {
+      await where.selectOption(destination);
+      assert.equal(await menu(page, 'Format').inputValue(), format, destination);
+      assert.equal(await page.locator('#command').textContent(), command, destination);
+      helps.add(await descriptionOf(where));
+    }
+    assert.ok(![...helps].includes('') && helps.size === rows.length, [...helps].join(' | '));
+    await menu(page, 'Format').selectOption('mc-x');
+    assert.equal(await where.evaluate((select) => select.selectedOptions[0].text), 'Other (mc-x)');
+    // An address keeps the format it gave, and shows the place it writes for.
+    const opened = await openPage(browser, '#t=ab&c=ff0000,0000ff&f=mc-section&v=1');
+    assert.equal(await menu(opened.page, 'Where it goes').inputValue(), 'Minecraft server list (MOTD)');
+    assert.equal(await menu(opened.page, 'Format').inputValue(), 'mc-section');
+    session.problems.push(...opened.problems);
+    await opened.page.close();
+  });
+
+test('the text box, "Where it goes", the preview and Copy are in the first screen at 375 by 700 and 1,280 by 800', async () => {
+  for (const [width, height] of [[375, 700], [1280, 800]]) {
+    const sized = await launchBrowser({ viewport: { width, height } });
+    try {
+      const { page, problems } = await openPage(sized, `#t=${encodeURIComponent('Hello, a line of some forty letters or so')}`);
+      const boxes = await page.evaluate(() => ['#text', '#destination select', '#preview', '#copy']
+        .map((selector) => document.querySelector(selector).getBoundingClientRect()).map(({ top, bottom }) => ({ top, bottom })));
+      boxes.forEach(({ top, bottom }, i) => assert.ok(top >= 0 && bottom <= height, `${width}: ${i} at ${top}..${bottom}`));
+      // In reading order: the place chosen before the preview it shows.
+      for (let i = 1; i < boxes.length; ++i) assert.ok(boxes[i - 1].bottom <= boxes[i].top, `${width}: ${JSON.stringify(boxes)}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await sized.close();
     }
   }
 });
