@@ -1001,7 +1001,7 @@ test('every control has one name of its own, is reached by Tab in order and show
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
     ['checkbox', 'Bold'], ['checkbox', 'Italic'], ['checkbox', 'Underline'], ['checkbox', 'Strikethrough'],
-    ['group', 'Preview'], ['combobox', 'Where it goes'],
+    ['group', 'Preview, each line on one row: the arrow keys scroll it'], ['combobox', 'Where it goes'],
     ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
     ['spinbutton', 'Repeat every'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Letters per colour'],
     ['checkbox', 'Highlight'], ['combobox', 'Motion'], ['spinbutton', 'Delay (ms)'],
@@ -1226,8 +1226,8 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
             preview: box('preview'), copy: box('copy'), dark: getComputedStyle(document.documentElement).backgroundColor };
         });
         assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
-        // A long text wraps in the preview, which scrolls rather than push Copy out of sight.
-        assert.ok(layout.preview.height > 60 && layout.preview.height <= 300, `preview ${layout.preview.height} px`);
+        // A long text stays one row, which scrolls sideways rather than push Copy out of sight.
+        assert.ok(layout.preview.height <= 100, `preview ${layout.preview.height} px`);
         assert.ok(layout.copy.bottom <= 800, `Copy at ${layout.copy.bottom} px`);
         // Wide, the choices stand beside the text; narrow, below it.
         assert.equal(layout.settings.left > layout.work.right, width === 1280, `${width}: ${JSON.stringify(layout)}`);
@@ -1281,6 +1281,45 @@ test('the text box, "Where it goes", the preview and Copy are in the first scree
       boxes.forEach(({ top, bottom }, i) => assert.ok(top >= 0 && bottom <= height, `${width}: ${i} at ${top}..${bottom}`));
       // In reading order: the place chosen before the preview it shows.
       for (let i = 1; i < boxes.length; ++i) assert.ok(boxes[i - 1].bottom <= boxes[i].top, `${width}: ${JSON.stringify(boxes)}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await sized.close();
+    }
+  }
+});
+
+test('the preview never wraps: text art keeps its columns at 1,280 and 375 pixels, a wide row scrolls by keyboard', async () => {
+  const art = [' _____ _       _                  _       _     _   ', '|_   _(_)_ __ | |___      ___ __ (_) __ _| |__ | |_ ',
+    "  | | | | '_ \\| __\\ \\ /\\ / / '__|| |/ _` | '_ \\| __|", '  | | | | | | | |_ \\ V  V /| |   | | (_| | | | | |_ ',
+    '  |_| |_|_| |_|\\__| \\_/\\_/ |_|   |_|\\__, |_| |_|\\__|', '                                     |___/          '];
+  for (const width of [1280, 375]) {
+    const sized = await launchBrowser({ viewport: { width, height: 800 } });
+    try {
+      const { page, problems } = await openPage(sized, `#t=${encodeURIComponent(art.join('\n'))}&l=1`);
+      const rows = await page.evaluate(() => [...document.querySelectorAll('#preview .preview-row')].map((row) => {
+        const spans = [...row.querySelectorAll('span')].map((span) => span.getBoundingClientRect());
+        return { text: row.textContent, tops: new Set(spans.map(({ top }) => Math.round(top))).size, lefts: spans.map(({ left }) => left) };
+      }));
+      assert.deepEqual(rows.map(({ text }) => text), art, `${width}: one row a line`);
+      assert.ok(rows.every(({ tops }) => tops === 1), `${width}: no row wraps`);
+      // Every row's letters stand in the same columns.
+      for (const column of [1, 25, 51]) {
+        const lefts = rows.map(({ lefts }) => lefts[column]);
+        assert.ok(Math.max(...lefts) - Math.min(...lefts) < 1, `${width}: column ${column} at ${lefts}`);
+      }
+      const preview = page.getByRole('group', { name: 'Preview, each line on one row: the arrow keys scroll it' });
+      const fit = await preview.evaluate((element) => ({ wide: element.scrollWidth > element.clientWidth, shown: element.clientWidth }));
+      // Wide, the art takes the page's whole width; narrow, it scrolls sideways, by keyboard too.
+      assert.equal(fit.wide, width === 375, `${width}: ${JSON.stringify(fit)}`);
+      if (width === 1280) assert.ok(fit.shown > 1240 - 40, `${width}: ${fit.shown} px`);
+      else {
+        await preview.focus();
+        await page.keyboard.press('ArrowRight');
+        await preview.evaluate((element) => new Promise((resolve) => {
+          const check = () => (element.scrollLeft > 0 ? resolve() : requestAnimationFrame(check));
+          check();
+        }));
+      }
       assert.deepEqual(problems, []);
     } finally {
       await sized.close();
