@@ -1401,13 +1401,14 @@ test('the console runs the tool\'s own command line: the same status, output and
 
 test('Copy command gives the tool\'s command line, which writes the page\'s markup in a shell', async () => {
   const { page } = session;
-  await textBox(page).fill("It's -- $HOME `x` \\n %s");
+  await textBox(page).fill("It's  --   $HOME `x` \\n %s");
   await menu(page, 'Format').selectOption('mc-hex');
   await named(page, 'Bold').check();
   const copied = await copyWith(page, 'Copy command');
   assert.equal(copied.status, 'Copied');
-  assert.equal(copied.clipboard, await page.locator('#command').textContent());
-  assert.equal(copied.clipboard, "tintwright-markup --format mc-hex --bold -- 'It'\\''s -- $HOME `x` \\n %s'");
+  // As shown, runs of spaces and all: the text as rendered, not only as held.
+  assert.equal(copied.clipboard, await page.locator('#command').innerText());
+  assert.equal(copied.clipboard, "tintwright-markup --format mc-hex --bold -- 'It'\\''s  --   $HOME `x` \\n %s'");
 
   // Seeded random states, each opened from an address: the command, run by a POSIX shell, writes
   // the markup the page shows and a line feed. A text the tool cannot take as an operand goes in
