@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "markup/line/GenerateMarkup.h"
 #include "markup/settings/Settings.h"
@@ -44,6 +46,82 @@ TEST(PageSettings, IdleWhereTheyCanDoNothing) {
   const PageSettings address = read(tagged, Reading::Address);
   ASSERT_TRUE(address.error);
   EXPECT_EQ(address.error->setting, Setting::Colours);
+}
+
+// The value the page shows for setting, after values are read as its controls give them.
+std::string ShownValue(const PageSettings& page, Setting setting) {
+  const auto at =
+      std::find_if(page.shown.begin(), page.shown.end(), [setting](const auto& e) { return e.first == setting; });
+  return at == page.shown.end() ? "(not shown)" : at->second;
+}
+
+// Each place the text goes sets the format and what that place needs, as the tool would be
+// told, and the controls it sets read back as that place. Chosen over a TAB animation or a
+// format of one's own, it leaves them.
+TEST(PageSettings, DestinationsSetTheirFormatAndNeeds) {
+  struct Case {
+    std::string_view destination;
+    std::string_view formatShown;
+    std::string_view command;
+  };
+  const Case cases[] = {
+      {"Web page (font tags)", "font", "tintwright-markup -- ab"},
+      {"Web page (CSS spans)", "span", "tintwright-markup --format span -- ab"},
+      {"Forum post (BBCode)", "bbcode", "tintwright-markup --format bbcode -- ab"},
+      {"Terminal", "ansi", "tintwright-markup --format ansi -- ab"},
+      {"Minecraft chat (EssentialsX, CMI, plugins with &#)", "mc-hex", "tintwright-markup --format mc-hex -- ab"},
+      {"Minecraft (Paper, MiniMessage)", "minimessage", "tintwright-markup --format minimessage -- ab"},
+      {"Minecraft server list (MOTD)", "mc-section", "tintwright-markup --format mc-section --motd -- ab"},
+      {"Minecraft /tellraw", "mc-json", "tintwright-markup --format mc-json -- ab"},
+      {"TAB animation", "mc-hex",
+       "tintwright-markup --format mc-hex --no-placeholders --animate left --yaml gradient -- ab"},
+      {"Minecraft before 1.16", "mc-legacy", "tintwright-markup --format mc-legacy -- ab"},
+      {"Bedrock", "mc-bedrock", "tintwright-markup --format mc-bedrock -- ab"},
+      {"Discord message", "discord", "tintwright-markup --format discord -- ab"},
+      {"Your own format", "custom", "tintwright-markup --custom '' -- ab"},
+  };
+  const SettingValues befores[] = {
+      {{Setting::Text, "ab"}},
+      {{Setting::Text, "ab"}, {Setting::Format, "mc-hex"}, {Setting::Animate, "left"}, {Setting::Yaml, "gradient"}},
+      {{Setting::Text, "ab"}, {Setting::Format, "custom"}, {Setting::Custom, ""}},
+      {{Setting::Text, "ab"}, {Setting::Format, "mc-section"}, {Setting::Motd, "1"}},
+  };
+  for (const Case& c : cases) {
+    for (const SettingValues& before : befores) {
+      SettingValues values = before;
+      values.emplace_back(Setting::Destination, std::string(c.destination));
+      const PageSettings chosen = ReadPageSettings(values);
+      SCOPED_TRACE(std::string(c.destination) + " after " + before.back().second);
+      ASSERT_FALSE(chosen.error) << chosen.error->message;
+      EXPECT_EQ(CommandOf(chosen.settings), c.command);
+      EXPECT_EQ(ShownValue(chosen, Setting::Destination), c.destination);
+      // The controls as the page then holds them, without the choice, read back as the place.
+      SettingValues held = before;
+      for (const auto& [setting, value] : chosen.shown) {
+        if (setting != Setting::Destination) held.emplace_back(setting, value);
+      }
+      const PageSettings reread = ReadPageSettings(held);
+      EXPECT_EQ(ShownValue(reread, Setting::Destination), c.destination);
+      EXPECT_EQ(CommandOf(reread.settings), c.command);
+      const bool custom = reread.settings.custom.has_value();
+      EXPECT_EQ(custom ? "custom" : std::string(reread.settings.format.name), c.formatShown);
+    }
+  }
+}
+
+// A format and settings no place is named for show as another place, by the format's name.
+TEST(PageSettings, OtherDestinationsByTheirFormat) {
+  const struct {
+    SettingValues values;
+    std::string_view shown;
+  } cases[] = {
+      {{{Setting::Text, "ab"}, {Setting::Format, "mc-x"}}, "Other (mc-x)"},
+      {{{Setting::Text, "ab"}, {Setting::Format, "font"}, {Setting::Motd, "1"}}, "Other (font)"},
+      {{{Setting::Text, "ab"}, {Setting::Format, "mc-x"}, {Setting::Yaml, "wave"}}, "Other (mc-x)"},
+      {{{Setting::Text, "ab"}, {Setting::Format, "mc-hex"}, {Setting::Animate, "left"}},
+       "Minecraft chat (EssentialsX, CMI, plugins with &#)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownValue(ReadPageSettings(c.values), Setting::Destination), c.shown);
 }
 
 }  // namespace

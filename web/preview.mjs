@@ -1,11 +1,13 @@
 // The preview: each letter as text in its colour, with the line's decorations, in the look of
-// the format's destination. A long text is laid out in rows here, each letter measured in the
-// preview's face, and only the rows in view are made: a hundred thousand letters made as
-// elements would cost the browser seconds on every change.
+// the format's destination, each line on a row of its own that scrolls sideways where it is
+// wide. Each letter is measured in the preview's face, and only the letters in view are made:
+// a hundred thousand letters made as elements would cost the browser seconds on every change.
 import { cssOf } from './engine.mjs';
 
-// Rows made beyond those in view, above and below, so that a short scroll shows no gap.
+// Rows made beyond those in view, above and below, and views' widths of each row made beyond
+// the one in view, after it (one before), so that a short scroll shows no gap.
 const SpareRows = 8;
+const SpareViews = 10;
 
 // Widths of letters in one face: a table for letters of one UTF-16 unit, a map for the rest.
 class LetterWidths {
@@ -37,45 +39,34 @@ class LetterWidths {
   }
 }
 
-// Where each row starts: letters in order, broken where the next letter would pass width,
-// after the last space of the row where there is one, as text wraps, and where each line
-// starts (lineStarts), an empty line taking a row of its own.
-function wrap(letters, widthOf, width) {
-  const starts = [];
-  const lineStarts = letters.lineStarts.length > 0 ? letters.lineStarts : [0];
-  lineStarts.forEach((begin, line) => {
-    const end = line + 1 < lineStarts.length ? lineStarts[line + 1] : letters.count;
-    wrapLine(letters, widthOf, width, begin, end, starts);
+// Each line one row, as its destination shows it, an empty line too: where each row starts,
+// where each letter ends across its row, and the widest row's width.
+function layRows(letters, widthOf) {
+  const starts = letters.lineStarts.length > 0 ? letters.lineStarts : [0];
+  const ends = new Float64Array(letters.count);
+  let widest = 0;
+  starts.forEach((begin, line) => {
+    const end = line + 1 < starts.length ? starts[line + 1] : letters.count;
+    let across = 0;
+    for (let i = begin; i < end; ++i) {
+      across += widthOf(i);
+      ends[i] = across;
+    }
+    widest = Math.max(widest, across);
   });
-  return starts;
+  return { starts, ends, widest };
 }
 
-// Adds the starts of the rows of letters [begin, end) to starts.
-function wrapLine(letters, widthOf, width, begin, end, starts) {
-  starts.push(begin);
-  let x = 0;
-  let afterSpace = -1;  // the letter after the row's last space
-  let fromSpace = 0;    // the width of the row from there
-  for (let i = begin; i < end; ++i) {
-    const w = widthOf(i);
-    const isSpace = letters.isSpace(i);
-    if (x + w > width && i > starts.at(-1) && !isSpace) {
-      if (afterSpace > starts.at(-1)) {
-        starts.push(afterSpace);
-        x = fromSpace;
-      } else {
-        starts.push(i);
-        x = 0;
-      }
-      afterSpace = -1;
-    }
-    x += w;
-    fromSpace += w;
-    if (isSpace) {
-      afterSpace = i + 1;
-      fromSpace = 0;
-    }
+// The first letter of [begin, end) that ends past left.
+function firstPast(ends, begin, end, left) {
+  let low = begin;
+  let high = end;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (ends[middle] <= left) low = middle + 1;
+    else high = middle;
   }
+  return low;
 }
 
 // Gives span letter i's colours: its own, or, highlighted, the text's on its own.
@@ -108,11 +99,11 @@ export class Preview {
     this.rows.className = 'rows';
     element.replaceChildren(this.rows);
     this.letters = { text: '', count: 0, starts: new Uint32Array(1), colours: new Uint32Array(0), lineStarts: [], none: 0 };
-    this.spans = [];  // the letters' spans made, from letter this.firstMade on
+    this.spans = [];  // the letters' spans made, and the letter of each
+    this.made = [];
     this.widths = null;
     this.rowStarts = [0];
     this.shown = null;  // the rows made: [first, last)
-    this.laidOutWidth = -1;
     let asked = false;
     element.addEventListener('scroll', () => {
       if (asked) return;
@@ -122,8 +113,10 @@ export class Preview {
         this.render();
       });
     }, { passive: true });
+    // Wider, the preview shows more of each row.
     new ResizeObserver(() => {
-      if (this.contentWidth() !== this.laidOutWidth) this.layOut();
+      this.shown = null;
+      this.render();
     }).observe(element);
   }
 
@@ -140,7 +133,7 @@ export class Preview {
   // the letters made are painted again.
   recolour({ colours, textColours }) {
     this.letters = { ...this.letters, colours, textColours };
-    this.spans.forEach((span, k) => paint(span, this.letters, this.firstMade + k));
+    this.spans.forEach((span, k) => paint(span, this.letters, this.made[k]));
   }
 
   // Puts the letters in look: "paper" and a CSS colour or "shade"; "chat", "code" or "terminal".
@@ -156,11 +149,6 @@ export class Preview {
     this.layOut();
   }
 
-  contentWidth() {
-    const style = getComputedStyle(this.rows);
-    return this.rows.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-  }
-
   layOut() {
     // The letter at the top of the view stays there, whatever the new rows.
     const topRow = this.lineHeight ? Math.floor(this.element.scrollTop / this.lineHeight) : 0;
@@ -172,41 +160,51 @@ export class Preview {
       this.widths.font = font;
     }
     this.lineHeight = parseFloat(style.lineHeight) || 1.3 * parseFloat(style.fontSize);
-    this.laidOutWidth = this.contentWidth();
     const { text, starts, count } = this.letters;
     const widths = this.widths;
-    const isSpace = (i) => starts[i + 1] - starts[i] === 1 && text.charCodeAt(starts[i]) === 32;
-    this.rowStarts = wrap({ count, lineStarts: this.letters.lineStarts, isSpace },
-      (i) => widths.of(text, starts[i], starts[i + 1]), Math.max(this.laidOutWidth, 1));
+    const laid = layRows({ count, lineStarts: this.letters.lineStarts }, (i) => widths.of(text, starts[i], starts[i + 1]));
+    this.rowStarts = laid.starts;
+    this.ends = laid.ends;
     this.rows.style.height = `${this.rowStarts.length * this.lineHeight}px`;
+    this.rows.style.width = `${Math.ceil(laid.widest)}px`;
     if (topRow > 0) this.element.scrollTop = rowOf(this.rowStarts, topLetter) * this.lineHeight;
     this.shown = null;
     this.render();
   }
 
-  // Makes the rows in view, and a few around them.
+  // Makes the rows in view, and a few around them, each the letters in view across it and a
+  // few views' widths around: a line of a hundred thousand letters makes a few hundred.
   render() {
     const rowCount = this.rowStarts.length;
-    const top = Math.floor(this.element.scrollTop / this.lineHeight);
-    const inView = Math.ceil(this.element.clientHeight / this.lineHeight) + 1;
+    const { scrollTop, scrollLeft, clientHeight, clientWidth } = this.element;
+    const top = Math.floor(scrollTop / this.lineHeight);
+    const inView = Math.ceil(clientHeight / this.lineHeight) + 1;
     const first = Math.max(0, top - SpareRows);
     const last = Math.min(rowCount, top + inView + SpareRows);
-    if (this.shown && this.shown[0] === first && this.shown[1] === last) return;
-    this.shown = [first, last];
+    const across = Math.max(clientWidth, 1);
+    const column = Math.floor(scrollLeft / across);
+    if (this.shown && this.shown[0] === first && this.shown[1] === last && this.shown[2] === column) return;
+    this.shown = [first, last, column];
+    const [left, right] = [(column - 1) * across, (column + 1 + SpareViews) * across];
     const made = document.createDocumentFragment();
     const { text, starts, count } = this.letters;
     this.spans = [];
-    this.firstMade = this.rowStarts[first] ?? 0;
+    this.made = [];
     for (let row = first; row < last; ++row) {
       const line = made.appendChild(document.createElement('div'));
       line.className = 'preview-row';
       line.style.top = `${row * this.lineHeight}px`;
-      const end = row + 1 < rowCount ? this.rowStarts[row + 1] : count;
-      for (let i = this.rowStarts[row]; i < end; ++i) {
+      const rowEnd = row + 1 < rowCount ? this.rowStarts[row + 1] : count;
+      const begin = firstPast(this.ends, this.rowStarts[row], rowEnd, left);
+      const end = Math.min(firstPast(this.ends, begin, rowEnd, right) + 1, rowEnd);
+      line.style.left = `${begin > this.rowStarts[row] ? this.ends[begin - 1] : 0}px`;
+      line.dataset.first = begin;  // its first letter, for a reader of the rows
+      for (let i = begin; i < end; ++i) {
         const span = line.appendChild(document.createElement('span'));
         span.textContent = text.slice(starts[i], starts[i + 1]);  // as text, never read as markup
         paint(span, this.letters, i);
         this.spans.push(span);
+        this.made.push(i);
       }
     }
     this.rows.replaceChildren(made);

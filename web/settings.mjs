@@ -39,9 +39,11 @@ function menuControl(place, setting, { changed, newId }) {
   return {
     focusable: [select],
     get: () => select.value,
+    // A value no choice names (a destination's "Other (FORMAT)") shows as the menu's none.
     set(value) {
       const chosen = [...select.options].find((option) => option.value.toLowerCase() === value.toLowerCase());
       select.value = chosen ? chosen.value : '';
+      if (none.length > 0) none[0].text = chosen || value === '' ? place.dataset.none : value;
       describe();
     },
   };

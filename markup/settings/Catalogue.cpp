@@ -7,6 +7,7 @@
 #include "markup/colour/WebColour.h"
 #include "markup/line/LineFit.h"
 #include "markup/line/TextLimits.h"
+#include "markup/settings/Values.h"
 
 namespace tintwright {
 
@@ -322,6 +323,14 @@ const SettingInfo kCatalogue[] = {
              "joined by \\n, quoted as --quote properties quotes them; in mc-section (the default) or another format "
              "whose lines are not documents of their own; a third line is refused",
      .label = "Server MOTD (two lines)"},
+    {.setting = Setting::Destination,
+     .name = "destination",
+     .kind = K::Name,
+     .choices = DestinationChoices,
+     .noun = "destinations",
+     .help = "where the text goes: sets the format and what that place needs",
+     .label = "Where it goes",
+     .tool = false},
     {.setting = Setting::Background,
      .name = "background",
      .key = "b",

@@ -74,7 +74,11 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     return found;
   };
   const std::string* format = valueOf(Setting::Format);
-  const bool custom = format != nullptr && IsNamed(*format, kCustomFormatChoice);
+  // A place chosen says whether the format is one's own; else the format menu does.
+  const std::string* destination = valueOf(Setting::Destination);
+  const bool custom = destination != nullptr && !destination->empty()
+                          ? IsOwnFormatDestination(*destination)
+                          : format != nullptr && IsNamed(*format, kCustomFormatChoice);
   const std::string* lines = valueOf(Setting::Lines);
   const bool linesOn = lines != nullptr && *lines == "1";
   Settings& settings = page.settings;
@@ -102,7 +106,8 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
       }
       continue;
     }
-    if (info.setting == Setting::Format && custom) continue;
+    // A place chosen over the format menu's custom choice sets the format itself.
+    if (info.setting == Setting::Format && (custom || IsNamed(*value, kCustomFormatChoice))) continue;
     derivedGiven = derivedGiven || IsDerived(info);
     // With several lines the text holds its line breaks, as standard input would.
     if (info.setting == Setting::Text && linesOn) {
@@ -169,9 +174,13 @@ PageSettings ReadPageSettings(const SettingValues& values, Reading reading) {
     std::copy_if(values.begin(), values.end(), std::back_inserter(own),
                  [](const auto& entry) { return !IsDerived(InfoOf(entry.first)); });
     const Settings before = ReadPageSettings(own, reading).settings;
+    // The format as its menu holds it, where one's own is a choice of its own.
+    const auto shownValue = [](const Settings& s, Setting setting) {
+      return setting == Setting::Format && s.custom ? std::string(kCustomFormatChoice) : SettingValue(s, setting);
+    };
     for (const SettingInfo& info : SettingCatalogue()) {
-      if (!info.key.empty() && SettingValue(before, info.setting) != SettingValue(settings, info.setting)) {
-        page.shown.emplace_back(info.setting, SettingValue(settings, info.setting));
+      if (!info.key.empty() && shownValue(before, info.setting) != shownValue(settings, info.setting)) {
+        page.shown.emplace_back(info.setting, shownValue(settings, info.setting));
       }
     }
   }

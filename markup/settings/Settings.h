@@ -49,6 +49,7 @@ enum class Setting : std::uint8_t {
   Yaml,
   Quote,
   Motd,
+  Destination,
   Background,
   Dark,
   Help,

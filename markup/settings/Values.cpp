@@ -179,6 +179,9 @@ std::optional<SettingError> ApplyName(Settings& s, const SettingInfo& info, std:
         return std::nullopt;
       }
       break;
+    case Setting::Destination:
+      if (ApplyDestination(s, value)) return std::nullopt;
+      break;
     case Setting::Animate:
       if (const std::optional<Motion> motion = MotionNamed(value)) {
         s.motion = *motion;
@@ -467,6 +470,8 @@ std::string SettingValue(const Settings& s, Setting setting) {
       return s.yamlName;
     case Setting::Quote:
       return std::string(NameOf(s.quote));
+    case Setting::Destination:
+      return DestinationOf(s);
     case Setting::Background:
       return "#" + HexOf(s.background);
     case Setting::Dark:

@@ -21,4 +21,14 @@ std::vector<ColourStop> StopsOf(const Settings& settings);
 // The name of the preset whose stops the settings' are, or none.
 std::string PresetOf(const Settings& settings);
 
+// Where the text goes: the page's choice of a place, which sets the format and what that place
+// needs (a server MOTD, a TAB animation). Each place's name and what its format is for.
+std::vector<Choice> DestinationChoices();
+// Whether name is the place that takes a format of one's own.
+bool IsOwnFormatDestination(std::string_view name);
+// Puts the place called name in settings; false if none is.
+bool ApplyDestination(Settings& settings, std::string_view name);
+// The place the settings write for, or "Other (FORMAT)".
+std::string DestinationOf(const Settings& settings);
+
 }  // namespace tintwright

@@ -1136,7 +1136,8 @@ test('every control has one name of its own, is reached by Tab in order and show
     ['button', 'Swap start and end'], ['combobox', 'Colour space'], ['combobox', 'Hue'],
     ['checkbox', 'Leave spaces uncoloured'], ['combobox', 'Format'],
     ['checkbox', 'Bold'], ['checkbox', 'Italic'], ['checkbox', 'Underline'], ['checkbox', 'Strikethrough'],
-    ['group', 'Preview'], ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
+    ['group', 'Preview, each line on one row: the arrow keys scroll it'], ['combobox', 'Where it goes'],
+    ['checkbox', 'Several lines'], ['checkbox', 'Recolour coloured text'], ['button', 'Random colours'],
     ['spinbutton', 'Repeat every'], ['spinbutton', 'Shift each line by'], ['spinbutton', 'Letters per colour'],
     ['checkbox', 'Highlight'], ['combobox', 'Motion'], ['spinbutton', 'Delay (ms)'],
   ];
@@ -1148,7 +1149,7 @@ test('every control has one name of its own, is reached by Tab in order and show
   // Tab goes through them in reading order, each showing where the focus is. Controls that
   // do nothing now (the hue of srgb, the shift without a repeat, the highlight of a format
   // without one, the delay of a still line) are reached too, for the reason they are greyed.
-  const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Preview', 'Preview background',
+  const order = ['Text', 'Clear', 'Several lines', 'Recolour coloured text', 'Where it goes', 'Preview', 'Preview background',
     "The window's light yellow", 'Dark background', 'Markup', 'Copy', 'Copy link', 'Copy command', 'Undo', 'Redo',
     'Preset', 'Start colour', 'Start colour value', 'Move start colour later', 'Add colour after start colour', 'End colour',
     'End colour value', 'Move end colour earlier', 'Add colour after end colour', 'Random colours', 'Reverse colours', 'Swap start and end', 'Colour space', 'Hue',
@@ -1360,8 +1361,8 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
             preview: box('preview'), copy: box('copy'), dark: getComputedStyle(document.documentElement).backgroundColor };
         });
         assert.equal(layout.sideways, false, `no sideways scroll at ${width}`);
-        // A long text wraps in the preview, which scrolls rather than push Copy out of sight.
-        assert.ok(layout.preview.height > 60 && layout.preview.height <= 300, `preview ${layout.preview.height} px`);
+        // A long text stays one row, which scrolls sideways rather than push Copy out of sight.
+        assert.ok(layout.preview.height <= 100, `preview ${layout.preview.height} px`);
         assert.ok(layout.copy.bottom <= 800, `Copy at ${layout.copy.bottom} px`);
         // Wide, the choices stand beside the text; narrow, below it.
         assert.equal(layout.settings.left > layout.work.right, width === 1280, `${width}: ${JSON.stringify(layout)}`);
@@ -1370,6 +1371,93 @@ test('axe finds nothing in light or dark, and the page reads at 375 and 1,280 pi
       } finally {
         await audited.close();
       }
+    }
+  }
+});
+
+test('"Where it goes" sets the format and what the place needs, each said what it is for; others show as Other (FORMAT)',
+  async () => {
+    const { page } = session;
+    await textBox(page).fill('Hi there');
+    const where = menu(page, 'Where it goes');
+    const rows = [
+      ['Minecraft server list (MOTD)', 'mc-section', 'tintwright-markup --format mc-section --motd -- \'Hi there\''],
+      ['TAB animation', 'mc-hex', 'tintwright-markup --format mc-hex --no-placeholders --animate left --yaml gradient -- \'Hi there\''],
+      ['Minecraft chat (EssentialsX, CMI, plugins with &#)', 'mc-hex', 'tintwright-markup --format mc-hex -- \'Hi there\''],
+      ['Your own format', 'custom', 'tintwright-markup --custom \'\' -- \'Hi there\''],
+      ['Discord message', 'discord', 'tintwright-markup --format discord -- \'Hi there\''],
+      ['Web page (font tags)', 'font', 'tintwright-markup -- \'Hi there\''],
+    ];
+    const helps = new Set();
+    for (const [destination, format, command] of rows) {
+      await where.selectOption(destination);
+      assert.equal(await menu(page, 'Format').inputValue(), format, destination);
+      assert.equal(await page.locator('#command').textContent(), command, destination);
+      helps.add(await descriptionOf(where));
+    }
+    assert.ok(![...helps].includes('') && helps.size === rows.length, [...helps].join(' | '));
+    await menu(page, 'Format').selectOption('mc-x');
+    assert.equal(await where.evaluate((select) => select.selectedOptions[0].text), 'Other (mc-x)');
+    // An address keeps the format it gave, and shows the place it writes for.
+    const opened = await openPage(browser, '#t=ab&c=ff0000,0000ff&f=mc-section&v=1');
+    assert.equal(await menu(opened.page, 'Where it goes').inputValue(), 'Minecraft server list (MOTD)');
+    assert.equal(await menu(opened.page, 'Format').inputValue(), 'mc-section');
+    session.problems.push(...opened.problems);
+    await opened.page.close();
+  });
+
+test('the text box, "Where it goes", the preview and Copy are in the first screen at 375 by 700 and 1,280 by 800', async () => {
+  for (const [width, height] of [[375, 700], [1280, 800]]) {
+    const sized = await launchBrowser({ viewport: { width, height } });
+    try {
+      const { page, problems } = await openPage(sized, `#t=${encodeURIComponent('Hello, a line of some forty letters or so')}`);
+      const boxes = await page.evaluate(() => ['#text', '#destination select', '#preview', '#copy']
+        .map((selector) => document.querySelector(selector).getBoundingClientRect()).map(({ top, bottom }) => ({ top, bottom })));
+      boxes.forEach(({ top, bottom }, i) => assert.ok(top >= 0 && bottom <= height, `${width}: ${i} at ${top}..${bottom}`));
+      // In reading order: the place chosen before the preview it shows.
+      for (let i = 1; i < boxes.length; ++i) assert.ok(boxes[i - 1].bottom <= boxes[i].top, `${width}: ${JSON.stringify(boxes)}`);
+      assert.deepEqual(problems, []);
+    } finally {
+      await sized.close();
+    }
+  }
+});
+
+test('the preview never wraps: text art keeps its columns at 1,280 and 375 pixels, a wide row scrolls by keyboard', async () => {
+  const art = [' _____ _       _                  _       _     _   ', '|_   _(_)_ __ | |___      ___ __ (_) __ _| |__ | |_ ',
+    "  | | | | '_ \\| __\\ \\ /\\ / / '__|| |/ _` | '_ \\| __|", '  | | | | | | | |_ \\ V  V /| |   | | (_| | | | | |_ ',
+    '  |_| |_|_| |_|\\__| \\_/\\_/ |_|   |_|\\__, |_| |_|\\__|', '                                     |___/          '];
+  for (const width of [1280, 375]) {
+    const sized = await launchBrowser({ viewport: { width, height: 800 } });
+    try {
+      const { page, problems } = await openPage(sized, `#t=${encodeURIComponent(art.join('\n'))}&l=1`);
+      const rows = await page.evaluate(() => [...document.querySelectorAll('#preview .preview-row')].map((row) => {
+        const spans = [...row.querySelectorAll('span')].map((span) => span.getBoundingClientRect());
+        return { text: row.textContent, tops: new Set(spans.map(({ top }) => Math.round(top))).size, lefts: spans.map(({ left }) => left) };
+      }));
+      assert.deepEqual(rows.map(({ text }) => text), art, `${width}: one row a line`);
+      assert.ok(rows.every(({ tops }) => tops === 1), `${width}: no row wraps`);
+      // Every row's letters stand in the same columns.
+      for (const column of [1, 25, 51]) {
+        const lefts = rows.map(({ lefts }) => lefts[column]);
+        assert.ok(Math.max(...lefts) - Math.min(...lefts) < 1, `${width}: column ${column} at ${lefts}`);
+      }
+      const preview = page.getByRole('group', { name: 'Preview, each line on one row: the arrow keys scroll it' });
+      const fit = await preview.evaluate((element) => ({ wide: element.scrollWidth > element.clientWidth, shown: element.clientWidth }));
+      // Wide, the art takes the page's whole width; narrow, it scrolls sideways, by keyboard too.
+      assert.equal(fit.wide, width === 375, `${width}: ${JSON.stringify(fit)}`);
+      if (width === 1280) assert.ok(fit.shown > 1240 - 40, `${width}: ${fit.shown} px`);
+      else {
+        await preview.focus();
+        await page.keyboard.press('ArrowRight');
+        await preview.evaluate((element) => new Promise((resolve) => {
+          const check = () => (element.scrollLeft > 0 ? resolve() : requestAnimationFrame(check));
+          check();
+        }));
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await sized.close();
     }
   }
 });
@@ -1448,13 +1536,14 @@ test('the console runs the tool\'s own command line: the same status, output and
 
 test('Copy command gives the tool\'s command line, which writes the page\'s markup in a shell', async () => {
   const { page } = session;
-  await textBox(page).fill("It's -- $HOME `x` \\n %s");
+  await textBox(page).fill("It's  --   $HOME `x` \\n %s");
   await menu(page, 'Format').selectOption('mc-hex');
   await named(page, 'Bold').check();
   const copied = await copyWith(page, 'Copy command');
   assert.equal(copied.status, 'Copied');
-  assert.equal(copied.clipboard, await page.locator('#command').textContent());
-  assert.equal(copied.clipboard, "tintwright-markup --format mc-hex --bold -- 'It'\\''s -- $HOME `x` \\n %s'");
+  // As shown, runs of spaces and all: the text as rendered, not only as held.
+  assert.equal(copied.clipboard, await page.locator('#command').innerText());
+  assert.equal(copied.clipboard, "tintwright-markup --format mc-hex --bold -- 'It'\\''s  --   $HOME `x` \\n %s'");
 
   // Seeded random states, each opened from an address: the command, run by a POSIX shell, writes
   // the markup the page shows and a line feed. A text the tool cannot take as an operand goes in

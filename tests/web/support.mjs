@@ -161,35 +161,39 @@ export function fontLetters(markup) {
 
 // What the page shows as of its next frame (or at once, where a test holds the page's clock):
 // the text box, the markup box, the preview's letters with their computed colours, its
-// background and the status line. The preview makes only the rows in view: it is scrolled
-// through, frame by frame, and put back, to read every row (at once, only the rows made).
+// background and the status line. The preview makes only the rows and letters in view: it is
+// scrolled through, frame by frame, and put back, to read every row (at once, only those made).
 export function readPage(page, { nextFrame = true } = {}) {
   return page.evaluate(async (waitForFrame) => {
     const byId = (id) => document.getElementById(id);
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
     const preview = byId('preview');
-    const rows = new Map();
+    // Each row's letters by their place in the text: a row makes only the letters in view.
+    const letters = new Map();
     const collect = () => {
       for (const row of preview.querySelectorAll('.preview-row')) {
-        rows.set(parseFloat(row.style.top), [...row.querySelectorAll('span')].map((span) => ({
+        [...row.querySelectorAll('span')].forEach((span, k) => letters.set(Number(row.dataset.first) + k, {
           tag: span.tagName,
           elements: span.children.length,
           letter: span.textContent,
           colour: getComputedStyle(span).color,
           background: getComputedStyle(span).backgroundColor,
-        })));
+        }));
       }
     };
     if (waitForFrame) {
       await frame();
-      const start = preview.scrollTop;
+      const [startTop, startLeft] = [preview.scrollTop, preview.scrollLeft];
       for (let top = 0; top === 0 || top < preview.scrollHeight; top += preview.clientHeight) {
-        preview.scrollTop = top;
-        await frame();
-        await frame();
-        collect();
+        // A row makes at least a view's width before the view and two after it.
+        for (let left = 0; left === 0 || left < preview.scrollWidth; left += 3 * preview.clientWidth) {
+          preview.scrollTo(left, top);
+          await frame();
+          await frame();
+          collect();
+        }
       }
-      preview.scrollTop = start;
+      preview.scrollTo(startLeft, startTop);
       await frame();
     } else {
       collect();
@@ -197,7 +201,7 @@ export function readPage(page, { nextFrame = true } = {}) {
     return {
       text: byId('text').value,
       markup: byId('markup').value,
-      preview: [...rows.entries()].sort(([a], [b]) => a - b).flatMap(([, letters]) => letters),
+      preview: [...letters.entries()].sort(([a], [b]) => a - b).map(([, letter]) => letter),
       previewBackground: getComputedStyle(preview).backgroundColor,
       previewColour: getComputedStyle(preview).color,
       status: byId('status').textContent,
