@@ -74,7 +74,7 @@ TEST(PageSettings, DestinationsSetTheirFormatAndNeeds) {
       {"Minecraft server list (MOTD)", "mc-section", "tintwright-markup --format mc-section --motd -- ab"},
       {"Minecraft /tellraw", "mc-json", "tintwright-markup --format mc-json -- ab"},
       {"TAB animation", "mc-hex",
-       "tintwright-markup --format mc-hex --no-placeholders --animate left --yaml gradient -- ab"},
+       "tintwright-markup --format mc-hex --placeholders --animate left --yaml gradient -- ab"},
       {"Minecraft before 1.16", "mc-legacy", "tintwright-markup --format mc-legacy -- ab"},
       {"Bedrock", "mc-bedrock", "tintwright-markup --format mc-bedrock -- ab"},
       {"Discord message", "discord", "tintwright-markup --format discord -- ab"},

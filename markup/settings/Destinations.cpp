@@ -71,6 +71,9 @@ bool ApplyDestination(Settings& s, std::string_view name) {
     if (row.tab) {
       if (s.yamlName.empty()) s.yamlName = kTabName;
       s.motion = Motion::Left;
+      // TAB fills in its %placeholders%, which must stay whole, as --yaml keeps them.
+      s.placeholders = true;
+      MarkGiven(s, Setting::Placeholders);
     } else {
       s.yamlName.clear();
     }
