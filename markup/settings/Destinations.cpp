@@ -66,8 +66,11 @@ bool ApplyDestination(Settings& s, std::string_view name) {
       s.format = *OutputFormatNamed(row.format);
       MarkGiven(s, Setting::Format);
     }
-    // Leaving a TAB animation leaves its motion too.
-    if (!row.tab && !s.yamlName.empty()) s.motion = Motion::None;
+    // Leaving a TAB animation leaves its motion and its placeholders too.
+    if (!row.tab && !s.yamlName.empty()) {
+      s.motion = Motion::None;
+      s.placeholders = false;
+    }
     if (row.tab) {
       if (s.yamlName.empty()) s.yamlName = kTabName;
       s.motion = Motion::Left;

@@ -1382,7 +1382,7 @@ test('"Where it goes" sets the format and what the place needs, each said what i
     const where = menu(page, 'Where it goes');
     const rows = [
       ['Minecraft server list (MOTD)', 'mc-section', 'tintwright-markup --format mc-section --motd -- \'Hi there\''],
-      ['TAB animation', 'mc-hex', 'tintwright-markup --format mc-hex --no-placeholders --animate left --yaml gradient -- \'Hi there\''],
+      ['TAB animation', 'mc-hex', 'tintwright-markup --format mc-hex --placeholders --animate left --yaml gradient -- \'Hi there\''],
       ['Minecraft chat (EssentialsX, CMI, plugins with &#)', 'mc-hex', 'tintwright-markup --format mc-hex -- \'Hi there\''],
       ['Your own format', 'custom', 'tintwright-markup --custom \'\' -- \'Hi there\''],
       ['Discord message', 'discord', 'tintwright-markup --format discord -- \'Hi there\''],
