@@ -11,12 +11,12 @@
 # Usage: recolour-in-place.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/terminal.sh"
 tool=$(realpath "$1")
 here=$(realpath "$(dirname "$0")")
 socket=tintwright-in-place-$$
 work=$(mktemp -d)
 failures=0
-term() { tmux -L "$socket" "$@"; }
 trap 'term kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 colouriser=$(command -v lolcat || echo /usr/games/lolcat)
@@ -28,15 +28,9 @@ mkdir "$work/folder" && (cd "$work/folder" && touch a.txt b.sh c.tar.gz d && chm
 printf 'one line\nthe second line\nline three, line\n' | grep --color=always line > "$work/grep"
 printf '\033[?25l\033[?7lhidden cursor, no wrap' > "$work/hiding"
 
-term -f /dev/null new-session -d -x 100 -y 40 "env -i PATH=$PATH TERM=xterm-256color bash --norc --noprofile -i"
-term set-option -g status off
-term send-keys "PS1='$ '; clear" Enter
+start_terminal 100 40
 eventually sh -c "tmux -L $socket capture-pane -p | grep -q '^\\$'" || { echo "FAIL: no prompt"; exit 1; }
 
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 # Shows a command's output on a cleared screen, the command line the same length each time,
 # and prints the screen's cells (with their colours with -e) but for the command's own line.
 show() {

@@ -9,40 +9,18 @@
 # Usage: tool-block-play.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/terminal.sh"
 tool=$(realpath "$1")
 socket=tintwright-block-$$
 work=$(mktemp -d)
 failures=0
-term() { tmux -L "$socket" "$@"; }
 trap 'term kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+start_terminal 80 24
 
-term -f /dev/null new-session -d -x 80 -y 24 "env -i PATH=$PATH TERM=xterm-256color bash --norc --noprofile -i"
-term set-option -g status off
-term set-option -g window-size manual
-term send-keys "PS1='$ '; clear" Enter
-
-fail() {
-  echo "FAIL: $*"
-  term capture-pane -p | sed 's/^/  | /'
-  failures=$((failures + 1))
-}
-screen() { term capture-pane -p; }
-shows() { screen | grep -qF -- "$1"; }
-starts() { screen | grep -q "^$1"; }
-cursor_shown() { [ "$(term display-message -p '#{cursor_flag}')" = 1 ]; }
-cursor_hidden() { [ "$(term display-message -p '#{cursor_flag}')" = 0 ]; }
 sized() { [ "$(term display-message -p '#{pane_width}x#{pane_height}')" = "$1" ]; }
 resize() {
   term resize-window -x "${1%x*}" -y "${1#*x}"
   eventually sized "$1" || fail "the window did not take the size $1"
-}
-# Types a command line and Enter, after clearing the screen and the history.
-type_line() {
-  term send-keys "clear" Enter
-  eventually sh -c "[ \"\$(tmux -L $socket capture-pane -p | grep -c .)\" -le 1 ]" || true
-  term clear-history
-  term send-keys -l "$1"
-  term send-keys Enter
 }
 # How many lines of the screen and its history, wrapped rows joined, hold the text given.
 times_shown() { term capture-pane -p -J -S - | grep -cF -- "$1" || true; }

@@ -10,37 +10,13 @@
 # Usage: tool-terminal.sh TOOL
 set -euo pipefail
 source "$(dirname "$0")/helpers.sh"
+source "$(dirname "$0")/terminal.sh"
 tool=$(realpath "$1")
 socket=tintwright-test-$$
 failures=0
-term() { tmux -L "$socket" "$@"; }
 trap 'term kill-server 2>/dev/null || true' EXIT
+start_terminal 100 30
 
-term -f /dev/null new-session -d -x 100 -y 30 "env -i PATH=$PATH TERM=xterm-256color bash --norc --noprofile -i"
-term set-option -g status off
-# The shell's prompt, plain, and nothing else on the screen.
-term send-keys "PS1='$ '; clear" Enter
-
-# Unlike the window tests, one failure does not end the run: the terminal's state after each
-# step is worth seeing.
-fail() {
-  echo "FAIL: $*"
-  term capture-pane -p | sed 's/^/  | /'
-  failures=$((failures + 1))
-}
-screen() { term capture-pane -p; }
-cursor_shown() { [ "$(term display-message -p '#{cursor_flag}')" = 1 ]; }
-cursor_hidden() { [ "$(term display-message -p '#{cursor_flag}')" = 0 ]; }
-shows() { screen | grep -qF -- "$1"; }
-# Whether a line of the screen starts with text (the tool's own line, not the command's).
-starts() { screen | grep -q "^$1"; }
-# Types a command line and Enter, after clearing the screen.
-type_line() {
-  term send-keys "clear" Enter
-  eventually sh -c "[ \"\$(tmux -L $socket capture-pane -p | grep -c .)\" -le 1 ]" || true
-  term send-keys -l "$1"
-  term send-keys Enter
-}
 # The tool's process: the shell's child that runs it.
 tool_pid() { pgrep -P "$(term display-message -p '#{pane_pid}')" -f "$tool" | head -n 1; }
 
