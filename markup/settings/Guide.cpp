@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +13,14 @@ namespace {
 // settings are named as the tool takes them: the guide names them in its reader's words.
 struct GuideRow {
   std::string_view where;
-  std::string_view format;        // the format, or empty where the setting writes its own
-  std::string_view setting = {};  // a setting beside it, given as the tool gives it
-  std::string_view value = {};    // its value, if it takes one
-  std::string_view instead = {};  // another format, for when
+  std::string_view format;              // the format, or empty where the setting writes its own
+  std::optional<Setting> setting = {};  // a setting beside it
+  std::string_view value = {};          // its value, if it takes one
+  std::string_view instead = {};        // another format, for when
   std::string_view when = {};
 };
 
-constexpr GuideRow kGuide[] = {
+const GuideRow kGuide[] = {
     {"Paper or Velocity chat and configs (MiniMessage)",
      "minimessage",
      {},
@@ -28,18 +29,12 @@ constexpr GuideRow kGuide[] = {
      "when the line is long"},
     {"EssentialsX, CMI and most Spigot plugins", "mc-hex"},
     {"Plugins that read &x codes", "mc-x"},
-    {"server.properties MOTD", "mc-section", "motd"},
+    {"server.properties MOTD", "mc-section", Setting::Motd},
     {"Vanilla /tellraw and command blocks", "mc-json"},
-    {"TAB animations", {}, "yaml", "NAME"},
+    {"TAB animations", {}, Setting::Yaml, "NAME"},
     {"Servers before 1.16", "mc-legacy"},
     {"Bedrock through Geyser", "mc-bedrock"},
 };
-
-// A setting as words name it; one the catalogue does not hold by that name, as its option.
-std::string SettingWords(std::string_view name, const Words& words) {
-  if (const SettingInfo* info = SettingNamed(name)) return words(info->setting);
-  return words.wording() == Wording::Tool ? "--" + std::string(name) : "\u201c" + std::string(name) + "\u201d";
-}
 
 }  // namespace
 
@@ -48,8 +43,8 @@ std::vector<GuideLine> FormatGuide(Wording wording) {
   std::vector<GuideLine> lines;
   for (const GuideRow& row : kGuide) {
     std::string use = row.format.empty() ? "" : words(Setting::Format, row.format);
-    if (!row.setting.empty()) {
-      const std::string setting = SettingWords(row.setting, words);
+    if (row.setting) {
+      const std::string setting = words(*row.setting);
       const bool valued = !row.value.empty() && wording == Wording::Tool;
       use += (use.empty() ? "" : " ") + setting + (valued ? " " + std::string(row.value) : "");
     }
