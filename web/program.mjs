@@ -110,5 +110,5 @@ export function programApi(engine, defaults) {
     refuse(engine.programOutput(handle, '', false));
     return colour;
   };
-  return { gradient, TintwrightError };
+  return { gradient };
 }
