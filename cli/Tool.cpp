@@ -33,7 +33,8 @@ TerminalEnvironment EnvironmentOf(Screen* screen) {
     if (value == nullptr) return std::nullopt;
     return value;
   };
-  return {variable("NO_COLOR"), variable("FORCE_COLOR"), variable("TERM"), variable("COLORTERM"), screen->IsTerminal()};
+  const auto& names = kAutoVariables;
+  return {variable(names[0]), variable(names[1]), variable(names[2]), variable(names[3]), screen->IsTerminal()};
 }
 
 // What a run has beside its options: where to read, where to write, and the terminal.

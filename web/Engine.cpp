@@ -424,9 +424,6 @@ PageMarkup* Generate(const SettingValues& values, Reading reading) {
   return result;
 }
 
-// The variables --format auto reads, in the order a program hands their values on.
-constexpr std::string_view kAutoVariables[] = {"NO_COLOR", "FORCE_COLOR", "TERM", "COLORTERM"};
-
 // What --format auto reads, as a program hands it on: four slices, the values of
 // kAutoVariables, each taken where its bit of set is, and whether standard output is a terminal.
 TerminalEnvironment EnvironmentOf(const Slice* values, std::uint32_t set, bool terminal) {
@@ -699,7 +696,7 @@ EMSCRIPTEN_KEEPALIVE ProgramSettings* tw_program_settings(const Slice* pairs, st
 // names, then the formats'; then the variables --format auto reads.
 EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_names() {
   auto* out = new PageStrings;
-  for (const std::string_view variable : kAutoVariables) out->Add(variable);
+  for (const char* variable : kAutoVariables) out->Add(std::string_view(variable));
   for (const Setting setting : {Setting::Preset, Setting::Format}) {
     const std::vector<Choice> choices = InfoOf(setting).choices();
     out->Add(std::to_string(choices.size()));

@@ -19,6 +19,9 @@ struct TerminalEnvironment {
   bool outputIsTerminal = false;
 };
 
+// The variables auto reads, in the order TerminalEnvironment holds them.
+inline constexpr const char* kAutoVariables[] = {"NO_COLOR", "FORCE_COLOR", "TERM", "COLORTERM"};
+
 // One row of auto's table: when it applies, in words for the manual, and the format it gives.
 struct AutoFormatRow {
   std::string_view condition;
