@@ -507,6 +507,15 @@ ProgramSettings* ReadProgramSettings(const SettingValues& values, std::string_vi
   return read;
 }
 
+// Why text cannot be coloured as one line, as the tool takes its operand; empty where it can,
+// or where it is several lines.
+std::string OneLineRefusal(std::string_view text, bool lines) {
+  if (Settings one; !lines && text.find_first_of("\r\n") != std::string_view::npos) {
+    if (const auto error = ApplySetting(one, Setting::Text, text, Wording::Code)) return error->message;
+  }
+  return {};
+}
+
 // What a program's call on text gives: the output as the tool writes it for that text as its
 // operand, or with lines for its standard input, without the last line feed; or the option at
 // fault and why. Three texts, where view says.
@@ -514,10 +523,7 @@ const std::uint32_t* ProgramOutput(ProgramSettings& read, std::string_view text,
   read.written.clear();
   read.refusal.reset();
   read.textError.clear();
-  // One line, as the tool takes its operand.
-  if (Settings one; !lines && text.find_first_of("\r\n") != std::string_view::npos) {
-    if (const auto error = ApplySetting(one, Setting::Text, text, Wording::Code)) read.textError = error->message;
-  }
+  read.textError = OneLineRefusal(text, lines);
   if (read.error.empty() && read.textError.empty()) {
     if (read.output == nullptr) {
       read.output =
@@ -718,9 +724,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* tw_program_output(ProgramSettings* rea
 EMSCRIPTEN_KEEPALIVE PageStrings* tw_program_letters(const ProgramSettings* read, const char* text, std::size_t size,
                                                      bool lines) {
   auto* out = new PageStrings;
-  out->Add(read->faulted);
-  out->Add(read->error);
-  if (!read->error.empty()) return out;
+  const std::string refused = read->error.empty() ? OneLineRefusal({text, size}, lines) : std::string();
+  out->Add(!refused.empty() ? CodeName(InfoOf(Setting::Text).name) : read->faulted);
+  out->Add(!refused.empty() ? refused : read->error);
+  if (!read->error.empty() || !refused.empty()) return out;
   const MarkupLetters letters = GenerateMarkupLetters({text, size}, read->markup, lines);
   // A format that writes no colour (plain) leaves every letter as its reader's text is.
   const MarkupOptions& options = read->markup;

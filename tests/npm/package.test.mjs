@@ -109,7 +109,9 @@ test('a refusal names the option as the caller spelled it; a wrong type is a Typ
   }
   assert.throws(() => gradient(['red', 'blue'])(5), TypeError);
   // One line, as the tool's operand is: several are multiline's.
-  assert.throws(() => gradient(['red', 'blue'])('a\nb'), (error) => error.setting === 'text' && /multiline/.test(error.message));
+  for (const call of [(colour) => colour('a\nb'), (colour) => colour.letters('a\rb')]) {
+    assert.throws(() => call(gradient(['red', 'blue'])), (error) => error.setting === 'text' && /multiline/.test(error.message));
+  }
 });
 
 test('the colours may be left to random, and a TAB animation writes the tool\'s own format', () => {
